@@ -16,7 +16,10 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Reads a decimal integer the way formatted stream extraction does: leading
 // white space, an optional sign, then digits up to the first other character.
@@ -52,7 +55,8 @@ template <typename T> bool ReadInteger(const std::string& in, T& out)
         out = negative ? static_cast<T>(-static_cast<long long>(magnitude))
                        : static_cast<T>(magnitude);
     } else {
-        if (overflow || magnitude > static_cast<unsigned long long>(std::numeric_limits<U>::max())) {
+        if (overflow ||
+            magnitude > static_cast<unsigned long long>(std::numeric_limits<U>::max())) {
             out = std::numeric_limits<T>::max();
             return false;
         }
@@ -130,29 +134,47 @@ template <> void CAny::CHolder<float>::Write(std::string& out) const
 {
     out += FloatToText(m_Value);
 }
-template <> void CAny::CHolder<std::string>::Write(std::string& out) const { out += m_Value; }
-template <> void CAny::CHolder<char>::Write(std::string& out) const { out += m_Value; }
+template <> void CAny::CHolder<std::string>::Write(std::string& out) const
+{
+    out += m_Value;
+}
+template <> void CAny::CHolder<char>::Write(std::string& out) const
+{
+    out += m_Value;
+}
 template <> void CAny::CHolder<unsigned char>::Write(std::string& out) const
 {
     out += static_cast<char>(m_Value);
 }
-template <> void CAny::CHolder<short>::Write(std::string& out) const { WriteInteger(out, m_Value); }
+template <> void CAny::CHolder<short>::Write(std::string& out) const
+{
+    WriteInteger(out, m_Value);
+}
 template <> void CAny::CHolder<unsigned short>::Write(std::string& out) const
 {
     WriteInteger(out, m_Value);
 }
-template <> void CAny::CHolder<int>::Write(std::string& out) const { WriteInteger(out, m_Value); }
+template <> void CAny::CHolder<int>::Write(std::string& out) const
+{
+    WriteInteger(out, m_Value);
+}
 template <> void CAny::CHolder<unsigned int>::Write(std::string& out) const
 {
     WriteInteger(out, m_Value);
 }
-template <> void CAny::CHolder<long>::Write(std::string& out) const { WriteInteger(out, m_Value); }
+template <> void CAny::CHolder<long>::Write(std::string& out) const
+{
+    WriteInteger(out, m_Value);
+}
 template <> void CAny::CHolder<unsigned long>::Write(std::string& out) const
 {
     WriteInteger(out, m_Value);
 }
 
-template <> bool CAny::CHolder<float>::Read(const std::string& in) { return ReadFloat(in, m_Value); }
+template <> bool CAny::CHolder<float>::Read(const std::string& in)
+{
+    return ReadFloat(in, m_Value);
+}
 template <> bool CAny::CHolder<std::string>::Read(const std::string& in)
 {
     m_Value = in;
@@ -171,22 +193,34 @@ template <typename C> bool ReadCharacter(const std::string& in, C& out)
 }
 } // namespace
 
-template <> bool CAny::CHolder<char>::Read(const std::string& in) { return ReadCharacter(in, m_Value); }
+template <> bool CAny::CHolder<char>::Read(const std::string& in)
+{
+    return ReadCharacter(in, m_Value);
+}
 template <> bool CAny::CHolder<unsigned char>::Read(const std::string& in)
 {
     return ReadCharacter(in, m_Value);
 }
-template <> bool CAny::CHolder<short>::Read(const std::string& in) { return ReadInteger(in, m_Value); }
+template <> bool CAny::CHolder<short>::Read(const std::string& in)
+{
+    return ReadInteger(in, m_Value);
+}
 template <> bool CAny::CHolder<unsigned short>::Read(const std::string& in)
 {
     return ReadInteger(in, m_Value);
 }
-template <> bool CAny::CHolder<int>::Read(const std::string& in) { return ReadInteger(in, m_Value); }
+template <> bool CAny::CHolder<int>::Read(const std::string& in)
+{
+    return ReadInteger(in, m_Value);
+}
 template <> bool CAny::CHolder<unsigned int>::Read(const std::string& in)
 {
     return ReadInteger(in, m_Value);
 }
-template <> bool CAny::CHolder<long>::Read(const std::string& in) { return ReadInteger(in, m_Value); }
+template <> bool CAny::CHolder<long>::Read(const std::string& in)
+{
+    return ReadInteger(in, m_Value);
+}
 template <> bool CAny::CHolder<unsigned long>::Read(const std::string& in)
 {
     return ReadInteger(in, m_Value);

@@ -132,7 +132,6 @@ template <typename T> bool CAny::CHolder<T>::Equals(const CAny& other) const
     return v != nullptr && *v == m_Value;
 }
 
-
 // The conversions of every held type live in Any.cpp.
 template <> void CAny::CHolder<char>::Write(std::string& out) const;
 template <> bool CAny::CHolder<char>::Read(const std::string& in);

@@ -34,13 +34,12 @@ public:
 class CProperty final : public IProperty
 {
 public:
-    CProperty(std::string key, std::string displayName, std::string description, int flags,
-              int tag, const IValueConverter* converter, const CAny* defaultValue)
+    CProperty(std::string key, std::string displayName, std::string description, int flags, int tag,
+              const IValueConverter* converter, const CAny* defaultValue)
         : m_Key(std::move(key)), m_DisplayName(std::move(displayName)),
-          m_Description(std::move(description)), m_Flags(flags), m_Tag(tag),
-          m_Converter(converter), m_Default(defaultValue ? *defaultValue : CAny())
-    {
-    }
+          m_Description(std::move(description)), m_Flags(flags), m_Tag(tag), m_Converter(converter),
+          m_Default(defaultValue ? *defaultValue : CAny())
+    {}
 
     const std::string& GetKey() const override { return m_Key; }
     const std::string& GetDisplayName() const override { return m_DisplayName; }

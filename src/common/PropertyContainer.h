@@ -62,8 +62,7 @@ public:
 
     CAccessor(Getter getter, Setter setter, Aux aux = nullptr)
         : m_Getter(getter), m_Setter(setter), m_Aux(aux)
-    {
-    }
+    {}
 
     CAny& Get(CAny& out, const T& object) const override
     {
@@ -183,8 +182,7 @@ public:
             return false;
         CAny value;
         entry->Accessor->Get(value, Self());
-        return AnyToText(text, value,
-                         entry->Property ? entry->Property->GetConverter() : nullptr);
+        return AnyToText(text, value, entry->Property ? entry->Property->GetConverter() : nullptr);
     }
 
     bool SetValue(int id, const CAny& value) override
@@ -242,9 +240,9 @@ public:
 
     // Convenience for the records' tables: a float, int, unsigned or text member
     // reached through its getter and setter.
-    template <typename V>
-    static bool Register(int id, const char* key, const char* displayName, const char* description,
-                         V (T::*getter)() const, void (T::*setter)(V))
+    template <typename V> static bool Register(int id, const char* key, const char* displayName,
+                                               const char* description, V (T::*getter)() const,
+                                               void (T::*setter)(V))
     {
         return RegisterProperty(id, key, displayName, description,
                                 new CAccessor<T, V>(getter, setter), PROP_STANDARD, 0, nullptr);
