@@ -1,0 +1,148 @@
+#pragma once
+// The central record of one drive: the inputs of the current move, the
+// drive-train switches, the chosen motor and filters (persisted), and every
+// result the engine writes (not persisted). The main window holds a second
+// instance into which the engine computes the same move without the gearbox.
+
+#include "common/PropertyContainer.h"
+#include "persistence/PersistXML.h"
+
+#include <string>
+#include <utility>
+
+namespace Veltrano::Torvana {
+
+// Element "Calculation". Version is the project file version (15 when saved).
+// Method: 0 time entered, 1 distance entered. Machine: 0 conveyor belt,
+// 1 rack and pinion, 2 ball screw. Gearbox, Pulley, CheckBrake: 1 = on.
+class CCalculationParameter : public Persistence::IPersistXML,
+                              public Common::CPropertyContainer<CCalculationParameter>
+{
+public:
+    CCalculationParameter();
+
+    void SetDefaults();
+
+    Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
+    void OnEndElement(const Persistence::CXmlElementStack& stack) override;
+    void Write(Persistence::IWriter& writer) const override;
+
+    // Persistent, named after their keys.
+    int Version = 0;
+    float MotionTime = 0;
+    float AccelTime = 0;
+    float PreviousSpeed = 0;
+    float Distance = 0;
+    float MaxSpeed = 0;
+    float Acceleration = 0;
+    float ExtraLoadInertia = 0;
+    float ExtraMotorInertia = 0;
+    unsigned int Method = 0;
+    unsigned int Machine = 0;
+    unsigned int Gearbox = 0;
+    unsigned int Pulley = 0;
+    std::string MotorName;
+    unsigned int CheckBrake = 0;
+    std::string Comment;
+    int MotorCurrent48V = 0;
+    int MotorCurrent230V = 0;
+    int MotorCurrent400V = 0;
+
+    int GetVersion() const { return Version; }
+    void SetVersion(int value) { Version = value; }
+    float GetMotionTime() const { return MotionTime; }
+    void SetMotionTime(float value) { MotionTime = value; }
+    float GetAccelTime() const { return AccelTime; }
+    void SetAccelTime(float value) { AccelTime = value; }
+    float GetPreviousSpeed() const { return PreviousSpeed; }
+    void SetPreviousSpeed(float value) { PreviousSpeed = value; }
+    float GetDistance() const { return Distance; }
+    void SetDistance(float value) { Distance = value; }
+    float GetMaxSpeed() const { return MaxSpeed; }
+    void SetMaxSpeed(float value) { MaxSpeed = value; }
+    float GetAcceleration() const { return Acceleration; }
+    void SetAcceleration(float value) { Acceleration = value; }
+    float GetExtraLoadInertia() const { return ExtraLoadInertia; }
+    void SetExtraLoadInertia(float value) { ExtraLoadInertia = value; }
+    float GetExtraMotorInertia() const { return ExtraMotorInertia; }
+    void SetExtraMotorInertia(float value) { ExtraMotorInertia = value; }
+    unsigned int GetMethod() const { return Method; }
+    void SetMethod(unsigned int value) { Method = value; }
+    unsigned int GetMachine() const { return Machine; }
+    void SetMachine(unsigned int value) { Machine = value; }
+    unsigned int GetGearbox() const { return Gearbox; }
+    void SetGearbox(unsigned int value) { Gearbox = value; }
+    unsigned int GetPulley() const { return Pulley; }
+    void SetPulley(unsigned int value) { Pulley = value; }
+    std::string GetMotorName() const { return MotorName; }
+    void SetMotorName(std::string value) { MotorName = std::move(value); }
+    unsigned int GetCheckBrake() const { return CheckBrake; }
+    void SetCheckBrake(unsigned int value) { CheckBrake = value; }
+    std::string GetComment() const { return Comment; }
+    void SetComment(std::string value) { Comment = std::move(value); }
+    int GetMotorCurrent48V() const { return MotorCurrent48V; }
+    void SetMotorCurrent48V(int value) { MotorCurrent48V = value; }
+    int GetMotorCurrent230V() const { return MotorCurrent230V; }
+    void SetMotorCurrent230V(int value) { MotorCurrent230V = value; }
+    int GetMotorCurrent400V() const { return MotorCurrent400V; }
+    void SetMotorCurrent400V(int value) { MotorCurrent400V = value; }
+
+    // Settings and phase data the main window puts here; never persisted.
+    float DefaultEfficiency = 0;    // % put into an efficiency field that is out of range
+    float DefaultFrictionCoeff = 0; // put into a friction field that is out of range
+    float PhaseForce = 0;           // Force of the current phase, carried along
+
+    // Results of the engine. "Max..." and "Mean..." are over the whole cycle.
+    float LoadRevsStart = 0; // rpm at the mechanism shaft, start speed of the move
+    float LoadRevs = 0;      // rpm at the mechanism shaft, end speed of the move
+    float GearRatioLimit = 0;
+    float LoadFrictionTorque = 0; // Nm at the mechanism shaft
+    float TotalTorque = 0;
+    float LoadInertia = 0; // kgcm2 at the mechanism shaft
+    float DeltaOmega = 0;  // rad/s
+    float AngularAcceleration = 0;
+    float AccelTorque = 0;
+    float FrictionTorque = 0; // at the motor, gearbox no-load torque included
+    float SquaredTorqueTime = 0;
+    float HoldingTorque = 0;
+    float LiftTorque = 0;
+    float LowerTorque = 0;
+    float ReflectedInertia = 0; // kgcm2 seen at the motor shaft
+    float InertiaRatio = 0;
+    float MotorRevs = 0;
+    float GearOutputRevs = 0;
+    float PulleyOutputRevs = 0;
+    float MechanicalPower = 0; // kW
+    float MaxBeltSpeed = 0;
+    float MaxBeltForce = 0;
+    float MaxGearRatio = 0;
+    float MaxAccelTorque = 0;
+    float MaxFrictionTorque = 0;
+    float MaxTotalTorque = 0;
+    float MaxLiftTorque = 0;
+    float MaxMotorRevs = 0;
+    float MaxGearOutputRevs = 0;
+    float MaxPulleyOutputRevs = 0;
+    float MeanMotorRevs = 0;
+    float MeanMotorRevsShown = 0;
+    float EffectiveTorque = 0;
+
+    bool EffTorqueExceeded = false;
+    bool NotOptimal = false;
+    bool ParameterErrorFlag = false;
+    bool EfficiencyInvalid = false;
+    bool FrictionInvalid = false;
+    bool AngleInvalid = false;
+    bool ReportGearMaxTorque = false;
+    bool ReportGearRatedTorque = false;
+    bool ReportGearInputRevs = false;
+    // While set, the report and the main window's recalculation do nothing.
+    bool SuspendCalculation = false;
+    // The main window's own state: a recalculation from an edit has completed.
+    bool ResultsCurrent = false;
+
+private:
+    static bool RegisterProperties();
+};
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,158 @@
+#pragma once
+// The three mechanisms a motor can drive; the calculation record's Machine
+// chooses one. All three are kept (and saved) so that switching the mechanism
+// keeps what was entered for the others.
+
+#include "common/PropertyContainer.h"
+#include "persistence/PersistXML.h"
+
+#include <string>
+#include <utility>
+
+namespace Veltrano::Torvana {
+
+// Element "Conveyor": a load on a conveyor belt (Machine 0).
+class CConveyorParameter : public Persistence::IPersistXML,
+                           public Common::CPropertyContainer<CConveyorParameter>
+{
+public:
+    CConveyorParameter();
+
+    void SetDefaults();
+
+    Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
+    void OnEndElement(const Persistence::CXmlElementStack& stack) override;
+    void Write(Persistence::IWriter& writer) const override;
+
+    // Persistent, named after their keys.
+    float MassBand = 0;
+    float WheelDiameter = 0;
+    float NumberOfWheels = 0;
+    float WheelMass = 0;
+    float ExtraFrictionForce = 0;
+    float FrictionCoeff = 0;
+    float ExtraInertia = 0;
+    float Angle = 0;
+
+    float GetMassBand() const { return MassBand; }
+    void SetMassBand(float value) { MassBand = value; }
+    float GetWheelDiameter() const { return WheelDiameter; }
+    void SetWheelDiameter(float value) { WheelDiameter = value; }
+    float GetNumberOfWheels() const { return NumberOfWheels; }
+    void SetNumberOfWheels(float value) { NumberOfWheels = value; }
+    float GetWheelMass() const { return WheelMass; }
+    void SetWheelMass(float value) { WheelMass = value; }
+    float GetExtraFrictionForce() const { return ExtraFrictionForce; }
+    void SetExtraFrictionForce(float value) { ExtraFrictionForce = value; }
+    float GetFrictionCoeff() const { return FrictionCoeff; }
+    void SetFrictionCoeff(float value) { FrictionCoeff = value; }
+    float GetExtraInertia() const { return ExtraInertia; }
+    void SetExtraInertia(float value) { ExtraInertia = value; }
+    float GetAngle() const { return Angle; }
+    void SetAngle(float value) { Angle = value; }
+
+private:
+    static bool RegisterProperties();
+};
+
+// Element "SteeringRack": rack and pinion (Machine 1).
+class CSteeringRackParameter : public Persistence::IPersistXML,
+                               public Common::CPropertyContainer<CSteeringRackParameter>
+{
+public:
+    CSteeringRackParameter();
+
+    void SetDefaults();
+
+    Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
+    void OnEndElement(const Persistence::CXmlElementStack& stack) override;
+    void Write(Persistence::IWriter& writer) const override;
+
+    // Persistent, named after their keys.
+    float SteeringMass = 0;
+    float MassBand = 0;
+    float WheelDiameter = 0;
+    float NumberOfWheels = 0;
+    float WheelMass = 0;
+    float ExtraFrictionForce = 0;
+    float FrictionCoeff = 0;
+    float ExtraInertia = 0;
+    float Angle = 0;
+
+    float GetSteeringMass() const { return SteeringMass; }
+    void SetSteeringMass(float value) { SteeringMass = value; }
+    float GetMassBand() const { return MassBand; }
+    void SetMassBand(float value) { MassBand = value; }
+    float GetWheelDiameter() const { return WheelDiameter; }
+    void SetWheelDiameter(float value) { WheelDiameter = value; }
+    float GetNumberOfWheels() const { return NumberOfWheels; }
+    void SetNumberOfWheels(float value) { NumberOfWheels = value; }
+    float GetWheelMass() const { return WheelMass; }
+    void SetWheelMass(float value) { WheelMass = value; }
+    float GetExtraFrictionForce() const { return ExtraFrictionForce; }
+    void SetExtraFrictionForce(float value) { ExtraFrictionForce = value; }
+    float GetFrictionCoeff() const { return FrictionCoeff; }
+    void SetFrictionCoeff(float value) { FrictionCoeff = value; }
+    float GetExtraInertia() const { return ExtraInertia; }
+    void SetExtraInertia(float value) { ExtraInertia = value; }
+    float GetAngle() const { return Angle; }
+    void SetAngle(float value) { Angle = value; }
+
+private:
+    static bool RegisterProperties();
+};
+
+// Element "BallScrew": ball screw (Machine 2). Angle is held in radians.
+class CBallScrewParameter : public Persistence::IPersistXML,
+                            public Common::CPropertyContainer<CBallScrewParameter>
+{
+public:
+    CBallScrewParameter();
+
+    void SetDefaults();
+
+    Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
+    void OnEndElement(const Persistence::CXmlElementStack& stack) override;
+    void Write(Persistence::IWriter& writer) const override;
+
+    // Persistent, named after their keys.
+    float LoadMass = 0;
+    float FrictionCoeff = 0;
+    float Pitch = 0;
+    float Diameter = 0;
+    float Length = 0;
+    float ExtraFrictionForce = 0;
+    float Efficiency = 0;
+    float ExtraInertia = 0;
+    float DensityValue = 0;
+    std::string DensityName;
+    float Angle = 0;
+
+    float GetLoadMass() const { return LoadMass; }
+    void SetLoadMass(float value) { LoadMass = value; }
+    float GetFrictionCoeff() const { return FrictionCoeff; }
+    void SetFrictionCoeff(float value) { FrictionCoeff = value; }
+    float GetPitch() const { return Pitch; }
+    void SetPitch(float value) { Pitch = value; }
+    float GetDiameter() const { return Diameter; }
+    void SetDiameter(float value) { Diameter = value; }
+    float GetLength() const { return Length; }
+    void SetLength(float value) { Length = value; }
+    float GetExtraFrictionForce() const { return ExtraFrictionForce; }
+    void SetExtraFrictionForce(float value) { ExtraFrictionForce = value; }
+    float GetEfficiency() const { return Efficiency; }
+    void SetEfficiency(float value) { Efficiency = value; }
+    float GetExtraInertia() const { return ExtraInertia; }
+    void SetExtraInertia(float value) { ExtraInertia = value; }
+    float GetDensityValue() const { return DensityValue; }
+    void SetDensityValue(float value) { DensityValue = value; }
+    std::string GetDensityName() const { return DensityName; }
+    void SetDensityName(std::string value) { DensityName = std::move(value); }
+    float GetAngle() const { return Angle; }
+    void SetAngle(float value) { Angle = value; }
+
+private:
+    static bool RegisterProperties();
+};
+
+} // namespace Veltrano::Torvana
