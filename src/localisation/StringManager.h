@@ -30,4 +30,46 @@ public:
     static IStringManager* Instance();
 };
 
+class CStringManager final : public IStringManager, public Persistence::IPersistXML
+{
+public:
+    // Window text and tooltip text of one id.
+    using CTextPair = std::pair<std::string, std::string>;
+    using CTextTable = std::map<std::uint32_t, CTextPair>;
+
+    bool Load(const std::string& directory) override;
+    void Clear() override;
+    void GetLanguageNames(std::vector<std::string>& list) override;
+    std::string GetText(const std::string& language, std::uint32_t id,
+                        bool tooltip) const override;
+    std::string CurrentLanguage() const override { return m_CurrentLanguage; }
+    bool SetCurrentLanguage(const std::string& name) override;
+
+    Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
+    void OnEndElement(const Persistence::CXmlElementStack&) override {}
+    void Write(Persistence::IWriter&) const override {}
+
+    // Position (from 1) to language name, as numbered by the last GetLanguageNames.
+    const std::map<int, std::string>& LanguageIndex() const { return m_Index; }
+
+private:
+    CTextTable& ResetTable(const std::string& language);
+
+    std::string m_CurrentFile;
+    std::map<std::string, CTextTable> m_Languages;
+    CTextTable* m_CurrentTable = nullptr;
+    std::map<int, std::string> m_Index;
+    std::string m_CurrentLanguage;
+};
+
+// GetText with "------" in place of an empty text, so that a missing
+// translation is visible in message boxes, captions and tooltips.
+std::string WindowText(const IStringManager& strings, const std::string& language,
+                       std::uint32_t id);
+std::string TooltipText(const IStringManager& strings, const std::string& language,
+                        std::uint32_t id);
+// The same on the process-wide store.
+std::string WindowText(const std::string& language, std::uint32_t id);
+std::string TooltipText(const std::string& language, std::uint32_t id);
+
 } // namespace Veltrano::Torvana
