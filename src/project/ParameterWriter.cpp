@@ -1,0 +1,58 @@
+#include "project/ParameterWriter.h"
+
+namespace Veltrano::Torvana {
+
+CParameterWriter::CParameterWriter(CGearboxParameter& gearbox, CPulleyParameter& pulley,
+                                   CCalculationParameter& calculation, CConveyorParameter& conveyor,
+                                   CBallScrewParameter& ballScrew,
+                                   CSteeringRackParameter& steeringRack,
+                                   std::vector<CRouteParameter>& phases)
+    : m_Gearbox(gearbox), m_Pulley(pulley), m_Calculation(calculation), m_Conveyor(conveyor),
+      m_BallScrew(ballScrew), m_SteeringRack(steeringRack), m_Phases(phases)
+{}
+
+Persistence::IPersistXML*
+CParameterWriter::OnStartElement(const Persistence::CXmlElementStack& stack)
+{
+    if (stack.empty())
+        return nullptr;
+    // The root's name is not checked, and records are recognised at any depth;
+    // a record element that occurs twice is applied twice.
+    const std::string& name = stack[0].GetName();
+    if (name == "Gearbox") {
+        m_Gearbox.OnStartElement(stack);
+    } else if (name == "Pulley") {
+        m_Pulley.OnStartElement(stack);
+    } else if (name == "Calculation") {
+        m_Calculation.OnStartElement(stack);
+    } else if (name == "Conveyor") {
+        m_Conveyor.OnStartElement(stack);
+    } else if (name == "BallScrew") {
+        m_BallScrew.OnStartElement(stack);
+    } else if (name == "SteeringRack") {
+        m_SteeringRack.OnStartElement(stack);
+    } else if (name == "Route") {
+        m_Phase.OnStartElement(stack);
+        m_Phases.push_back(m_Phase);
+        RoutesRead = true;
+    }
+    return nullptr;
+}
+
+void CParameterWriter::OnEndElement(const Persistence::CXmlElementStack&) {}
+
+void CParameterWriter::Write(Persistence::IWriter& writer) const
+{
+    writer.StartElement(Persistence::CXmlElement("Parameter"));
+    m_Gearbox.Write(writer);
+    m_Pulley.Write(writer);
+    m_Calculation.Write(writer);
+    m_Conveyor.Write(writer);
+    m_BallScrew.Write(writer);
+    m_SteeringRack.Write(writer);
+    for (const CRouteParameter& phase : m_Phases)
+        phase.Write(writer);
+    writer.EndElement();
+}
+
+} // namespace Veltrano::Torvana
