@@ -1,0 +1,65 @@
+#pragma once
+// The calculation engine: the physics of one move and of a cycle of moves,
+// carried from the mechanism through pulley stage and gearbox to the motor,
+// and the checks of motor and gearbox against the results.
+
+#include "catalogue/MotorData.h"
+#include "engine/ErrorList.h"
+#include "records/CalculationParameter.h"
+#include "records/GearboxParameter.h"
+#include "records/MechanismParameters.h"
+#include "records/PulleyParameter.h"
+#include "records/RouteParameter.h"
+
+#include <vector>
+
+namespace Veltrano::Torvana {
+
+// The records of one drive, owned by the caller, handed to every engine
+// operation. Gearbox and Pulley are the active stages: a default-constructed
+// record (ratio 1, efficiency 100 %, no inertia) stands in for a stage that is
+// switched off, so the formulas never special-case a missing stage.
+struct CDriveRecords
+{
+    CBallScrewParameter& BallScrew;
+    CCalculationParameter& Calculation;
+    // The same move computed without the gearbox stage; the gearbox checks
+    // read the gearbox output side from it.
+    CCalculationParameter& DirectDrive;
+    CConveyorParameter& Conveyor;
+    MotorData& Motor;
+    CGearboxParameter& Gearbox;
+    CPulleyParameter& Pulley;
+    std::vector<CRouteParameter>& Phases;
+    CErrorList& Errors;
+    CSteeringRackParameter& SteeringRack;
+};
+
+class CDriveCalculator
+{
+public:
+    // One move from the motion inputs of the calculation record: results into
+    // the calculation and direct-drive records, messages into the error list,
+    // the status text into Motor.SelectionResult.
+    void CalculateMove(const CDriveRecords& records);
+    // Geometry, inertia, belt speed and belt force of the pulley stage; false
+    // (results cleared) when its inputs are incomplete.
+    bool CalculatePulley(const CDriveRecords& records);
+    // Runs every phase as a move and returns the motor's effective torque over
+    // the cycle. The calculation record gets back its inputs and per-move
+    // results except the cycle maxima and mean speeds. A cycle without motion
+    // time has an effective torque and a mean speed of 0.
+    float CalculateCycle(const CDriveRecords& records);
+    // Folds the phases' messages and the effective torque check into
+    // Motor.SelectionResult after a single-move calculation.
+    void UpdateCycleStatus(const CDriveRecords& records);
+    static void ClearResults(CCalculationParameter& calculation,
+                             CCalculationParameter& directDrive);
+
+    bool InCycle() const { return m_inCycle; }
+
+private:
+    bool m_inCycle = false;
+};
+
+} // namespace Veltrano::Torvana
