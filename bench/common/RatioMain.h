@@ -1,0 +1,68 @@
+#pragma once
+// A benchmark main that, after the normal run, prints the ratios between named
+// benchmarks of the same run. Targets are stated as such ratios so that they
+// hold on any machine; a ratio above its limit is reported, and the exit code
+// says so when TORVANA_BENCH_STRICT is set.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Veltrano::Bench {
+
+struct CRatio
+{
+    std::string Numerator;
+    std::string Denominator;
+    double Limit;
+    std::string What;
+};
+
+class CCollectingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    const std::map<std::string, double>& Times() const { return m_Times; }
+
+private:
+    std::map<std::string, double> m_Times;
+};
+
+inline int RunWithRatios(int argc, char** argv, const std::vector<CRatio>& ratios)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CCollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    bool allMet = true;
+    std::printf("\n%-60s %8s %8s\n", "ratio", "measured", "limit");
+    for (const CRatio& ratio : ratios) {
+        auto n = reporter.Times().find(ratio.Numerator);
+        auto d = reporter.Times().find(ratio.Denominator);
+        if (n == reporter.Times().end() || d == reporter.Times().end() || d->second <= 0) {
+            std::printf("%-60s %8s %8.2f\n", ratio.What.c_str(), "n/a", ratio.Limit);
+            continue;
+        }
+        const double value = n->second / d->second;
+        const bool met = value <= ratio.Limit;
+        allMet = allMet && met;
+        std::printf("%-60s %8.2f %8.2f %s\n", ratio.What.c_str(), value, ratio.Limit,
+                    met ? "ok" : "EXCEEDED");
+    }
+    return (!allMet && std::getenv("TORVANA_BENCH_STRICT") != nullptr) ? 2 : 0;
+}
+
+} // namespace Veltrano::Bench
