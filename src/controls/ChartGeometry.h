@@ -1,0 +1,68 @@
+#pragma once
+// What the speed-over-time chart shows, computed without a widget: the points
+// and axis ranges of a phase list, and where the highlight of the current
+// phase goes. The chart widget only maps values to pixels and paints.
+
+#include "records/RouteParameter.h"
+
+#include <QPoint>
+#include <QPointF>
+#include <QPolygon>
+#include <QRect>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace Veltrano::Torvana {
+
+struct SAxisRange
+{
+    double Lower = 0;
+    double Upper = 0;
+
+    bool operator==(const SAxisRange&) const = default;
+};
+
+// Series points (time ms, speed m/s) and the ranges that frame them.
+struct SPhaseProfile
+{
+    QVector<QPointF> Points;
+    SAxisRange Speed;
+    SAxisRange Time;
+};
+
+// Point 0 is (0, 0); point k ends phase k - 1; the last phase's end point is
+// added twice. A dwell phase (motion time 0) keeps the speed of the nearest
+// earlier phase that moves. Both ranges get a 5 % (speed) and 1 % (time)
+// margin; an all-zero profile gets -1..1 m/s and a 1000 ms time axis.
+SPhaseProfile ComputePhaseProfile(const std::vector<CRouteParameter>& phases);
+
+// Whether the highlight index names a point; compared unsigned, so -1 never does.
+bool HighlightsPoint(int highlight, qsizetype pointCount);
+
+// Value to screen pixel through a series' axes.
+using ValueToScreen = std::function<QPointF(const QPointF&)>;
+
+// The screen pixel of a mapped value: the chart paints on whole pixels.
+QPoint ScreenPixel(const QPointF& mapped);
+
+// The quadrilateral under the highlighted phase's segment, down (or up) to
+// the zero-speed line, in the order (start, end, end at 0, start at 0). None
+// for the highlight -1 or 0, past the last point, or when the phase's two end
+// points fall on the same screen column.
+std::optional<QPolygon> PhaseAreaOnScreen(const QVector<QPointF>& points, int highlight,
+                                          const ValueToScreen& toScreen);
+
+// The rectangle of the ellipse that rings the highlighted point, twice the
+// marker size around it; none when the highlight names no point.
+std::optional<QRect> RingOnScreen(const QVector<QPointF>& points, int highlight, int markerSize,
+                                  const ValueToScreen& toScreen);
+
+// The ellipse rectangles of a marker and of the ring around screen pixel p:
+// from p - s to p + s inclusive, i.e. 2s + 1 pixels across.
+QRect MarkerRect(const QPoint& p, int markerSize);
+QRect RingRect(const QPoint& p, int markerSize);
+
+} // namespace Veltrano::Torvana

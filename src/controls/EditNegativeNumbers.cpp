@@ -1,0 +1,234 @@
+#include "controls/EditNegativeNumbers.h"
+
+#include "controls/ControlId.h"
+
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+// Qt sets the process locale from the environment, so plain strtod would read
+// "1.5" as 1 under a German locale. The fields always use a decimal point.
+locale_t CLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+bool IsReadOnlyEdit(const QWidget* widget)
+{
+    if (auto* line = qobject_cast<const QLineEdit*>(widget))
+        return line->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return plain->isReadOnly();
+    if (auto* rich = qobject_cast<const QTextEdit*>(widget))
+        return rich->isReadOnly();
+    return false;
+}
+
+bool IsTabStop(const QWidget* widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled() &&
+           widget->isVisibleTo(widget->window());
+}
+
+// The tab stop after (before) `from` among the descendants of container, in
+// focus-chain order with wrap-around; `from` itself qualifies last. With
+// skipInside, the descendants of `from` are passed over, which is what leaving
+// an embedded page needs.
+QWidget* NextTabItem(QWidget* container, QWidget* from, bool forward, bool skipInside)
+{
+    QWidget* widget = from;
+    for (;;) {
+        widget = forward ? widget->nextInFocusChain() : widget->previousInFocusChain();
+        if (!widget || widget == from)
+            break;
+        if (skipInside && from->isAncestorOf(widget))
+            continue;
+        if (widget != container && container->isAncestorOf(widget) && IsTabStop(widget))
+            return widget;
+    }
+    return container->isAncestorOf(from) && IsTabStop(from) ? from : nullptr;
+}
+
+// Group boxes are plain decoration here: navigation treats their fields as
+// fields of the dialog or page that holds the group.
+QWidget* NavigationParent(const QWidget* control)
+{
+    QWidget* parent = control->parentWidget();
+    while (parent && !parent->isWindow() && qobject_cast<QGroupBox*>(parent))
+        parent = parent->parentWidget();
+    return parent;
+}
+
+QWidget* FirstChildWidget(const QWidget* parent)
+{
+    for (QObject* child : parent->children())
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            return widget;
+    return nullptr;
+}
+
+// A NaN never equals anything, which is what the changed flag wants.
+bool SameValue(double a, double b)
+{
+    return a == b;
+}
+
+} // namespace
+
+CEditNegativeNumbers::CEditNegativeNumbers(bool negativesAllowed, QWidget* parent)
+    : QLineEdit(parent), m_negativesAllowed(negativesAllowed)
+{}
+
+int CEditNegativeNumbers::GetControlId() const
+{
+    return ControlId(this);
+}
+
+double CEditNegativeNumbers::ParseText(const QString& text)
+{
+    QByteArray bytes = text.toLatin1();
+    bytes.replace(',', '.');
+    return strtod_l(bytes.constData(), nullptr, CLocale());
+}
+
+QString CEditNegativeNumbers::FormatNumber(double value)
+{
+    // QString::asprintf formats in the C locale whatever the process locale.
+    return QString::asprintf("%.3f", value);
+}
+
+double CEditNegativeNumbers::ParseNumber() const
+{
+    return ParseText(text());
+}
+
+void CEditNegativeNumbers::SetNumber(double value)
+{
+    if (m_negativesAllowed)
+        m_currentValue = value;
+    else
+        m_currentValue = value > 0 ? value : 0; // NaN fails the test too
+    setText(FormatNumber(m_currentValue));
+    if (m_hasFocus)
+        selectAll();
+}
+
+float CEditNegativeNumbers::RevertNumber()
+{
+    SetNumber(m_focusValue);
+    return static_cast<float>(m_focusValue);
+}
+
+void CEditNegativeNumbers::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // A context menu of the field borrows the focus; coming back from it is
+    // not a new entry.
+    if (event->reason() == Qt::PopupFocusReason && m_hasFocus)
+        return;
+    m_hasFocus = true;
+    selectAll();
+    m_focusValue = ParseNumber();
+    m_changed = false;
+}
+
+void CEditNegativeNumbers::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
+    m_hasFocus = false;
+    CommitEntry();
+    QLineEdit::focusOutEvent(event);
+    Q_EMIT FocusLost(GetControlId());
+}
+
+void CEditNegativeNumbers::CommitEntry()
+{
+    m_currentValue = ParseNumber();
+    if (!SameValue(m_currentValue, m_focusValue))
+        m_changed = true;
+    if (m_owner)
+        m_owner->OnNumberCommitted(this, GetControlId());
+}
+
+void CEditNegativeNumbers::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const double value = ParseNumber();
+        m_changed = true;
+        m_focusValue = value;
+        m_currentValue = value;
+        if (m_owner)
+            m_owner->OnNumberCommitted(this, GetControlId());
+        QLineEdit::keyPressEvent(event);
+        // The field wants Enter for itself: it must not reach a dialog's
+        // default button.
+        event->accept();
+        return;
+    }
+    case Qt::Key_Escape:
+        // Taking the value back is the owner's decision (RevertNumber); the
+        // key must not close the dialog either way.
+        event->accept();
+        return;
+    default:
+        QLineEdit::keyPressEvent(event);
+    }
+}
+
+bool CEditNegativeNumbers::focusNextPrevChild(bool next)
+{
+    QWidget* parent = NavigationParent(this);
+    if (!parent)
+        return QLineEdit::focusNextPrevChild(next);
+
+    QWidget* candidate = this;
+    do {
+        candidate = NextTabItem(parent, candidate, next, false);
+    } while (candidate && candidate != this && IsReadOnlyEdit(candidate));
+
+    // Wrapping around inside an embedded page would trap the keyboard in it:
+    // passing the page's last (first) tab stop continues in the window that
+    // holds the page instead.
+    if (candidate && !parent->isWindow()) {
+        QWidget* firstChild = FirstChildWidget(parent);
+        QWidget* wrapTarget = firstChild ? NextTabItem(parent, firstChild, next, false) : nullptr;
+        QWidget* outer = parent->parentWidget();
+        if (candidate == wrapTarget && outer) {
+            if (QWidget* outside = NextTabItem(outer, parent, next, true))
+                candidate = outside;
+        }
+    }
+    if (candidate && candidate != this)
+        candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void ExchangeNumber(QWidget* dialog, int controlId, float& value, EExchange direction)
+{
+    auto* edit = FindControlAs<CEditNegativeNumbers>(dialog, controlId);
+    if (!edit)
+        return;
+    if (direction == EExchange::ReadFields)
+        value = static_cast<float>(edit->GetNumber());
+    else
+        edit->SetNumber(value);
+}
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,94 @@
+#pragma once
+// The numeric field used for every number the user types.
+
+#include <QLineEdit>
+
+namespace Veltrano::Torvana {
+
+class CEditNegativeNumbers;
+
+// The owner of numeric fields: told every time the user finishes an entry,
+// whether or not the value changed. Deciding whether the value is acceptable
+// is the owner's business; the field refuses nothing.
+class IEditNotify
+{
+public:
+    virtual void OnNumberCommitted(CEditNegativeNumbers* edit, int controlId) = 0;
+
+protected:
+    ~IEditNotify() = default;
+};
+
+// A single-line field that keeps its number as a double. Two values matter:
+// the current value (last finished entry, or the last SetNumber) is what the
+// field exchange reads; the text on screen may be ahead of it while the user
+// is still typing. A finished entry is Enter or the focus leaving the field.
+class CEditNegativeNumbers : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    // Without negatives, SetNumber holds and shows 0 for anything not above 0.
+    explicit CEditNegativeNumbers(bool negativesAllowed, QWidget* parent = nullptr);
+
+    void SetOwner(IEditNotify* owner) { m_owner = owner; }
+    IEditNotify* GetOwner() const { return m_owner; }
+    bool NegativesAllowed() const { return m_negativesAllowed; }
+    int GetControlId() const;
+
+    // The text read as a number: ',' counts as '.', leading blanks are
+    // skipped, the longest numeric prefix is taken, 0 when there is none. The
+    // text on screen is left as it is.
+    double ParseNumber() const;
+
+    // Holds value (clamped for the non-negative kind) and shows it with three
+    // decimals. Focus value and changed flag are not touched.
+    void SetNumber(double value);
+    double GetNumber() const { return m_currentValue; }
+
+    // Shows and holds the focus value again; for Escape, which the owner
+    // handles because only it knows whether Escape means "take back".
+    float RevertNumber();
+
+    // Set by a finished entry whose value differs from the focus value, and
+    // by every Enter; cleared only when the field gets the focus.
+    bool IsChanged() const { return m_changed; }
+    double GetFocusValue() const { return m_focusValue; }
+
+    // Formats like the field shows numbers: "%.3f" with a decimal point.
+    static QString FormatNumber(double value);
+    // Reads like ParseNumber, independent of the process locale.
+    static double ParseText(const QString& text);
+
+Q_SIGNALS:
+    // Emitted after the owner heard of the entry that the focus loss finished.
+    void FocusLost(int controlId);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void CommitEntry();
+
+    bool m_changed = false;
+    double m_focusValue = 0;
+    double m_currentValue = 0;
+    bool m_hasFocus = false;
+    IEditNotify* m_owner = nullptr;
+    bool m_negativesAllowed;
+};
+
+// Field exchange of a numeric field: reading stores the current value (not the
+// text on screen) into value; writing shows value. A control that is missing
+// or is not a numeric field is left alone in both directions.
+enum class EExchange
+{
+    ReadFields,
+    WriteFields
+};
+void ExchangeNumber(QWidget* dialog, int controlId, float& value, EExchange direction);
+
+} // namespace Veltrano::Torvana
