@@ -40,8 +40,7 @@ public:
     bool Load(const std::string& directory) override;
     void Clear() override;
     void GetLanguageNames(std::vector<std::string>& list) override;
-    std::string GetText(const std::string& language, std::uint32_t id,
-                        bool tooltip) const override;
+    std::string GetText(const std::string& language, std::uint32_t id, bool tooltip) const override;
     std::string CurrentLanguage() const override { return m_CurrentLanguage; }
     bool SetCurrentLanguage(const std::string& name) override;
 

@@ -1,0 +1,80 @@
+#include "catalogue/MotorManager.h"
+
+#include "localisation/XmlDirectory.h"
+#include "persistence/MetaInfoParser.h"
+
+namespace Veltrano::Torvana {
+
+using Persistence::CXmlElement;
+using Persistence::CXmlElementStack;
+
+IMotorManager* IMotorManager::Instance()
+{
+    static CMotorManager instance;
+    return &instance;
+}
+
+bool CMotorManager::Load(const std::string& directory)
+{
+    Clear();
+    return ForEachXmlFile(directory, [this](const std::string& path) { Parse(path); });
+}
+
+void CMotorManager::Clear()
+{
+    m_CurrentTable = nullptr;
+    m_Motors.clear();
+}
+
+void CMotorManager::Parse(const std::string& path)
+{
+    m_CurrentTable = nullptr;
+    m_CurrentFile = path;
+    // A broken file keeps the parameters read before the fault.
+    Persistence::CMetaInfoParser::Instance()->ParseFile(path, *this, false);
+    m_CurrentTable = nullptr;
+}
+
+void CMotorManager::GetMotorNames(std::vector<std::string>& list) const
+{
+    for (const auto& [path, params] : m_Motors) {
+        auto name = params.find(MOTOR_NAME);
+        if (name != params.end()) {
+            list.push_back(name->second);
+        }
+    }
+}
+
+void CMotorManager::GetMotor(const std::string& name, MotorParameterTable& params) const
+{
+    for (const auto& [path, motor] : m_Motors) {
+        auto found = motor.find(MOTOR_NAME);
+        if (found != motor.end() && found->second == name) {
+            params = motor;
+            return;
+        }
+    }
+}
+
+Persistence::IPersistXML* CMotorManager::OnStartElement(const CXmlElementStack& stack)
+{
+    const CXmlElement& current = stack[0];
+    if (stack.size() == 2) {
+        if (current.GetName() == "MotorParams" && stack[1].GetName() == "Drive") {
+            // A second MotorParams in the same file starts the motor afresh.
+            m_CurrentTable = &m_Motors[m_CurrentFile];
+            m_CurrentTable->clear();
+        }
+    } else if (stack.size() == 3) {
+        if (current.GetName() == "Param" && m_CurrentTable != nullptr) {
+            int id = 0;
+            std::string value;
+            if (current.FindAttributeInt("Id", id) && current.FindAttribute("Va", value)) {
+                m_CurrentTable->emplace(id, std::move(value));
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,56 @@
+#pragma once
+// The motor catalogue: every motor file below the motor directory, keyed by
+// file path, each motor's parameters kept as the texts of its file.
+
+#include "catalogue/MotorData.h"
+#include "persistence/PersistXML.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Veltrano::Torvana {
+
+class IMotorManager
+{
+public:
+    virtual ~IMotorManager() = default;
+    // Forgets all motors, then reads every *.xml below directory; false only
+    // when directory cannot be listed.
+    virtual bool Load(const std::string& directory) = 0;
+    virtual void Clear() = 0;
+    // Appends the name (parameter 2) of every motor that has one, in file
+    // path order; a name given by two files is listed twice.
+    virtual void GetMotorNames(std::vector<std::string>& list) const = 0;
+    // The parameters of the first motor in file path order whose name equals
+    // name exactly; params is left empty when there is none.
+    virtual void GetMotor(const std::string& name, MotorParameterTable& params) const = 0;
+
+    // The process-wide catalogue, created on first use.
+    static IMotorManager* Instance();
+};
+
+class CMotorManager final : public IMotorManager, public Persistence::IPersistXML
+{
+public:
+    bool Load(const std::string& directory) override;
+    void Clear() override;
+    void GetMotorNames(std::vector<std::string>& list) const override;
+    void GetMotor(const std::string& name, MotorParameterTable& params) const override;
+
+    Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
+    void OnEndElement(const Persistence::CXmlElementStack&) override {}
+    void Write(Persistence::IWriter&) const override {}
+
+    // File path to parameters, in byte order of the paths.
+    const std::map<std::string, MotorParameterTable>& Motors() const { return m_Motors; }
+
+private:
+    void Parse(const std::string& path);
+
+    std::string m_CurrentFile;
+    MotorParameterTable* m_CurrentTable = nullptr;
+    std::map<std::string, MotorParameterTable> m_Motors;
+};
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,132 @@
+#include "localisation/StringManager.h"
+
+#include "localisation/XmlDirectory.h"
+#include "persistence/MetaInfoParser.h"
+
+namespace Veltrano::Torvana {
+
+using Persistence::CXmlElement;
+using Persistence::CXmlElementStack;
+
+IStringManager* IStringManager::Instance()
+{
+    static CStringManager instance;
+    return &instance;
+}
+
+bool CStringManager::Load(const std::string& directory)
+{
+    Clear();
+    return ForEachXmlFile(directory, [this](const std::string& path) {
+        m_CurrentTable = nullptr;
+        m_CurrentFile = path;
+        // A broken file keeps what it delivered before the fault; the other
+        // files are read all the same.
+        Persistence::CMetaInfoParser::Instance()->ParseFile(path, *this, false);
+    });
+}
+
+void CStringManager::Clear()
+{
+    m_CurrentTable = nullptr;
+    m_Languages.clear();
+}
+
+void CStringManager::GetLanguageNames(std::vector<std::string>& list)
+{
+    m_Index.clear();
+    int number = 0;
+    for (const auto& [name, texts] : m_Languages) {
+        ++number;
+        if (!name.empty()) {
+            list.push_back(name);
+            m_Index[number] = name;
+        }
+    }
+}
+
+std::string CStringManager::GetText(const std::string& language, std::uint32_t id,
+                                    bool tooltip) const
+{
+    auto found = m_Languages.find(language);
+    if (found == m_Languages.end()) {
+        return "Keine Language";
+    }
+    auto text = found->second.find(id);
+    if (text == found->second.end()) {
+        return "Kein Text";
+    }
+    return tooltip ? text->second.second : text->second.first;
+}
+
+bool CStringManager::SetCurrentLanguage(const std::string& name)
+{
+    if (name.empty()) {
+        return false;
+    }
+    m_CurrentLanguage = name;
+    return true;
+}
+
+CStringManager::CTextTable& CStringManager::ResetTable(const std::string& language)
+{
+    // A language defined again (in a later file) starts from nothing.
+    CTextTable& table = m_Languages[language];
+    table.clear();
+    return table;
+}
+
+Persistence::IPersistXML* CStringManager::OnStartElement(const CXmlElementStack& stack)
+{
+    const std::size_t depth = stack.size();
+    const CXmlElement& current = stack[0];
+
+    const bool named = current.FindAttribute("LanguageName", m_CurrentLanguage);
+
+    if (depth == 1) {
+        if (named && !m_CurrentLanguage.empty()) {
+            m_CurrentTable = &ResetTable(m_CurrentLanguage);
+        }
+    } else if (depth == 2) {
+        if (current.GetName() == "LanguageStrings" && stack[1].GetName() == "Language") {
+            m_CurrentTable = &ResetTable(m_CurrentLanguage);
+        }
+    } else if (depth == 3) {
+        if (current.GetName() == "Strings" && m_CurrentTable != nullptr) {
+            int id = 0;
+            std::string window;
+            std::string tooltip;
+            if (current.FindAttributeInt("Id", id) && current.FindAttribute("WindowText", window) &&
+                current.FindAttribute("TooltipText", tooltip)) {
+                m_CurrentTable->emplace(static_cast<std::uint32_t>(id),
+                                        CTextPair(std::move(window), std::move(tooltip)));
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string WindowText(const IStringManager& strings, const std::string& language, std::uint32_t id)
+{
+    std::string text = strings.GetText(language, id, false);
+    return text.empty() ? "------" : text;
+}
+
+std::string TooltipText(const IStringManager& strings, const std::string& language,
+                        std::uint32_t id)
+{
+    std::string text = strings.GetText(language, id, true);
+    return text.empty() ? "------" : text;
+}
+
+std::string WindowText(const std::string& language, std::uint32_t id)
+{
+    return WindowText(*IStringManager::Instance(), language, id);
+}
+
+std::string TooltipText(const std::string& language, std::uint32_t id)
+{
+    return TooltipText(*IStringManager::Instance(), language, id);
+}
+
+} // namespace Veltrano::Torvana

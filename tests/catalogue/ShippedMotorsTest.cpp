@@ -1,0 +1,44 @@
+#include "catalogue/MotorList.h"
+#include "catalogue/MotorManager.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace Veltrano::Torvana;
+
+TEST(ShippedMotors, EveryMotorIsCompleteAndPlausible)
+{
+    CMotorManager catalogue;
+    ASSERT_TRUE(catalogue.Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
+    ASSERT_GE(catalogue.Motors().size(), 30u);
+
+    std::set<std::string> names;
+    for (const auto& [path, params] : catalogue.Motors()) {
+        SCOPED_TRACE(path);
+        for (int id = 1; id <= 11; ++id) {
+            EXPECT_EQ(params.count(id), 1u) << "parameter " << id;
+        }
+        ASSERT_EQ(params.count(2), 1u);
+        EXPECT_TRUE(names.insert(params.at(2)).second) << "name given twice: " << params.at(2);
+        EXPECT_TRUE(params.at(3) == "48" || params.at(3) == "230" || params.at(3) == "400");
+
+        MotorData data;
+        ReadMotorData(params, data);
+        EXPECT_GT(data.RotorInertia, 0.0f);
+        EXPECT_GT(data.RatedRevs, 0.0f);
+        EXPECT_GT(data.RatedLoadTorque, 0.0f);
+        EXPECT_GE(data.StaticTorque, data.RatedLoadTorque);
+        EXPECT_GE(data.MaxLoadTorque, data.RatedLoadTorque);
+        EXPECT_GT(data.TorqueConstant, 0.0f);
+        EXPECT_GT(data.Flange, 0.0f);
+        EXPECT_GT(data.Mass, 0.0f);
+        EXPECT_TRUE(data.BrakeRotorInertia == 0.0f || data.BrakeRotorInertia > data.RotorInertia);
+    }
+
+    for (int volts : {48, 230, 400}) {
+        MotorListContent list =
+            FilterMotorList(catalogue, volts == 48, volts == 230, volts == 400, "");
+        EXPECT_GE(list.Names.size(), 5u) << volts << " V";
+    }
+}
