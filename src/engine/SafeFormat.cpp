@@ -1,0 +1,104 @@
+#include "engine/SafeFormat.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+// Reads a run of digits, saturating instead of overflowing.
+int ReadNumber(const std::string& text, std::size_t& pos)
+{
+    int value = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        value = std::min(value * 10 + (text[pos] - '0'), 100000);
+        ++pos;
+    }
+    return value;
+}
+
+void AppendNumber(std::string& out, const std::string& flags, int width, int precision,
+                  char conversion, double value)
+{
+    // The format handed to snprintf is built here from validated parts only.
+    std::string spec = "%" + flags;
+    if (width >= 0)
+        spec += std::to_string(std::min(width, SafeFormatMaxWidth));
+    if (precision >= 0)
+        spec += "." + std::to_string(std::min(precision, SafeFormatMaxWidth));
+    spec += conversion;
+
+    const int length = std::snprintf(nullptr, 0, spec.c_str(), value);
+    if (length <= 0)
+        return;
+    std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(buffer.data(), buffer.size(), spec.c_str(), value);
+    buffer.resize(static_cast<std::size_t>(length));
+    out += buffer;
+}
+
+} // namespace
+
+std::string SafeFormat(const std::string& format, std::span<const double> args)
+{
+    std::string out;
+    std::size_t next = 0;
+    std::size_t pos = 0;
+    while (pos < format.size()) {
+        const char c = format[pos];
+        if (c != '%') {
+            out += c;
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos++;
+        if (pos < format.size() && format[pos] == '%') {
+            out += '%';
+            ++pos;
+            continue;
+        }
+
+        std::string flags;
+        while (pos < format.size() && std::strchr("-+ #0", format[pos]) != nullptr &&
+               format[pos] != '\0') {
+            if (flags.find(format[pos]) == std::string::npos)
+                flags += format[pos];
+            ++pos;
+        }
+        int width = -1;
+        if (pos < format.size() && format[pos] >= '0' && format[pos] <= '9')
+            width = ReadNumber(format, pos);
+        int precision = -1;
+        if (pos < format.size() && format[pos] == '.') {
+            ++pos;
+            precision = ReadNumber(format, pos);
+        }
+        if (pos < format.size() && format[pos] == 'l')
+            ++pos;
+
+        const char conversion = pos < format.size() ? format[pos] : '\0';
+        if (conversion == '\0' || std::strchr("fFeEgG", conversion) == nullptr) {
+            // Not a conversion we honour: copy the '%' and go on with what follows it,
+            // which is then copied as plain text as well.
+            out += '%';
+            pos = start + 1;
+            continue;
+        }
+        ++pos;
+        if (next >= args.size()) {
+            out.append(format, start, pos - start);
+            continue;
+        }
+        AppendNumber(out, flags, width, precision, conversion, args[next++]);
+    }
+    return out;
+}
+
+std::string SafeFormat(const std::string& format, std::initializer_list<double> args)
+{
+    return SafeFormat(format, std::span<const double>(args.begin(), args.size()));
+}
+
+} // namespace Veltrano::Torvana

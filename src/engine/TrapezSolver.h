@@ -1,0 +1,107 @@
+#pragma once
+// One symmetric trapezoidal point-to-point move: derives the missing
+// quantities, rejects inconsistent input and turns the move into cycle phases.
+// It has no user interface: every operation records effects (error line, OK
+// button, focus, re-display) that the dialog carries out in the order given.
+
+#include "records/RouteParameter.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace Veltrano::Torvana {
+
+// The quantities are identified by the control ids of the trapezoid dialog.
+enum TrapezField : int
+{
+    TrapezAccelTime = 1582,    // ms, acceleration time (= deceleration time)
+    TrapezMotionTime = 1583,   // ms, acceleration + constant speed + deceleration
+    TrapezRestTime = 1584,     // ms, rest after the move
+    TrapezDistance = 1585,     // mm
+    TrapezAcceleration = 1586, // m/s2 (= deceleration)
+    TrapezMaxSpeed = 1587,     // m/s
+};
+
+// Language text ids of the solver's error messages.
+enum TrapezMessage : int
+{
+    TrapezMsgAccelTimeTooLong = 5033, // committed acceleration time > half the motion time
+    TrapezMsgAccelTimeInvalid = 5034, // method 1, acceleration time > half the motion time
+    TrapezMsgNegativeValue = 5035,    // committed value below 0
+};
+
+struct TrapezEffect
+{
+    enum class Kind
+    {
+        ShowError, // show language text textId in the error line
+        HideError,
+        EnableOk,
+        DisableOk,
+        Redisplay, // write all six quantities back into the fields
+    };
+    Kind kind = Kind::Redisplay;
+    int textId = 0;     // ShowError only
+    int focusField = 0; // ShowError only: field to move the focus to, 0 = leave it
+
+    bool operator==(const TrapezEffect&) const = default;
+};
+
+struct TrapezValues
+{
+    float AccelTime = 0;    // ta
+    float MotionTime = 0;   // tm
+    float RestTime = 0;     // tr
+    float Distance = 0;     // s
+    float Acceleration = 0; // a
+    float MaxSpeed = 0;     // v
+};
+
+class CTrapezSolver
+{
+public:
+    // method 0: acceleration, maximum speed, distance and rest time given;
+    // method 1: acceleration time, motion time, distance and rest time given.
+    CTrapezSolver(const TrapezValues& values, unsigned int method);
+
+    TrapezValues& Values() { return m_values; }
+    const TrapezValues& Values() const { return m_values; }
+    // By field id; an unknown id reads 0 and is not written.
+    float Get(int field) const;
+    void Set(int field, float value);
+
+    unsigned int Method() const { return m_method; }
+    void SetMethod(unsigned int method) { m_method = method; }
+
+    // Number of phases the last BuildPhases made from the move (4 before).
+    int TrapezPhaseCount() const { return m_trapezPhaseCount; }
+
+    // A new value was committed to field.
+    void CheckField(int field);
+    // Derives the dependent quantities of the current method.
+    void Complete();
+    // True when an error was reported.
+    bool CheckAccelerationTime(int field);
+    // Replaces the phases from phaseIndex on by the move and keeps the rest
+    // after it; phaseIndex becomes the last phase made from the move.
+    void BuildPhases(std::vector<CRouteParameter>& phases, std::size_t& phaseIndex);
+
+    const std::vector<TrapezEffect>& Effects() const { return m_effects; }
+    std::vector<TrapezEffect> TakeEffects();
+
+private:
+    bool IsTimeMethod() const { return m_method != 0; }
+    bool HasSpeedAccelDistance() const;
+    bool IsComplete() const;
+    float TriangleAccelTime() const;
+
+    void ShowError(int textId, int focusField = 0);
+    void Emit(TrapezEffect::Kind kind);
+
+    TrapezValues m_values;
+    unsigned int m_method = 0;
+    int m_trapezPhaseCount = 4;
+    std::vector<TrapezEffect> m_effects;
+};
+
+} // namespace Veltrano::Torvana
