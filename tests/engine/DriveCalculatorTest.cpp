@@ -1,0 +1,844 @@
+#include "engine/DriveCalculator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// Expected values are worked out by hand from the physics, written here as
+// the same single-precision steps in the same order, and compared exactly;
+// the decimal figures beside them are the rounded hand results.
+
+using namespace Veltrano::Torvana;
+
+namespace {
+
+constexpr float PI = 3.1415925f;
+
+std::vector<std::int32_t> CodesOf(const std::vector<ErrorEntry>& entries)
+{
+    std::vector<std::int32_t> codes;
+    for (const ErrorEntry& e : entries)
+        codes.push_back(e.code);
+    return codes;
+}
+
+float SinF(float x)
+{
+    return static_cast<float>(std::sin(static_cast<double>(x)));
+}
+
+class DriveCalculatorTest : public ::testing::Test
+{
+protected:
+    DriveCalculatorTest()
+    {
+        motor.RatedRevs = 3000.0f;
+        motor.MaxLoadTorque = 10.0f;
+        motor.RatedLoadTorque = 100.0f;
+        motor.RotorInertia = 3.0f;
+    }
+
+    void SetMove(float maxSpeed, float previousSpeed, float motionTime, float accelTime)
+    {
+        calc.MaxSpeed = maxSpeed;
+        calc.PreviousSpeed = previousSpeed;
+        calc.MotionTime = motionTime;
+        calc.AccelTime = accelTime;
+        direct.AccelTime = accelTime;
+        direct.MotionTime = motionTime;
+    }
+
+    void Move(float maxSpeed, float previousSpeed, float motionTime, float accelTime)
+    {
+        SetMove(maxSpeed, previousSpeed, motionTime, accelTime);
+        engine.CalculateMove(records);
+    }
+
+    // A horizontal conveyor of 100 mm wheel diameter carrying 10 kg.
+    void SimpleConveyor()
+    {
+        calc.Machine = 0;
+        conveyor.WheelDiameter = 100.0f;
+        conveyor.MassBand = 10.0f;
+    }
+
+    static CRouteParameter Phase(float maxSpeed, float previousSpeed, float motionTime,
+                                 float accelTime)
+    {
+        CRouteParameter phase;
+        phase.MaxSpeed = maxSpeed;
+        phase.PreviousSpeed = previousSpeed;
+        phase.MotionTime = motionTime;
+        phase.AccelerationTime = accelTime;
+        return phase;
+    }
+
+    std::vector<std::int32_t> Codes() const { return CodesOf(errors.Entries()); }
+
+    CBallScrewParameter screw;
+    CCalculationParameter calc;
+    CCalculationParameter direct;
+    CConveyorParameter conveyor;
+    MotorData motor;
+    CGearboxParameter gearbox;
+    CPulleyParameter pulley;
+    std::vector<CRouteParameter> phases;
+    CErrorList errors;
+    CSteeringRackParameter rack;
+    CDriveRecords records{screw,   calc,   direct, conveyor, motor,
+                          gearbox, pulley, phases, errors,   rack};
+    CDriveCalculator engine;
+};
+
+// --- One complete move per mechanism -------------------------------------
+
+TEST_F(DriveCalculatorTest, ConveyorAcceleratingThroughGearbox)
+{
+    calc.Machine = 0;
+    conveyor.WheelDiameter = 100.0f;
+    conveyor.MassBand = 10.0f;
+    conveyor.NumberOfWheels = 2.0f;
+    conveyor.WheelMass = 0.5f;
+    conveyor.FrictionCoeff = 0.3f;
+    conveyor.ExtraFrictionForce = 5.0f;
+    conveyor.ExtraInertia = 1.0f;
+    calc.Gearbox = 1;
+    gearbox.Ratio = 5.0f;
+    gearbox.Efficiency = 90.0f;
+    gearbox.Inertia = 0.2f;
+    gearbox.NoLoadTorque = 0.1f;
+    Move(1.0f, 0.0f, 500.0f, 100.0f);
+
+    const float revs = 1.0f / PI / 100.0f * 1000.0f * 60.0f; // 190.986 rpm
+    EXPECT_EQ(calc.LoadRevs, revs);
+    EXPECT_NEAR(calc.LoadRevs, 190.986f, 1e-3f);
+    EXPECT_EQ(calc.LoadRevsStart, 0.0f);
+    EXPECT_EQ(calc.GearRatioLimit, 3000.0f / revs); // 15.708
+    EXPECT_EQ(calc.MotorRevs, revs * 5.0f);         // 954.93
+    EXPECT_EQ(calc.GearOutputRevs, revs * 5.0f / 5.0f);
+    EXPECT_EQ(calc.PulleyOutputRevs, revs);
+    EXPECT_EQ(direct.MotorRevs, revs);
+    EXPECT_EQ(direct.GearOutputRevs, revs);
+
+    // Two 0.5 kg discs and the load at the rim: 12.5 + 250 + 1 kgcm2.
+    const float wheels = 0.5f * 2.0f * 100.0f / 1000.0f * 100.0f / 1000.0f * 0.125f * 10000.0f;
+    const float mass = 100.0f * 10.0f / 1000.0f * 100.0f / 1000.0f * 0.25f * 10000.0f;
+    const float inertia = wheels + mass + 1.0f;
+    EXPECT_EQ(calc.LoadInertia, inertia);
+    EXPECT_NEAR(inertia, 263.5f, 1e-4f);
+    EXPECT_EQ(direct.LoadInertia, inertia);
+
+    const float loadFriction = (0.3f * 10.0f * 9.81f + 5.0f) * 100.0f / 1000.0f * 0.5f; // 1.7215
+    EXPECT_EQ(calc.LoadFrictionTorque, loadFriction);
+    EXPECT_EQ(direct.LoadFrictionTorque, loadFriction);
+
+    const float reflected = inertia / 5.0f / 5.0f + 0.2f + 0.0f / 5.0f / 5.0f; // 10.74
+    EXPECT_EQ(calc.ReflectedInertia, reflected);
+    EXPECT_EQ(calc.InertiaRatio, reflected / 3.0f); // 3.58
+    EXPECT_EQ(direct.ReflectedInertia, inertia / 1.0f / 1.0f + 0.0f);
+    EXPECT_FALSE(calc.NotOptimal);
+
+    const float deltaOmega = (1.0f - 0.0f) / 100.0f * 2.0f * 1000.0f; // 20 rad/s at the wheel
+    EXPECT_EQ(calc.DeltaOmega, deltaOmega * 5.0f);
+    EXPECT_EQ(direct.DeltaOmega, deltaOmega * 1.0f);
+    const float alpha = deltaOmega * 5.0f / 100.0f * 1000.0f; // 1000 rad/s2
+    const float directAlpha = deltaOmega / 100.0f * 1000.0f;  // 200 rad/s2
+    EXPECT_EQ(calc.AngularAcceleration, alpha);
+    EXPECT_EQ(direct.AngularAcceleration, directAlpha);
+
+    const float loadAtMotor =
+        inertia / 1.0f / 1.0f / 5.0f / 5.0f / 90.0f * 100.0f / 100.0f * 100.0f;
+    const float accel = (loadAtMotor + 3.0f + 0.2f + 0.0f / 5.0f / 5.0f / 90.0f * 100.0f) * alpha /
+                        10000.0f; // 1.4911 Nm
+    EXPECT_EQ(calc.AccelTorque, accel);
+    EXPECT_NEAR(accel, 1.49111f, 1e-4f);
+    const float directAccel =
+        (inertia / 1.0f / 1.0f / 100.0f * 100.0f + 3.0f + 0.0f) * directAlpha / 10000.0f; // 5.33
+    EXPECT_EQ(direct.AccelTorque, directAccel);
+
+    const float friction =
+        loadFriction / 90.0f * 100.0f / 100.0f * 100.0f / 5.0f / 1.0f + 0.1f; // 0.48256
+    EXPECT_EQ(calc.FrictionTorque, friction);
+    EXPECT_EQ(direct.FrictionTorque, loadFriction / 100.0f * 100.0f / 1.0f);
+    EXPECT_EQ(calc.LiftTorque, 0.0f);
+    EXPECT_EQ(calc.HoldingTorque, 0.0f);
+
+    const float total = friction + accel + 0.0f; // 1.9737 Nm
+    EXPECT_EQ(calc.TotalTorque, total);
+    EXPECT_NEAR(total, 1.97367f, 1e-4f);
+    // Speeding up and lifting: the move torque is the total torque.
+    EXPECT_EQ(calc.SquaredTorqueTime, total * total * (500.0f / 1000.0f));
+    const float directTotal = direct.FrictionTorque + directAccel + 0.0f;
+    EXPECT_EQ(direct.SquaredTorqueTime, directTotal * directTotal * (500.0f / 1000.0f));
+
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
+    EXPECT_EQ(motor.SelectionResult, "OK");
+}
+
+TEST_F(DriveCalculatorTest, InclinedRackBrakingThroughPulley)
+{
+    calc.Machine = 1;
+    rack.SteeringMass = 5.0f;
+    rack.MassBand = 15.0f;
+    rack.WheelDiameter = 50.0f;
+    rack.NumberOfWheels = 1.0f;
+    rack.WheelMass = 0.2f;
+    rack.FrictionCoeff = 0.1f;
+    rack.Angle = 0.5f;
+    calc.Pulley = 1;
+    pulley.Ratio = 2.0f;
+    pulley.Efficiency = 95.0f;
+    pulley.Stitch = 5.0f;
+    pulley.Wheel1Teeth = 20.0f;
+    pulley.TotalInertia = 0.4f;
+    // Braking from 0.5 m/s to rest: the shaft speeds are those of 0.5 m/s.
+    Move(0.0f, 0.5f, 200.0f, 200.0f);
+
+    const float m = 5.0f + 15.0f;
+    const float revs = 0.5f / PI / 50.0f * 1000.0f * 60.0f; // 190.986 rpm
+    EXPECT_EQ(calc.LoadRevs, revs);
+    EXPECT_EQ(calc.LoadRevsStart, 0.0f);
+    EXPECT_EQ(calc.MotorRevs, revs * (1.0f * 2.0f)); // 381.97
+    EXPECT_EQ(calc.PulleyOutputRevs, revs);
+    EXPECT_EQ(direct.MotorRevs, revs * 2.0f);
+
+    const float inertia = 0.2f * 1.0f * 50.0f / 1000.0f * 50.0f / 1000.0f * 0.125f * 10000.0f +
+                          50.0f * m / 1000.0f * 50.0f / 1000.0f * 0.25f * 10000.0f + 0.0f;
+    EXPECT_EQ(calc.LoadInertia, inertia);                                      // 125.625
+    const float reflected = inertia / 2.0f / 2.0f + 0.0f + 0.4f / 1.0f / 1.0f; // 31.806
+    EXPECT_EQ(calc.ReflectedInertia, reflected);
+    EXPECT_EQ(calc.InertiaRatio, reflected / 3.0f); // 10.6
+    EXPECT_TRUE(calc.NotOptimal);
+
+    const float deltaOmega = (0.5f - 0.0f) / 50.0f * 2.0f * 1000.0f; // 20 rad/s
+    const float alpha = deltaOmega * 2.0f / 200.0f * 1000.0f;        // 200 rad/s2
+    EXPECT_EQ(calc.AngularAcceleration, alpha);
+    const float accel = (inertia / 2.0f / 2.0f / 1.0f / 1.0f / 100.0f * 100.0f / 95.0f * 100.0f +
+                         3.0f + 0.0f + 0.4f / 1.0f / 1.0f / 100.0f * 100.0f) *
+                        alpha / 10000.0f; // 0.72918
+    EXPECT_EQ(calc.AccelTorque, accel);
+
+    const float gravity = SinF(0.5f) * m * 9.81f * (50.0f * 0.001f * 0.5f); // 2.3516 Nm
+    EXPECT_NEAR(gravity, 2.35158f, 1e-4f);
+    const float lift = gravity / 100.0f * 100.0f / 95.0f * 100.0f / 1.0f / 2.0f; // 1.2377
+    EXPECT_EQ(calc.LiftTorque, lift);
+    EXPECT_EQ(calc.LowerTorque, gravity * (100.0f / 100.0f) * (95.0f / 100.0f) / (1.0f * 2.0f));
+    EXPECT_EQ(calc.HoldingTorque, std::fabs(gravity / 1.0f / 2.0f));
+    EXPECT_EQ(direct.LiftTorque, gravity / 95.0f * 100.0f / 2.0f);
+
+    const float loadFriction = (0.1f * m * 9.81f + 0.0f) * 50.0f / 1000.0f * 0.5f; // 0.4905
+    const float friction = loadFriction / 100.0f * 100.0f / 95.0f * 100.0f / 1.0f / 2.0f + 0.0f;
+    EXPECT_EQ(calc.FrictionTorque, friction); // 0.25816
+
+    const float total = friction + accel + lift; // 2.2250
+    EXPECT_EQ(calc.TotalTorque, total);
+    EXPECT_NEAR(total, 2.22502f, 1e-4f);
+    // Slowing down while lifting: the acceleration torque helps.
+    const float torque = friction - accel + lift; // 0.76665
+    EXPECT_EQ(calc.SquaredTorqueTime, torque * torque * (200.0f / 1000.0f));
+
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
+    EXPECT_EQ(motor.SelectionResult, "OK");
+}
+
+TEST_F(DriveCalculatorTest, VerticalBallScrewLoweringThroughGearbox)
+{
+    calc.Machine = 2;
+    screw.Pitch = 10.0f;
+    screw.LoadMass = 50.0f;
+    screw.Diameter = 20.0f;
+    screw.Length = 500.0f;
+    screw.DensityValue = 7870.0f;
+    screw.Efficiency = 90.0f;
+    screw.FrictionCoeff = 0.1f;
+    screw.ExtraFrictionForce = 10.0f;
+    screw.ExtraInertia = 0.5f;
+    screw.Angle = 1.5707963f;
+    calc.Gearbox = 1;
+    gearbox.Ratio = 3.0f;
+    gearbox.Efficiency = 95.0f;
+    gearbox.Inertia = 0.1f;
+    // The brake variant's inertia plus the extra inertia on the motor shaft.
+    calc.CheckBrake = 1;
+    motor.BrakeRotorInertia = 3.5f;
+    calc.ExtraMotorInertia = 0.5f;
+    Move(-0.2f, 0.0f, 300.0f, 100.0f);
+
+    const float revs = 0.2f / 10.0f * 1000.0f * 60.0f; // 1200 rpm
+    EXPECT_EQ(calc.LoadRevs, revs);
+    EXPECT_EQ(calc.MotorRevs, revs * 3.0f); // 3600 rpm, above the rated 3000
+    EXPECT_EQ(direct.MotorRevs, revs * 1.0f);
+
+    const float screwBody = 20.0f / 1000.0f * 20.0f / 1000.0f * PI * 0.25f * 500.0f / 1000.0f *
+                            7870.0f * 20.0f / 2000.0f * 20.0f / 2000.0f * 0.5f *
+                            10000.0f; // 0.61811
+    const float translated =
+        10.0f * 50.0f * 0.5f / PI / 1000.0f * 10.0f * 0.5f / PI / 1000.0f * 10000.0f; // 1.26651
+    EXPECT_EQ(calc.LoadInertia, screwBody + translated + 0.5f);
+    const float motorInertia = 3.5f + 0.5f;
+    const float reflected =
+        (screwBody + translated + 0.5f) / 3.0f / 3.0f + 0.1f + 0.0f / 3.0f / 3.0f;
+    EXPECT_EQ(calc.InertiaRatio, reflected / motorInertia); // 0.0912
+
+    const float deltaOmega = (-0.2f - 0.0f) / 10.0f * 1000.0f * 2.0f * PI; // -125.66 rad/s
+    const float alpha = deltaOmega * 3.0f / 100.0f * 1000.0f;
+    EXPECT_EQ(calc.AngularAcceleration, alpha);
+    // Only the translated mass goes through the screw efficiency.
+    const float loadAtMotor =
+        translated / 1.0f / 1.0f / 3.0f / 3.0f / 95.0f * 100.0f / 100.0f * 100.0f / 90.0f * 100.0f +
+        (screwBody + 0.5f) / 1.0f / 1.0f / 3.0f / 3.0f / 95.0f * 100.0f / 100.0f * 100.0f;
+    const float accel = (loadAtMotor + motorInertia + 0.1f + 0.0f / 3.0f / 3.0f / 95.0f * 100.0f) *
+                        alpha / 10000.0f; // -1.6570
+    EXPECT_EQ(calc.AccelTorque, accel);
+    EXPECT_NEAR(accel, -1.65701f, 1e-4f);
+    const float directAlpha = deltaOmega * 1.0f / 100.0f * 1000.0f;
+    const float directLoad = translated / 1.0f / 1.0f / 100.0f * 100.0f / 90.0f * 100.0f +
+                             (screwBody + 0.5f) / 1.0f / 1.0f / 100.0f * 100.0f;
+    EXPECT_EQ(direct.AccelTorque, (directLoad + motorInertia + 0.0f) * directAlpha / 10000.0f);
+
+    const float loadFriction =
+        (0.1f * 50.0f * 9.81f + 10.0f) * 10.0f / 1000.0f * 0.5f / PI / 90.0f * 100.0f; // 0.10442
+    EXPECT_EQ(calc.LoadFrictionTorque, loadFriction);
+    const float friction = loadFriction / 95.0f * 100.0f / 100.0f * 100.0f / 3.0f / 1.0f + 0.0f;
+    EXPECT_EQ(calc.FrictionTorque, friction);
+
+    const float gravity = SinF(1.5707963f) * 50.0f * 9.81f * (10.0f * 0.5f / PI * 0.001f);
+    EXPECT_NEAR(gravity, 0.780655f, 1e-5f);
+    const float lift = gravity / 95.0f * 100.0f / 100.0f * 100.0f / 3.0f / 1.0f;
+    const float lower = gravity * (95.0f / 100.0f) * (100.0f / 100.0f) / (3.0f * 1.0f); // 0.2472
+    EXPECT_EQ(calc.LiftTorque, lift);
+    EXPECT_EQ(calc.LowerTorque, lower);
+    EXPECT_EQ(calc.TotalTorque, friction + accel + lift); // -1.3465
+    // Reverse motion speeding up: the load drives the motor downwards.
+    const float torque = friction + accel - lower; // -1.8676
+    EXPECT_EQ(calc.SquaredTorqueTime, torque * torque * (300.0f / 1000.0f));
+
+    ASSERT_EQ(Codes(), std::vector<std::int32_t>{6});
+    const ErrorEntry speed = errors.Entries().front();
+    EXPECT_EQ(speed.value1, 3000.0f);
+    EXPECT_EQ(speed.value2, revs * 3.0f);
+    EXPECT_EQ(motor.SelectionResult, "ERROR");
+}
+
+// --- Standstill -----------------------------------------------------------
+
+TEST_F(DriveCalculatorTest, DwellOnVerticalConveyorHoldsTheLoad)
+{
+    SimpleConveyor();
+    conveyor.Angle = 1.5707963f;
+    Move(1.0f, 0.0f, 500.0f, 100.0f); // leaves shaft speeds behind
+    const float revs = calc.LoadRevs;
+    Move(0.0f, 0.0f, 1000.0f, 0.0f);
+
+    EXPECT_EQ(calc.MotorRevs, 0.0f);
+    EXPECT_EQ(direct.MotorRevs, 0.0f);
+    EXPECT_EQ(calc.LoadRevs, revs);
+    EXPECT_EQ(calc.AccelTorque, 0.0f);
+    EXPECT_EQ(calc.AngularAcceleration, 0.0f);
+
+    const float gravity = SinF(1.5707963f) * 10.0f * 9.81f * (100.0f * 0.001f * 0.5f); // 4.905
+    const float holding = std::fabs(gravity / 1.0f / 1.0f);
+    const float friction = (0.3f * 10.0f * 9.81f + 0.0f) * 100.0f / 1000.0f * 0.5f / 100.0f *
+                               100.0f / 100.0f * 100.0f / 1.0f / 1.0f +
+                           0.0f; // 1.4715
+    EXPECT_EQ(calc.HoldingTorque, holding);
+    EXPECT_EQ(calc.FrictionTorque, friction);
+    const float lift = gravity / 100.0f * 100.0f / 100.0f * 100.0f / 1.0f / 1.0f;
+    EXPECT_EQ(calc.LiftTorque, lift);
+    EXPECT_EQ(calc.TotalTorque, friction + 0.0f + lift);
+    const float torque = holding - 0.3f * friction; // 4.464
+    EXPECT_EQ(calc.SquaredTorqueTime, torque * torque * (1000.0f / 1000.0f));
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
+    EXPECT_EQ(motor.SelectionResult, "OK");
+}
+
+TEST_F(DriveCalculatorTest, DwellOnHorizontalMechanismNeedsNoTorque)
+{
+    SimpleConveyor();
+    Move(0.0f, 0.0f, 1000.0f, 0.0f);
+    EXPECT_EQ(calc.FrictionTorque, 0.0f);
+    EXPECT_EQ(calc.TotalTorque, 0.0f);
+    EXPECT_EQ(calc.SquaredTorqueTime, 0.0f);
+    EXPECT_EQ(calc.LoadInertia, 250.0f);
+    EXPECT_EQ(calc.ReflectedInertia, 250.0f / (1.0f * 1.0f) / (1.0f * 1.0f) + 0.0f);
+    // The standstill only ever raises the flag.
+    EXPECT_TRUE(calc.NotOptimal);
+}
+
+TEST_F(DriveCalculatorTest, MoveWithoutMotionTimeIsOkAndNeverOverloaded)
+{
+    SimpleConveyor();
+    conveyor.Angle = 1.5707963f;
+    motor.MaxLoadTorque = 0.0f;
+    Move(1.0f, 0.0f, 0.0f, 100.0f);
+    EXPECT_EQ(errors.FirstCode(), 37);
+    EXPECT_FALSE(errors.Contains(16));
+    EXPECT_EQ(motor.SelectionResult, "OK");
+}
+
+// --- Validation of the move ----------------------------------------------
+
+TEST_F(DriveCalculatorTest, BrakingToRestUsesThePreviousSpeed)
+{
+    SimpleConveyor();
+    Move(0.0f, 2.0f, 500.0f, 500.0f);
+    EXPECT_EQ(calc.LoadRevs, 2.0f / PI / 100.0f * 1000.0f * 60.0f);
+    EXPECT_EQ(calc.LoadRevsStart, 0.0f);
+    EXPECT_GT(calc.MotorRevs, 0.0f);
+}
+
+TEST_F(DriveCalculatorTest, OppositeSpeedsAreReportedAndStillComputed)
+{
+    SimpleConveyor();
+    Move(1.0f, -1.0f, 500.0f, 100.0f);
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{19});
+    EXPECT_EQ(calc.LoadRevs, 1.0f / PI / 100.0f * 1000.0f * 60.0f);
+    EXPECT_EQ(motor.SelectionResult, "ERROR");
+}
+
+TEST_F(DriveCalculatorTest, MissingRackDiameterIsReportedOnce)
+{
+    calc.Machine = 1;
+    rack.MassBand = 10.0f;
+    Move(1.0f, 0.0f, 500.0f, 100.0f);
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{10});
+    EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
+}
+
+TEST_F(DriveCalculatorTest, MissingPitchStopsTheMoveAndClearsResults)
+{
+    calc.Machine = 2;
+    screw.LoadMass = 10.0f;
+    calc.TotalTorque = 7.0f;
+    calc.MaxMotorRevs = 100.0f;
+    calc.LoadRevs = 42.0f;
+    Move(1.0f, 0.0f, 500.0f, 100.0f);
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{10});
+    EXPECT_EQ(calc.TotalTorque, 0.0f);
+    EXPECT_EQ(calc.MaxMotorRevs, 0.0f);
+    EXPECT_EQ(calc.LoadRevs, 42.0f); // not among the cleared results
+}
+
+TEST_F(DriveCalculatorTest, IncompletePulleyIsReportedButTheMoveGoesOn)
+{
+    SimpleConveyor();
+    calc.Pulley = 1;
+    pulley.Ratio = 1.0f;
+    pulley.Stitch = 0.0f;
+    pulley.Wheel1Teeth = 20.0f;
+    Move(1.0f, 0.0f, 500.0f, 100.0f);
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{14});
+    EXPECT_EQ(calc.LoadRevs, 1.0f / PI / 100.0f * 1000.0f * 60.0f);
+    EXPECT_GT(calc.TotalTorque, 0.0f);
+    EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
+}
+
+TEST_F(DriveCalculatorTest, PulleyWithoutRatioStopsTheMove)
+{
+    SimpleConveyor();
+    calc.Pulley = 1;
+    pulley.Ratio = 0.0f;
+    pulley.Stitch = 5.0f;
+    pulley.Wheel1Teeth = 20.0f;
+    Move(1.0f, 0.0f, 500.0f, 100.0f);
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{14});
+    EXPECT_EQ(calc.LoadRevs, 0.0f);
+    EXPECT_EQ(calc.TotalTorque, 0.0f);
+}
+
+TEST_F(DriveCalculatorTest, NonPositiveExtraMotorInertiaIsIgnored)
+{
+    SimpleConveyor();
+    calc.ExtraMotorInertia = -2.0f;
+    Move(1.0f, 0.0f, 500.0f, 100.0f);
+    EXPECT_EQ(calc.InertiaRatio, calc.ReflectedInertia / 3.0f);
+}
+
+// --- Motor checks ----------------------------------------------------------
+
+TEST_F(DriveCalculatorTest, PeakTorqueWithinTenPercentOfTheLimitFails)
+{
+    SimpleConveyor();
+    // Braking: the move torque is friction minus acceleration torque, well
+    // below the total torque.
+    Move(0.0f, 1.0f, 100.0f, 100.0f);
+    const float total = calc.TotalTorque;
+    motor.MaxLoadTorque = total / 0.95f;
+    Move(0.0f, 1.0f, 100.0f, 100.0f);
+
+    ASSERT_EQ(Codes(), std::vector<std::int32_t>{16});
+    const ErrorEntry e = errors.Entries().front();
+    EXPECT_TRUE(e.hasValues);
+    EXPECT_EQ(e.value1, total);
+    EXPECT_EQ(e.value2, total / 0.95f);
+    EXPECT_EQ(motor.SelectionResult, "ERROR");
+}
+
+TEST_F(DriveCalculatorTest, MoveTorqueAboveTheLimitCarriesTheRmsValue)
+{
+    SimpleConveyor();
+    conveyor.Angle = 1.5707963f;
+    motor.MaxLoadTorque = 1.0f;
+    Move(1.0f, 1.0f, 1000.0f, 0.0f);
+    ASSERT_EQ(Codes(), std::vector<std::int32_t>{16});
+    const ErrorEntry e = errors.Entries().front();
+    const float torque = calc.FrictionTorque + calc.LiftTorque;
+    EXPECT_FLOAT_EQ(e.value1, torque);
+    EXPECT_EQ(e.value2, 1.0f);
+}
+
+TEST_F(DriveCalculatorTest, SpeedErrorFirstSuppressesThePeakTorqueCheck)
+{
+    SimpleConveyor();
+    Move(0.0f, 1.0f, 100.0f, 100.0f);
+    motor.MaxLoadTorque = calc.TotalTorque / 0.95f;
+    motor.RatedRevs = 100.0f;
+    Move(0.0f, 1.0f, 100.0f, 100.0f);
+    ASSERT_EQ(Codes(), std::vector<std::int32_t>{6});
+    EXPECT_EQ(errors.Entries().front().value1, 100.0f);
+    EXPECT_EQ(errors.Entries().front().value2, calc.MotorRevs);
+}
+
+// --- Pulley stage ------------------------------------------------------------
+
+TEST_F(DriveCalculatorTest, PulleyFromTeethAndPitch)
+{
+    SimpleConveyor();
+    calc.LoadRevs = 600.0f;
+    pulley.Ratio = 2.0f;
+    pulley.Stitch = 5.0f;
+    pulley.Wheel1Teeth = 20.0f;
+    pulley.Width = 10.0f;
+    pulley.MassProM = 0.1f;
+    pulley.Wheel1Density = 7870.0f;
+    pulley.Wheel2Density = 7870.0f;
+    pulley.Spacing = 50.0f;
+    ASSERT_TRUE(engine.CalculatePulley(records));
+
+    EXPECT_EQ(pulley.Wheel2Teeth, 40.0f);
+    const float d1 = 20.0f * 5.0f / PI;
+    const float d2 = 5.0f * 40.0f / PI;
+    EXPECT_EQ(pulley.Wheel1Diameter, d1);
+    EXPECT_EQ(pulley.Wheel2Diameter, d2);
+    EXPECT_NEAR(d1, 31.831f, 1e-3f);
+    EXPECT_NEAR(d2, 63.662f, 1e-3f);
+    // Too close for the wheels: raised to 1.2 mean diameters.
+    const float spacing = (d2 + d1) * 0.5f * 1.2f;
+    EXPECT_EQ(pulley.Spacing, spacing);
+    EXPECT_NEAR(pulley.Spacing, 57.296f, 1e-3f);
+
+    const float x = (d2 - d1) / spacing * 0.5f;
+    const float root = static_cast<float>(std::sqrt(static_cast<double>(1.0f - x * x)));
+    const float wrap =
+        (static_cast<float>(std::atan(static_cast<double>(-x / root))) + 1.5708f) / PI; // 0.4104
+    const float q = 20.0f * wrap; // 8.21 teeth
+    EXPECT_EQ(pulley.EffectiveTeeth, 8.0f);
+    EXPECT_NEAR(q, 8.208f, 1e-3f);
+
+    const float y = (d1 - d2) * 0.5f;
+    const float length =
+        d2 * PI * (1.0f - wrap) + d1 * PI * wrap +
+        2.0f * static_cast<float>(std::sqrt(static_cast<double>(spacing * spacing - y * y)));
+    EXPECT_EQ(pulley.BeltLength, length);
+    EXPECT_NEAR(length, 269.0f, 0.1f);
+
+    const float w = 10.0f * 0.098174766f;
+    const float e11 = static_cast<float>(std::pow(10.0, -11.0));
+    const float j1 = static_cast<float>(std::pow(static_cast<double>(d1), 4.0)) * w * 7870.0f * e11;
+    const float j2 = static_cast<float>(std::pow(static_cast<double>(d2), 4.0)) * w * 7870.0f * e11;
+    EXPECT_EQ(pulley.Wheel1Inertia, j1); // 0.0794 kgcm2
+    EXPECT_EQ(pulley.Wheel2Inertia, j2); // 1.2699 kgcm2
+    const float total = static_cast<float>(
+        j2 / (2.0f * 2.0f) +
+        d1 * d1 * (length / 1000.0f * 0.1f) * 0.25 * static_cast<float>(std::pow(10.0, -2.0)) + j1);
+    EXPECT_EQ(pulley.TotalInertia, total);
+    EXPECT_NEAR(total, 0.46474f, 1e-4f);
+
+    const float beltSpeed = 600.0f / 60.0f * d2 * PI / 1000.0f; // 2.0 m/s
+    EXPECT_EQ(pulley.BeltSpeed, beltSpeed);
+    EXPECT_EQ(calc.MaxBeltSpeed, beltSpeed);
+    // Horizontal conveyor at rest: only the friction of 10 kg, lever D.
+    const float force = SinF(0.0f) * 10.0f * 9.81f + (10.0f * 0.0f + 0.0f + 10.0f * 0.3f * 9.81f);
+    EXPECT_EQ(pulley.BeltForce, std::fabs(force * 1.5f * 100.0f / d2));
+    EXPECT_EQ(calc.MaxBeltForce, pulley.BeltForce);
+}
+
+TEST_F(DriveCalculatorTest, PulleyFromDiametersKeepsTheSpacingAndTeeth)
+{
+    pulley.Ratio = 3.0f;
+    pulley.Diameter1 = 1;
+    pulley.Diameter2 = 1;
+    pulley.Wheel1Teeth = 0.0f;
+    pulley.Wheel1Diameter = 20.0f;
+    pulley.Spacing = 200.0f;
+    pulley.EffectiveTeeth = 5.0f;
+    ASSERT_TRUE(engine.CalculatePulley(records));
+    EXPECT_EQ(pulley.Wheel2Diameter, 3.0f * 20.0f);
+    EXPECT_EQ(pulley.Spacing, 200.0f);
+    EXPECT_EQ(pulley.EffectiveTeeth, 0.0f); // cleared, not derived
+    EXPECT_GT(pulley.BeltLength, 400.0f);
+}
+
+struct IncompletePulley
+{
+    const char* name;
+    float ratio, stitch, teeth, diameter;
+    unsigned int diameterFlag;
+};
+
+class IncompletePulleyCases : public DriveCalculatorTest,
+                              public ::testing::WithParamInterface<IncompletePulley>
+{};
+
+TEST_P(IncompletePulleyCases, IsRejectedWithClearedResults)
+{
+    const IncompletePulley& c = GetParam();
+    pulley.Ratio = c.ratio;
+    pulley.Stitch = c.stitch;
+    pulley.Wheel1Teeth = c.teeth;
+    pulley.Wheel1Diameter = c.diameter;
+    pulley.Diameter1 = c.diameterFlag;
+    pulley.BeltLength = 100.0f;
+    pulley.TotalInertia = 1.0f;
+    EXPECT_FALSE(engine.CalculatePulley(records));
+    EXPECT_EQ(pulley.BeltLength, 0.0f);
+    EXPECT_EQ(pulley.TotalInertia, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DriveCalculator, IncompletePulleyCases,
+    ::testing::Values(IncompletePulley{"NoRatio", 0.0f, 5.0f, 20.0f, 0.0f, 0},
+                      IncompletePulley{"NoPitchNoDiameterInput", 2.0f, 0.0f, 20.0f, 0.0f, 0},
+                      IncompletePulley{"NoTeethNoDiameter", 2.0f, 5.0f, 0.0f, 0.0f, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Cycle -------------------------------------------------------------------
+
+TEST_F(DriveCalculatorTest, EffectiveTorqueIsTheTimeWeightedRms)
+{
+    // A massless belt driven through a gearbox with 10 Nm no-load torque:
+    // 10 Nm at constant speed for 1 s, then 3 s at rest with no torque.
+    calc.Machine = 0;
+    conveyor.WheelDiameter = 100.0f;
+    gearbox.NoLoadTorque = 10.0f;
+    phases = {Phase(1.0f, 1.0f, 1000.0f, 0.0f), Phase(0.0f, 0.0f, 3000.0f, 0.0f)};
+    EXPECT_EQ(engine.CalculateCycle(records), 5.0f);
+    EXPECT_EQ(calc.MaxTotalTorque, 10.0f);
+    EXPECT_EQ(calc.MaxFrictionTorque, 10.0f);
+}
+
+TEST_F(DriveCalculatorTest, SinglePhaseEffectiveTorqueIsItsTorque)
+{
+    SimpleConveyor();
+    phases = {Phase(1.0f, 1.0f, 1000.0f, 0.0f)};
+    const float effective = engine.CalculateCycle(records);
+    const float torque = (0.3f * 10.0f * 9.81f + 0.0f) * 100.0f / 1000.0f * 0.5f; // 1.4715
+    EXPECT_FLOAT_EQ(effective, torque);
+}
+
+TEST_F(DriveCalculatorTest, MeanSpeedCountsRampsAtHalfTheirSpeed)
+{
+    SimpleConveyor();
+    phases = {Phase(1.0f, 1.0f, 1000.0f, 0.0f), Phase(0.0f, 1.0f, 1000.0f, 1000.0f)};
+    engine.CalculateCycle(records);
+    const float n = 1.0f / PI / 100.0f * 1000.0f * 60.0f;
+    EXPECT_EQ(calc.MaxMotorRevs, n);
+    const float sum = 1.0f * n + (0.0f + n) * 0.5f * 1.0f;
+    EXPECT_EQ(calc.MeanMotorRevs, sum / 2000.0f * 1000.0f); // 3/4 of n
+    EXPECT_EQ(calc.MeanMotorRevsShown, calc.MeanMotorRevs);
+    EXPECT_EQ(calc.MaxGearRatio, 3000.0f / n);
+}
+
+TEST_F(DriveCalculatorTest, CycleRestoresTheMoveInputsButKeepsTheCycleResults)
+{
+    SimpleConveyor();
+    SetMove(0.5f, 0.0f, 700.0f, 70.0f);
+    calc.TotalTorque = 1.25f;
+    phases = {Phase(1.0f, 0.0f, 500.0f, 100.0f), Phase(0.0f, 0.0f, 500.0f, 0.0f)};
+    engine.CalculateCycle(records);
+    EXPECT_EQ(calc.MaxSpeed, 0.5f);
+    EXPECT_EQ(calc.MotionTime, 700.0f);
+    EXPECT_EQ(calc.TotalTorque, 1.25f);
+    EXPECT_GT(calc.MaxTotalTorque, 0.0f);
+    EXPECT_GT(calc.MeanMotorRevs, 0.0f);
+    // The direct-drive record keeps the last phase.
+    EXPECT_EQ(direct.MotionTime, 500.0f);
+    EXPECT_EQ(direct.MaxSpeed, 0.0f);
+}
+
+TEST_F(DriveCalculatorTest, DwellOnlyCycleOnVerticalConveyorHoldsTheLoad)
+{
+    SimpleConveyor();
+    conveyor.Angle = 1.5707963f;
+    phases = {Phase(0.0f, 0.0f, 1000.0f, 0.0f), Phase(0.0f, 0.0f, 1000.0f, 0.0f)};
+    const float effective = engine.CalculateCycle(records);
+    const float gravity = SinF(1.5707963f) * 10.0f * 9.81f * (100.0f * 0.001f * 0.5f);
+    const float friction = (0.3f * 10.0f * 9.81f + 0.0f) * 100.0f / 1000.0f * 0.5f;
+    const float torque = gravity - 0.3f * friction; // 4.464 Nm
+    EXPECT_FLOAT_EQ(effective, torque);
+    EXPECT_EQ(calc.MeanMotorRevs, 0.0f);
+    EXPECT_EQ(calc.MaxMotorRevs, 0.0f);
+}
+
+TEST_F(DriveCalculatorTest, CycleWithoutMotionTimeHasNoTorque)
+{
+    SimpleConveyor();
+    conveyor.Angle = 1.5707963f;
+    phases = {Phase(1.0f, 0.0f, 0.0f, 0.0f), Phase(0.0f, 0.0f, 0.0f, 0.0f)};
+    EXPECT_EQ(engine.CalculateCycle(records), 0.0f);
+    EXPECT_EQ(calc.MeanMotorRevs, 0.0f);
+    EXPECT_EQ(direct.EffectiveTorque, 0.0f);
+    EXPECT_EQ(direct.MeanMotorRevs, 0.0f);
+
+    phases.clear();
+    EXPECT_EQ(engine.CalculateCycle(records), 0.0f);
+    EXPECT_EQ(calc.MeanMotorRevs, 0.0f);
+}
+
+TEST_F(DriveCalculatorTest, PhaseWithParameterErrorStopsTheCycle)
+{
+    SimpleConveyor();
+    SetMove(0.5f, 0.0f, 700.0f, 70.0f);
+    phases = {Phase(1.0f, 0.0f, 500.0f, 100.0f), Phase(0.0f, 1.0f, 400.0f, 400.0f)};
+    phases[1].Errors.push_back(ErrorEntry{14, false, 0.0f, 0.0f});
+    EXPECT_EQ(engine.CalculateCycle(records), 0.0f);
+    EXPECT_EQ(calc.MotionTime, 400.0f);
+    EXPECT_EQ(calc.PreviousSpeed, 1.0f);
+    EXPECT_EQ(calc.MaxMotorRevs, 0.0f);
+}
+
+// --- Gearbox checks over the cycle -------------------------------------------
+
+class GearboxCycleTest : public DriveCalculatorTest
+{
+protected:
+    GearboxCycleTest()
+    {
+        SimpleConveyor();
+        motor.RatedRevs = 5000.0f;
+        calc.Gearbox = 1;
+        gearbox.Ratio = 10.0f;
+        // 300 rpm at the wheel, 3000 rpm at the motor.
+        const float speed = 300.0f * PI * 100.0f / 60000.0f;
+        phases = {Phase(speed, speed, 1000.0f, 0.0f)};
+        phases[0].Errors.push_back(ErrorEntry{19, false, 0.0f, 0.0f});
+        phases[0].Errors.push_back(ErrorEntry{0, false, 0.0f, 0.0f});
+    }
+};
+
+TEST_F(GearboxCycleTest, WithinLimitsAddsNothing)
+{
+    engine.CalculateCycle(records);
+    EXPECT_FALSE(errors.Contains(11));
+    EXPECT_FALSE(errors.Contains(12));
+    EXPECT_FALSE(errors.Contains(13));
+    // The first phase gets the list with its own messages merged in.
+    ASSERT_EQ(phases[0].Errors.size(), 1u);
+    EXPECT_EQ(phases[0].Errors[0].code, 19);
+}
+
+TEST_F(GearboxCycleTest, GearboxSpeedIsCheckedAtTheOutputSide)
+{
+    gearbox.MaxInputRevs = 2000.0f; // the motor runs 3000, the output 300
+    engine.CalculateCycle(records);
+    EXPECT_FALSE(errors.Contains(11));
+
+    gearbox.MaxInputRevs = 250.0f;
+    engine.CalculateCycle(records);
+    ASSERT_TRUE(errors.Contains(11));
+    const ErrorEntry e = errors.Entries().front();
+    EXPECT_EQ(e.code, 11);
+    EXPECT_EQ(e.value1, 250.0f);
+    EXPECT_EQ(e.value2, direct.MaxMotorRevs);
+    EXPECT_NEAR(e.value2, 300.0f, 1e-3f);
+    EXPECT_NEAR(calc.MaxMotorRevs, 3000.0f, 1e-2f);
+    EXPECT_EQ(CodesOf(phases[0].Errors), Codes());
+}
+
+TEST_F(GearboxCycleTest, GearboxTorqueAboveMaxTorque)
+{
+    gearbox.MaxTorque = 1.0f;
+    engine.CalculateCycle(records);
+    const std::vector<ErrorEntry> entries = errors.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].code, 12);
+    EXPECT_EQ(entries[0].value1, 1.0f);
+    EXPECT_EQ(entries[0].value2, std::fabs(direct.TotalTorque)); // 1.4715 Nm
+    EXPECT_EQ(entries[1].code, 19);
+    EXPECT_EQ(direct.MaxTotalTorque, 0.0f);
+}
+
+TEST_F(GearboxCycleTest, GearboxEffectiveTorqueAboveRatedLoadTorque)
+{
+    gearbox.RatedLoadTorque = 1.0f;
+    engine.CalculateCycle(records);
+    const ErrorEntry e = errors.Entries().front();
+    EXPECT_EQ(e.code, 13);
+    EXPECT_EQ(e.value1, 1.0f);
+    EXPECT_EQ(e.value2, direct.EffectiveTorque);
+    EXPECT_NEAR(e.value2, 1.4715f, 1e-4f);
+}
+
+TEST_F(GearboxCycleTest, GearboxOffLeavesTheFirstPhaseAlone)
+{
+    calc.Gearbox = 0;
+    gearbox.MaxTorque = 0.0f;
+    gearbox.MaxInputRevs = 0.0f;
+    gearbox.RatedLoadTorque = 0.0f;
+    const std::vector<std::int32_t> before = CodesOf(phases[0].Errors);
+    engine.CalculateCycle(records);
+    EXPECT_FALSE(errors.Contains(11));
+    EXPECT_FALSE(errors.Contains(12));
+    EXPECT_FALSE(errors.Contains(13));
+    EXPECT_EQ(CodesOf(phases[0].Errors), before);
+}
+
+// --- Cycle status --------------------------------------------------------------
+
+TEST_F(DriveCalculatorTest, CycleStatusTakesTheLastPhaseWithAProblem)
+{
+    SimpleConveyor();
+    phases = {Phase(1.0f, 0.0f, 500.0f, 100.0f), Phase(0.0f, 0.0f, 500.0f, 0.0f)};
+    phases[0].Errors = {ErrorEntry{37, false, 0, 0}, ErrorEntry{19, false, 0, 0}};
+    phases[1].Errors = {ErrorEntry{0, false, 0, 0}};
+    motor.SelectionResult = "OK";
+    engine.UpdateCycleStatus(records);
+    EXPECT_EQ(motor.SelectionResult, "ERROR");
+    EXPECT_FALSE(calc.EffTorqueExceeded);
+    EXPECT_GT(calc.EffectiveTorque, 0.0f);
+
+    phases[1].Errors = {ErrorEntry{14, false, 0, 0}};
+    motor.SelectionResult = "OK";
+    engine.UpdateCycleStatus(records);
+    EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
+}
+
+TEST_F(DriveCalculatorTest, CycleStatusKeepsAnErrorOfTheMove)
+{
+    SimpleConveyor();
+    phases = {Phase(1.0f, 0.0f, 500.0f, 100.0f)};
+    motor.SelectionResult = "PARAMETER ERROR";
+    engine.UpdateCycleStatus(records);
+    EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
+}
+
+TEST_F(DriveCalculatorTest, EffectiveTorqueAboveNinetyPercentOfRatedFails)
+{
+    SimpleConveyor();
+    phases = {Phase(1.0f, 1.0f, 1000.0f, 0.0f)}; // about 1.47 Nm
+    motor.RatedLoadTorque = 1.6f;
+    motor.SelectionResult = "OK";
+    engine.UpdateCycleStatus(records);
+    EXPECT_TRUE(calc.EffTorqueExceeded);
+    EXPECT_EQ(motor.SelectionResult, "ERROR_EFF");
+
+    motor.RatedLoadTorque = 1.7f;
+    motor.SelectionResult = "OK";
+    engine.UpdateCycleStatus(records);
+    EXPECT_FALSE(calc.EffTorqueExceeded);
+    EXPECT_EQ(motor.SelectionResult, "OK");
+}
+
+} // namespace
