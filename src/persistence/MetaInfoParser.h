@@ -5,6 +5,7 @@
 
 #include "persistence/PersistXML.h"
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -45,5 +46,19 @@ public:
 
 // Code points below 256 become their byte, others "?", malformed sequences 0x80.
 std::string Utf8ToSingleByte(const std::string& text);
+
+// Reads the integer literal in front of CRC-prefixed text: after spaces and
+// tabs and an optional sign, "0x"/"x" or "16#" hexadecimal, "2#"/"b" binary,
+// "10#" decimal, a quoted character, a number with "e+"/"e-" (truncated), or
+// else a plain decimal integer. Out-of-range values clamp.
+long long ParseInteger(const std::string& text);
+
+// A package header states the length of the text it holds; a larger stated
+// length is refused rather than allocated.
+inline constexpr std::size_t kMaxPackageTextBytes = std::size_t{256} << 20;
+
+// The diagnostic of the last failed parse on this thread ("File:'path': what"),
+// composed only by parses that are not quiet; empty after a success.
+const std::string& LastParseDiagnostic();
 
 } // namespace Veltrano::Persistence

@@ -49,8 +49,9 @@ void EscapeXml(const std::string& value, std::string& out);
 // Writes content (with "\n" line ends) to path with CR LF line ends, unless
 // the file already holds exactly that. The new text goes to a temporary file
 // in the same directory that is then renamed over the target, so a failure
-// never leaves a half-written file. changed (when given) tells whether the
-// file was (to be) rewritten.
+// never leaves a half-written file; on failure the old file stays as it was.
+// A file with LF line ends and the same lines counts as unchanged. changed
+// (when given) is true only when the file was rewritten.
 bool WriteFileIfChanged(const std::string& path, const std::string& content, bool force,
                         bool* changed = nullptr);
 

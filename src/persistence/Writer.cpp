@@ -1,0 +1,263 @@
+#include "persistence/Writer.h"
+
+#include "persistence/FileAccess.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Veltrano::Persistence {
+
+void CWriter::Indent(std::size_t depth)
+{
+    m_Out.append(depth, '\t');
+}
+
+void CWriter::WriteAttributesOnOneLine(const CXmlElement& element)
+{
+    for (const CXmlElement::CAttribute& attribute : element.GetAttributes()) {
+        m_Out += ' ';
+        m_Out += attribute.first;
+        m_Out += "=\"";
+        EscapeXml(attribute.second, m_Out);
+        m_Out += '"';
+    }
+}
+
+void CWriter::WriteHeader()
+{
+    m_Out += "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n";
+}
+
+void CWriter::StartElement(const CXmlElement& element)
+{
+    const std::size_t depth = m_Open.size();
+    Indent(depth);
+    m_Out += '<';
+    m_Out += element.GetName();
+    const std::vector<CXmlElement::CAttribute>& attributes = element.GetAttributes();
+    if (attributes.size() <= 3) {
+        WriteAttributesOnOneLine(element);
+    } else {
+        // One attribute a line, the equals signs lined up one column after
+        // the longest name.
+        std::size_t longest = 0;
+        for (const CXmlElement::CAttribute& attribute : attributes)
+            longest = std::max(longest, attribute.first.size());
+        m_Out += '\n';
+        for (std::size_t i = 0; i < attributes.size(); ++i) {
+            if (i != 0)
+                m_Out += '\n';
+            Indent(depth + 1);
+            m_Out += attributes[i].first;
+            m_Out.append(longest - attributes[i].first.size() + 1, ' ');
+            m_Out += "= \"";
+            EscapeXml(attributes[i].second, m_Out);
+            m_Out += '"';
+        }
+    }
+    m_Open.push_back(element.GetName());
+    m_Out += ">\n";
+    if (!element.GetText().empty()) {
+        Indent(depth + 1);
+        m_Out += element.GetText();
+        m_Out += '\n';
+    }
+}
+
+void CWriter::EndElement()
+{
+    Indent(m_Open.size() - 1);
+    m_Out += "</";
+    m_Out += m_Open.back();
+    m_Out += ">\n";
+    m_Open.pop_back();
+}
+
+void CWriter::WriteEmptyElement(const CXmlElement& element)
+{
+    Indent(m_Open.size());
+    m_Out += '<';
+    m_Out += element.GetName();
+    WriteAttributesOnOneLine(element);
+    m_Out += "/>\n";
+}
+
+void CWriter::WriteComment(const std::string& text)
+{
+    Indent(m_Open.size());
+    m_Out += "<!-- ";
+    m_Out += text;
+    m_Out += " -->\n";
+}
+
+void EscapeXml(const std::string& value, std::string& out)
+{
+    for (char c : value) {
+        switch (c) {
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+namespace {
+
+// Files on disk have CR LF line ends, but a file with LF line ends and the
+// same lines counts as unchanged, so each CR LF of the file matches one LF of
+// the content.
+bool FileHoldsContent(const std::string& file, const std::string& content)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < file.size() && j < content.size()) {
+        if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n' && content[j] == '\n')
+            ++i;
+        if (file[i] != content[j])
+            return false;
+        ++i;
+        ++j;
+    }
+    return i == file.size() && j == content.size();
+}
+
+std::string WithCrLf(const std::string& content)
+{
+    std::string out;
+    out.reserve(content.size() +
+                static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')));
+    for (char c : content) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+bool WriteAll(int fd, const std::string& data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A fresh file beside the target, so that the final rename stays within one
+// file system. Mode 0666 lets the umask decide, as for any newly created file.
+bool CreateTemporary(const std::string& target, std::string& name, Detail::CFile& file)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd >= 0) {
+            file.Reset(fd);
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+void SyncDirectoryOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string directory =
+        slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+    Detail::CFile dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Best effort: the rename is done; a failed directory sync cannot be
+    // undone and some file systems do not support it at all.
+    if (dir.IsOpen())
+        static_cast<void>(::fsync(dir.Get()));
+}
+
+} // namespace
+
+bool WriteFileIfChanged(const std::string& path, const std::string& content, bool force,
+                        bool* changed)
+{
+    if (changed)
+        *changed = false;
+    if (path.empty())
+        return false;
+
+    // Write through a symbolic link instead of replacing the link itself.
+    std::string target = path;
+    struct stat info;
+    bool exists = ::lstat(path.c_str(), &info) == 0;
+    if (exists && S_ISLNK(info.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+        exists = ::stat(target.c_str(), &info) == 0;
+    }
+    // Never replace a directory, FIFO or device by a regular file.
+    if (exists && !S_ISREG(info.st_mode))
+        return false;
+
+    if (!force && exists) {
+        std::string current;
+        // The file can be at most twice the content's size (every LF a CR LF).
+        if (Detail::ReadRegularFile(target, current, content.size() * 2 + 2) &&
+            FileHoldsContent(current, content))
+            return true;
+    }
+
+    std::string temporary;
+    Detail::CFile file;
+    if (!CreateTemporary(target, temporary, file))
+        return false;
+    bool ok = true;
+    if (exists)
+        ok = ::fchmod(file.Get(), info.st_mode & 07777) == 0;
+    ok = ok && WriteAll(file.Get(), WithCrLf(content));
+    ok = ok && ::fsync(file.Get()) == 0;
+    ok = file.Close() && ok;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncDirectoryOf(target);
+    if (changed)
+        *changed = true;
+    return true;
+}
+
+} // namespace Veltrano::Persistence
