@@ -1,0 +1,388 @@
+#include "engine/ReportBuilder.h"
+
+#include "catalogue/MotorData.h"
+#include "engine/SafeFormat.h"
+#include "localisation/StringManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+enum ReportText : std::uint32_t
+{
+    TextEfficiencyInvalid = 5004,
+    TextFrictionInvalid = 5005,
+    TextParameterError = 5010,
+    TextGearboxSpeed = 5011,
+    TextGearboxMaxTorque = 5012,
+    TextGearboxRatedTorque = 5013,
+    TextPulleyIncomplete = 5014,
+    TextInertiaRatio = 5017,
+    TextEffectiveTorque = 5020,
+    TextOnlyDwellPhases = 5031,
+    TextAngleInvalid = 5039,
+};
+
+const char* const kWhiteSpace = " \t\r\n\v\f";
+
+std::string Text(std::uint32_t id)
+{
+    IStringManager* strings = IStringManager::Instance();
+    return strings->GetText(strings->CurrentLanguage(), id, false);
+}
+
+std::string Format(std::uint32_t id, std::initializer_list<double> args)
+{
+    return SafeFormat(Text(id), args);
+}
+
+void Prepend(std::string& report, const std::string& line)
+{
+    report = line + "\r\n" + report;
+}
+
+void TrimRight(std::string& text)
+{
+    text.erase(text.find_last_not_of(kWhiteSpace) + 1);
+}
+
+void TrimLeft(std::string& text)
+{
+    text.erase(0, text.find_first_not_of(kWhiteSpace));
+}
+
+std::int32_t FirstCode(const CRouteParameter& phase)
+{
+    return phase.Errors.empty() ? ERR_LIST_EMPTY : phase.Errors.front().code;
+}
+
+const ErrorEntry* FindEntry(const CRouteParameter& phase, std::int32_t code)
+{
+    auto found = std::find_if(phase.Errors.begin(), phase.Errors.end(),
+                              [code](const ErrorEntry& entry) { return entry.code == code; });
+    return found == phase.Errors.end() ? nullptr : &*found;
+}
+
+bool IsGearboxCode(std::int32_t code)
+{
+    return code == ERR_GEARBOX_SPEED || code == ERR_GEARBOX_TORQUE ||
+           code == ERR_GEARBOX_EFF_TORQUE;
+}
+
+void SetGearboxReportFlag(CCalculationParameter& calculation, std::int32_t code)
+{
+    if (code == ERR_GEARBOX_TORQUE)
+        calculation.ReportGearMaxTorque = true;
+    else if (code == ERR_GEARBOX_EFF_TORQUE)
+        calculation.ReportGearRatedTorque = true;
+    else if (code == ERR_GEARBOX_SPEED)
+        calculation.ReportGearInputRevs = true;
+}
+
+float MechanismAngle(const CDriveRecords& records)
+{
+    switch (records.Calculation.Machine) {
+    case 0:
+        return records.Conveyor.Angle;
+    case 1:
+        return records.SteeringRack.Angle;
+    case 2:
+        return records.BallScrew.Angle;
+    default:
+        return 0;
+    }
+}
+
+// The number a field shows, read back the way the C library reads a number.
+double ShownNumber(const IResultSink& sink, int controlId)
+{
+    return MotorValue(sink.GetFieldText(controlId));
+}
+
+} // namespace
+
+std::string FormatResult(float value)
+{
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.3f", static_cast<double>(value));
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof buffer)
+        return buffer;
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.3f", static_cast<double>(value));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+CReportBuilder::CReportBuilder(CDriveCalculator& calculator, IResultSink& sink)
+    : m_calculator(calculator), m_sink(sink)
+{}
+
+void CReportBuilder::ApplyPhase(const CRouteParameter& phase, CCalculationParameter& calculation)
+{
+    calculation.Acceleration = phase.Acceleration;
+    calculation.AccelTime = phase.AccelerationTime;
+    calculation.Distance = phase.Distance;
+    calculation.MotionTime = phase.MotionTime;
+    calculation.MaxSpeed = phase.MaxSpeed;
+    calculation.PreviousSpeed = phase.PreviousSpeed;
+}
+
+void CReportBuilder::ClearCycleMaxima(CCalculationParameter& calculation)
+{
+    calculation.MaxMotorRevs = 0;
+    calculation.MaxGearOutputRevs = 0;
+    calculation.MaxPulleyOutputRevs = 0;
+    calculation.MaxTotalTorque = 0;
+    calculation.MaxAccelTorque = 0;
+    calculation.MaxFrictionTorque = 0;
+    calculation.MaxGearRatio = 0;
+    calculation.InertiaRatio = 0;
+    calculation.MaxLiftTorque = 0;
+}
+
+void CReportBuilder::ShowResults(const CCalculationParameter& calculation)
+{
+    const std::pair<int, float> fields[] = {
+        {FieldMaxTorque, calculation.MaxTotalTorque},
+        {FieldAccelTorque, calculation.MaxAccelTorque},
+        {FieldFrictionTorque, calculation.MaxFrictionTorque},
+        {FieldLiftTorque, calculation.MaxLiftTorque},
+        {FieldMaxGearRatio, calculation.MaxGearRatio},
+        {FieldMotorRevs, calculation.MaxMotorRevs},
+        {FieldMeanMotorRevs, calculation.MeanMotorRevsShown},
+        {FieldGearOutputRevs, calculation.MaxGearOutputRevs},
+        {FieldPulleyOutputRevs, calculation.MaxPulleyOutputRevs},
+        {FieldInertiaRatio, calculation.InertiaRatio},
+        {FieldLoadInertia, calculation.ReflectedInertia},
+        {FieldMechanicalPower, calculation.MechanicalPower},
+        {FieldBeltSpeed, calculation.MaxBeltSpeed},
+        {FieldBeltForce, calculation.MaxBeltForce},
+    };
+    for (const auto& [id, value] : fields)
+        m_sink.SetFieldText(id, FormatResult(value));
+}
+
+void CReportBuilder::BuildReport(const CDriveRecords& records)
+{
+    CCalculationParameter& calc = records.Calculation;
+    if (!calc.SuspendCalculation)
+        Run(records);
+    calc.NotOptimal = false;
+    calc.ParameterErrorFlag = false;
+    NoTimePhaseSeen = false;
+    PulleyErrorSeen = false;
+}
+
+void CReportBuilder::Run(const CDriveRecords& records)
+{
+    CCalculationParameter& calc = records.Calculation;
+    MotorData& motor = records.Motor;
+    std::vector<CRouteParameter>& phases = records.Phases;
+
+    std::string report;
+    const CCalculationParameter snapshot = calc;
+
+    // Every phase as a single move; its messages stay with the phase.
+    float totalTime = 0;
+    for (CRouteParameter& phase : phases) {
+        ApplyPhase(phase, calc);
+        m_calculator.CalculateMove(records);
+        totalTime += calc.MotionTime;
+        phase.Errors = records.Errors.Entries();
+    }
+    if (!phases.empty() && totalTime > 0) {
+        // The inertia ratio does not depend on the motion, so the value the
+        // phases have just computed is shown rather than the one from before
+        // this run, which would lag one change of motor or mechanism behind.
+        const float inertiaRatio = calc.InertiaRatio;
+        ClearCycleMaxima(calc);
+        calc.InertiaRatio = inertiaRatio;
+        calc.EffectiveTorque = m_calculator.CalculateCycle(records);
+        ShowResults(calc);
+    } else {
+        calc.EffectiveTorque = 0;
+    }
+
+    m_sink.SetFieldText(FieldEffectiveTorque, FormatResult(calc.EffectiveTorque));
+    calc.MechanicalPower = calc.MeanMotorRevs * 6.283185f / 60.0f * calc.EffectiveTorque / 1000.0f;
+    m_sink.SetFieldText(FieldMechanicalPower, FormatResult(calc.MechanicalPower));
+
+    // Which kinds of trouble the phases carry.
+    MovingPhaseSeen = false;
+    calc.ReportGearMaxTorque = false;
+    calc.ReportGearRatedTorque = false;
+    calc.ReportGearInputRevs = false;
+    float distance = 0;
+    for (const CRouteParameter& phase : phases) {
+        distance += phase.Distance;
+        const bool otherTrouble =
+            std::any_of(phase.Errors.begin(), phase.Errors.end(), [](const ErrorEntry& entry) {
+                return entry.code != ERR_NONE && !IsGearboxCode(entry.code);
+            });
+        if (otherTrouble) {
+            for (const ErrorEntry& entry : phase.Errors)
+                SetGearboxReportFlag(calc, entry.code);
+        }
+        std::int32_t examined = FirstCode(phase);
+        if (examined == ERR_MECHANISM_LENGTH) {
+            calc.ParameterErrorFlag = true;
+        } else if (examined == ERR_PULLEY_INCOMPLETE) {
+            PulleyErrorSeen = true;
+            if (FindEntry(phase, ERR_MECHANISM_LENGTH) != nullptr) {
+                calc.ParameterErrorFlag = true;
+                examined = ERR_MECHANISM_LENGTH;
+            } else {
+                examined = phase.Errors.back().code;
+            }
+        }
+        if (distance > 0)
+            MovingPhaseSeen = true;
+        if (IsGearboxCode(examined))
+            SetGearboxReportFlag(calc, examined);
+    }
+
+    if (calc.NotOptimal)
+        motor.SelectionResult = STATUS_NOT_OPTIMAL;
+    else if (calc.ParameterErrorFlag)
+        motor.SelectionResult = STATUS_PARAMETER_ERROR;
+    else if (calc.EffTorqueExceeded)
+        motor.SelectionResult = STATUS_ERROR_EFF;
+
+    const bool errorPhaseSeen =
+        std::any_of(phases.begin(), phases.end(), [](const CRouteParameter& phase) {
+            const std::int32_t code = FirstCode(phase);
+            return code != ERR_NONE && code != ERR_MECHANISM_LENGTH &&
+                   code != ERR_PULLEY_INCOMPLETE && code != ERR_NO_MOTION_TIME;
+        });
+    report.clear();
+    // Compared as shown, the way the user reads it.
+    const double shownEffectiveTorque = ShownNumber(m_sink, FieldEffectiveTorque);
+    if (shownEffectiveTorque > static_cast<double>(motor.RatedLoadTorque * 0.9f)) {
+        report = Format(TextEffectiveTorque, {shownEffectiveTorque, motor.RatedLoadTorque});
+        motor.SelectionResult = STATUS_ERROR_EFF;
+    }
+
+    if (errorPhaseSeen) {
+        for (std::size_t i = 0; i < phases.size(); ++i) {
+            const CRouteParameter& phase = phases[i];
+            const std::int32_t first = FirstCode(phase);
+            if (first == ERR_NONE || first == ERR_MECHANISM_LENGTH ||
+                first == ERR_PULLEY_INCOMPLETE)
+                continue;
+            // The gearbox lines of the first phase come from the notes below, so
+            // a first phase with nothing else to say gets no block of its own.
+            const bool onlyGearboxOrParameter =
+                std::all_of(phase.Errors.begin(), phase.Errors.end(), [](const ErrorEntry& entry) {
+                    return entry.code == ERR_NONE || entry.code == ERR_MECHANISM_LENGTH ||
+                           entry.code == ERR_PULLEY_INCOMPLETE || IsGearboxCode(entry.code);
+                });
+            if (!(i == 0 && onlyGearboxOrParameter)) {
+                TrimRight(report);
+                const std::size_t number = i + 1;
+                report += "\r\nPhase " + std::to_string(number) + ": ";
+                if (number < 10)
+                    report += "\t ";
+            }
+            for (const ErrorEntry& entry : phase.Errors) {
+                if (entry.code == ERR_NONE)
+                    continue;
+                if (IsGearboxCode(entry.code)) {
+                    SetGearboxReportFlag(calc, entry.code);
+                    continue;
+                }
+                const std::string line = records.Errors.Message(entry.code) + "\r\n\t ";
+                report += entry.hasValues ? SafeFormat(line, {entry.value1, entry.value2}) : line;
+            }
+        }
+        TrimLeft(report);
+        if (calc.NotOptimal)
+            motor.SelectionResult = STATUS_NOT_OPTIMAL;
+        else if (calc.ParameterErrorFlag || PulleyErrorSeen)
+            motor.SelectionResult = STATUS_PARAMETER_ERROR;
+        else if (calc.EffTorqueExceeded)
+            motor.SelectionResult = STATUS_ERROR_EFF;
+        else
+            motor.SelectionResult = STATUS_OK;
+    }
+
+    // Notes above the phase blocks; each later one ends up on top.
+    if (calc.FrictionInvalid)
+        Prepend(report, Text(TextFrictionInvalid));
+    if (calc.EfficiencyInvalid)
+        Prepend(report, Text(TextEfficiencyInvalid));
+    if (calc.AngleInvalid)
+        Prepend(report, Text(TextAngleInvalid));
+    if (calc.NotOptimal) {
+        Prepend(report, Format(TextInertiaRatio, {calc.InertiaRatio}));
+        if (motor.SelectionResult != STATUS_ERROR_EFF)
+            motor.SelectionResult = errorPhaseSeen ? STATUS_ERROR : STATUS_NOT_OPTIMAL;
+    }
+    if (!phases.empty()) {
+        const CRouteParameter& first = phases.front();
+        if (const ErrorEntry* entry = FindEntry(first, ERR_GEARBOX_TORQUE);
+            calc.ReportGearMaxTorque && entry != nullptr)
+            Prepend(report, Format(TextGearboxMaxTorque, {entry->value1, entry->value2}));
+        if (const ErrorEntry* entry = FindEntry(first, ERR_GEARBOX_EFF_TORQUE);
+            calc.ReportGearRatedTorque && entry != nullptr)
+            Prepend(report, Format(TextGearboxRatedTorque, {entry->value1, entry->value2}));
+        // Unlike the entry's own values this line shows the motor speed.
+        if (calc.ReportGearInputRevs && FindEntry(first, ERR_GEARBOX_SPEED) != nullptr)
+            Prepend(report,
+                    Format(TextGearboxSpeed, {records.Gearbox.MaxInputRevs, calc.MaxMotorRevs}));
+    }
+
+    for (const CRouteParameter& phase : phases) {
+        const bool noTimeCode = FirstCode(phase) == ERR_NO_MOTION_TIME;
+        if (phase.MotionTime == 0) {
+            if (noTimeCode)
+                NoTimePhaseSeen = true;
+            else
+                calc.ParameterErrorFlag = true;
+        } else if (noTimeCode) {
+            NoTimePhaseSeen = true;
+        }
+    }
+
+    if (!MovingPhaseSeen && !calc.ParameterErrorFlag && !NoTimePhaseSeen && !PulleyErrorSeen) {
+        report = Format(TextOnlyDwellPhases, {});
+        const double shown = ShownNumber(m_sink, FieldEffectiveTorque);
+        // Only an inclined mechanism has to hold a load while it dwells.
+        if (shown > static_cast<double>(motor.RatedLoadTorque) && MechanismAngle(records) > 0) {
+            report += "\r\n" + Format(TextEffectiveTorque, {shown, motor.RatedLoadTorque});
+            motor.SelectionResult = STATUS_ERROR_EFF;
+        } else {
+            motor.SelectionResult = STATUS_ONLY_DWELL_PHASES;
+        }
+        CDriveCalculator::ClearResults(calc, records.DirectDrive);
+        ShowResults(calc);
+    }
+    if (calc.ParameterErrorFlag) {
+        report = Text(TextParameterError);
+        motor.SelectionResult = STATUS_PARAMETER_ERROR;
+        CDriveCalculator::ClearResults(calc, records.DirectDrive);
+        ShowResults(calc);
+    }
+    if (PulleyErrorSeen) {
+        report = Text(TextPulleyIncomplete);
+        motor.SelectionResult = STATUS_PARAMETER_ERROR;
+        CDriveCalculator::ClearResults(calc, records.DirectDrive);
+        ShowResults(calc);
+    } else if (MovingPhaseSeen && !calc.ParameterErrorFlag) {
+        if (errorPhaseSeen)
+            motor.SelectionResult = STATUS_ERROR;
+        m_sink.ShowSelectionResult(motor.SelectionResult);
+    }
+
+    m_sink.SetReportText(report);
+    // The record returns to the current phase's inputs; what the fields show
+    // stays as written above.
+    calc = snapshot;
+}
+
+} // namespace Veltrano::Torvana

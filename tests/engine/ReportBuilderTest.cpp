@@ -1,0 +1,310 @@
+#include "engine/ReportBuilder.h"
+
+#include "engine/SafeFormat.h"
+#include "localisation/StringManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Veltrano::Torvana;
+
+namespace {
+
+class RecordingSink : public IResultSink
+{
+public:
+    void SetFieldText(int controlId, const std::string& text) override { fields[controlId] = text; }
+    std::string GetFieldText(int controlId) const override
+    {
+        auto found = fields.find(controlId);
+        return found == fields.end() ? std::string() : found->second;
+    }
+    void SetReportText(const std::string& text) override
+    {
+        report = text;
+        ++reports;
+    }
+    void ShowSelectionResult(const std::string& text) override { shownStatus.push_back(text); }
+
+    double Number(int controlId) const
+    {
+        return std::strtod(GetFieldText(controlId).c_str(), nullptr);
+    }
+
+    std::map<int, std::string> fields;
+    std::string report;
+    int reports = 0;
+    std::vector<std::string> shownStatus;
+};
+
+std::string Text(std::uint32_t id)
+{
+    return IStringManager::Instance()->GetText("English", id, false);
+}
+
+// A horizontal conveyor of 100 mm wheels moving 10 kg (250 kgcm2 at the
+// wheel, 1.4715 Nm friction) on a motor of 100 kgcm2: inertia ratio 2.5, and
+// the move of MovingPhase() needs 8.4715 Nm.
+class ReportBuilderTest : public ::testing::Test
+{
+protected:
+    ReportBuilderTest()
+    {
+        LoadLanguage(TORVANA_CONFIG_DIR "/Sprachen", "English");
+        conveyor.WheelDiameter = 100;
+        conveyor.MassBand = 10;
+        motor.RotorInertia = 100;
+        motor.RatedRevs = 3000;
+        motor.MaxLoadTorque = 20;
+        motor.RatedLoadTorque = 15;
+    }
+    ~ReportBuilderTest() override { LoadLanguage(TORVANA_CONFIG_DIR "/Sprachen", "English"); }
+
+    void LoadLanguage(const std::string& directory, const std::string& language)
+    {
+        IStringManager::Instance()->Load(directory);
+        IStringManager::Instance()->SetCurrentLanguage(language);
+        errors.LoadTexts();
+    }
+
+    // 0 -> 1 m/s with 10 m/s2: 50 mm in 100 ms.
+    static CRouteParameter MovingPhase()
+    {
+        CRouteParameter phase;
+        phase.Distance = 50;
+        phase.MotionTime = 100;
+        phase.MaxSpeed = 1;
+        phase.Acceleration = 10;
+        phase.AccelerationTime = 100;
+        return phase;
+    }
+    static CRouteParameter DwellPhase(float time)
+    {
+        CRouteParameter phase;
+        phase.MotionTime = time;
+        return phase;
+    }
+
+    void Build()
+    {
+        CDriveRecords records{screw,   calc,   direct, conveyor, motor,
+                              gearbox, pulley, phases, errors,   rack};
+        builder.BuildReport(records);
+    }
+
+    CBallScrewParameter screw;
+    CCalculationParameter calc;
+    CCalculationParameter direct;
+    CConveyorParameter conveyor;
+    MotorData motor;
+    CGearboxParameter gearbox;
+    CPulleyParameter pulley;
+    std::vector<CRouteParameter> phases;
+    CErrorList errors;
+    CSteeringRackParameter rack;
+
+    CDriveCalculator calculator;
+    RecordingSink sink;
+    CReportBuilder builder{calculator, sink};
+};
+
+TEST_F(ReportBuilderTest, CleanMoveGivesEmptyReportAndOk)
+{
+    phases = {MovingPhase()};
+    calc.MotionTime = 100;
+    Build();
+    EXPECT_EQ(sink.report, "");
+    EXPECT_EQ(motor.SelectionResult, "OK");
+    EXPECT_EQ(sink.shownStatus, std::vector<std::string>{"OK"});
+    EXPECT_NEAR(sink.Number(FieldEffectiveTorque), 8.4715, 1e-3);
+    EXPECT_EQ(sink.GetFieldText(FieldInertiaRatio), "2.500");
+    // The record is back at the inputs it had; only the fields show the cycle.
+    EXPECT_EQ(calc.MotionTime, 100);
+    EXPECT_EQ(calc.EffectiveTorque, 0);
+    EXPECT_EQ(phases[0].Errors.size(), 1u);
+}
+
+TEST_F(ReportBuilderTest, SuspendedCalculationWritesNothingButClearsFlags)
+{
+    phases = {MovingPhase()};
+    calc.SuspendCalculation = true;
+    calc.NotOptimal = true;
+    calc.ParameterErrorFlag = true;
+    Build();
+    EXPECT_EQ(sink.reports, 0);
+    EXPECT_TRUE(sink.fields.empty());
+    EXPECT_FALSE(calc.NotOptimal);
+    EXPECT_FALSE(calc.ParameterErrorFlag);
+}
+
+TEST_F(ReportBuilderTest, HighInertiaRatioIsNotOptimalAndShowsTheFreshRatio)
+{
+    phases = {MovingPhase()};
+    motor.RotorInertia = 10;  // 250 / 10 = 25
+    calc.InertiaRatio = 2.5f; // from before the motor changed
+    Build();
+    EXPECT_EQ(sink.GetFieldText(FieldInertiaRatio), "25.000");
+    EXPECT_EQ(sink.report, SafeFormat(Text(5017), {25.0}) + "\r\n");
+    EXPECT_EQ(motor.SelectionResult, "NOT OPTIMAL");
+    EXPECT_EQ(sink.shownStatus, std::vector<std::string>{"NOT OPTIMAL"});
+    EXPECT_FALSE(calc.NotOptimal);
+}
+
+struct DwellCase
+{
+    const char* name;
+    float angle;
+    float ratedLoadTorque;
+    const char* status;
+    bool effectiveTorqueLine;
+};
+
+class ReportDwellOnly : public ReportBuilderTest, public ::testing::WithParamInterface<DwellCase>
+{};
+
+// Held vertically the load needs 4.905 - 0.3 * 1.4715 = 4.4636 Nm.
+TEST_P(ReportDwellOnly, ReportsOnlyDwellPhases)
+{
+    const DwellCase& c = GetParam();
+    conveyor.Angle = c.angle;
+    motor.RatedLoadTorque = c.ratedLoadTorque;
+    phases = {DwellPhase(500), DwellPhase(300)};
+    Build();
+
+    std::string expected = Text(5031);
+    if (c.effectiveTorqueLine) {
+        const double shown = sink.Number(FieldEffectiveTorque);
+        EXPECT_NEAR(shown, 4.4636, 1e-3);
+        expected += "\r\n" + SafeFormat(Text(5020), {shown, c.ratedLoadTorque});
+    }
+    EXPECT_EQ(sink.report, expected);
+    EXPECT_EQ(motor.SelectionResult, c.status);
+    EXPECT_EQ(sink.GetFieldText(FieldMotorRevs), "0.000");
+    EXPECT_TRUE(sink.shownStatus.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportDwellOnly,
+    ::testing::Values(DwellCase{"Horizontal", 0, 15, "ONLY_DWELL_PHASES", false},
+                      DwellCase{"VerticalWithinRating", 1.5707963f, 15, "ONLY_DWELL_PHASES", false},
+                      // above 90 % of the rating but not above the rating itself
+                      DwellCase{"VerticalNearRating", 1.5707963f, 4.8f, "ONLY_DWELL_PHASES", false},
+                      DwellCase{"VerticalAboveRating", 1.5707963f, 4, "ERROR_EFF", true},
+                      // a horizontal dwell holds nothing, whatever the rating
+                      DwellCase{"HorizontalTinyRating", 0, 0.0001f, "ONLY_DWELL_PHASES", false}),
+    [](const ::testing::TestParamInfo<DwellCase>& info) { return info.param.name; });
+
+TEST_F(ReportBuilderTest, PhaseWithoutMotionTimeIsNotADwellOnlyCycle)
+{
+    phases = {DwellPhase(0)};
+    Build();
+    EXPECT_EQ(phases[0].Errors.front().code, ERR_NO_MOTION_TIME);
+    EXPECT_EQ(sink.report, "");
+    EXPECT_EQ(motor.SelectionResult, "OK");
+    EXPECT_EQ(sink.GetFieldText(FieldEffectiveTorque), "0.000");
+}
+
+TEST_F(ReportBuilderTest, PhaseBlocksAreNumberedAndTabbedBelowTen)
+{
+    motor.RatedRevs = 100; // the move needs 191 rpm
+    phases.assign(11, DwellPhase(100));
+    phases[1] = MovingPhase();
+    phases[10] = MovingPhase();
+    Build();
+
+    ASSERT_EQ(phases[1].Errors.size(), 1u);
+    const ErrorEntry& speed = phases[1].Errors.front();
+    ASSERT_EQ(speed.code, ERR_MOTOR_SPEED);
+    const std::string line =
+        SafeFormat(errors.Message(ERR_MOTOR_SPEED), {speed.value1, speed.value2});
+    EXPECT_EQ(sink.report, "Phase 2: \t " + line + "\r\nPhase 11: " + line + "\r\n\t ");
+    EXPECT_EQ(motor.SelectionResult, "ERROR");
+}
+
+TEST_F(ReportBuilderTest, GearboxMaxTorqueAloneIsNotedOnTopWithError)
+{
+    calc.Gearbox = 1;
+    gearbox.MaxTorque = 2;
+    phases = {MovingPhase()};
+    Build();
+
+    ASSERT_FALSE(phases[0].Errors.empty());
+    const ErrorEntry& entry = phases[0].Errors.front();
+    ASSERT_EQ(entry.code, ERR_GEARBOX_TORQUE);
+    EXPECT_EQ(sink.report, SafeFormat(Text(5012), {2.0, entry.value2}) + "\r\n");
+    EXPECT_EQ(motor.SelectionResult, "ERROR");
+    EXPECT_EQ(sink.shownStatus, std::vector<std::string>{"ERROR"});
+}
+
+TEST_F(ReportBuilderTest, IncompletePulleyIsAParameterErrorWithClearedResults)
+{
+    calc.Pulley = 1;
+    pulley.Ratio = 0;
+    phases = {MovingPhase()};
+    Build();
+    EXPECT_EQ(sink.report, Text(5014));
+    EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
+    EXPECT_EQ(sink.GetFieldText(FieldMotorRevs), "0.000");
+    EXPECT_EQ(sink.GetFieldText(FieldMeanMotorRevs), "0.000");
+}
+
+TEST_F(ReportBuilderTest, MissingWheelDiameterIsAParameterError)
+{
+    conveyor.WheelDiameter = 0;
+    phases = {MovingPhase()};
+    Build();
+    EXPECT_EQ(sink.report, Text(5010));
+    EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
+}
+
+TEST_F(ReportBuilderTest, HostileLanguageTextIsNeverUsedAsPrintfFormat)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("torvana-report-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream file(dir / "Hostile.xml");
+        file << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
+                "<Language LanguageName=\"Hostile\"><LanguageStrings>\n"
+                "<Strings Id=\"5006\" WindowText=\"%s|%n|%*d|%.0f|%x|%.0f|%.0f\" "
+                "TooltipText=\"\"/>\n"
+                "</LanguageStrings></Language>\n";
+    }
+    LoadLanguage(dir.string(), "Hostile");
+    std::filesystem::remove_all(dir);
+
+    motor.RatedRevs = 100;
+    phases = {MovingPhase()};
+    Build();
+    EXPECT_EQ(sink.report, "Phase 1: \t %s|%n|%*d|100|%x|191|%.0f\r\n\t ");
+}
+
+TEST(ReportBuilder, ApplyPhaseCopiesTheMotionOnly)
+{
+    CRouteParameter phase;
+    phase.Distance = 1;
+    phase.MotionTime = 2;
+    phase.MaxSpeed = 3;
+    phase.PreviousSpeed = 4;
+    phase.Acceleration = 5;
+    phase.AccelerationTime = 6;
+    phase.Force = 7;
+    CCalculationParameter calc;
+    CReportBuilder::ApplyPhase(phase, calc);
+    EXPECT_EQ(calc.Distance, 1);
+    EXPECT_EQ(calc.MotionTime, 2);
+    EXPECT_EQ(calc.MaxSpeed, 3);
+    EXPECT_EQ(calc.PreviousSpeed, 4);
+    EXPECT_EQ(calc.Acceleration, 5);
+    EXPECT_EQ(calc.AccelTime, 6);
+    EXPECT_EQ(calc.PhaseForce, 0);
+}
+
+} // namespace
