@@ -23,18 +23,18 @@ void AppendNumber(std::string& out, const std::string& flags, int width, int pre
                   char conversion, double value)
 {
     // The format handed to snprintf is built here from validated parts only.
-    std::string spec = "%" + flags;
+    std::string pattern = "%" + flags;
     if (width >= 0)
-        spec += std::to_string(std::min(width, SafeFormatMaxWidth));
+        pattern += std::to_string(std::min(width, SafeFormatMaxWidth));
     if (precision >= 0)
-        spec += "." + std::to_string(std::min(precision, SafeFormatMaxWidth));
-    spec += conversion;
+        pattern += "." + std::to_string(std::min(precision, SafeFormatMaxWidth));
+    pattern += conversion;
 
-    const int length = std::snprintf(nullptr, 0, spec.c_str(), value);
+    const int length = std::snprintf(nullptr, 0, pattern.c_str(), value);
     if (length <= 0)
         return;
     std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(buffer.data(), buffer.size(), spec.c_str(), value);
+    std::snprintf(buffer.data(), buffer.size(), pattern.c_str(), value);
     buffer.resize(static_cast<std::size_t>(length));
     out += buffer;
 }

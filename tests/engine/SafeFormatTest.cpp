@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"HugeWidthCapped", "%99999f", {1}, std::string(100 - 8, ' ') + "1.000000"},
         FormatCase{"HugePrecisionCapped", "%.99999999999f", {0.5}, "0.5" + std::string(99, '0')},
         FormatCase{"TrailingPercent", "50%", {1}, "50%"},
-        FormatCase{"IncompleteSpec", "%-5.", {1}, "%-5."},
+        FormatCase{"IncompleteConversion", "%-5.", {1}, "%-5."},
         FormatCase{"PercentAfterFlags", "%-%.1f", {1}, "%-1.0"},
         FormatCase{"NonFinite", "%.1f", {kInf}, "inf"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
