@@ -1,0 +1,442 @@
+#include "cli/CliOutput.h"
+
+#include "engine/SafeFormat.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+std::string Printf(const char* format, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+// Results are shown as the main window shows them.
+std::string Fixed(float value)
+{
+    return Printf("%.3f", value);
+}
+
+const char* OnOff(unsigned int flag)
+{
+    return flag == 1 ? "on" : "off";
+}
+
+// One "label  value unit" line, the values aligned in one column.
+void Line(std::string& out, const std::string& label, const std::string& value,
+          const std::string& unit = std::string())
+{
+    std::string line = "  " + label;
+    if (line.size() < 30)
+        line.append(30 - line.size(), ' ');
+    line += ' ';
+    if (value.size() < 12)
+        line.append(12 - value.size(), ' ');
+    line += value;
+    if (!unit.empty())
+        line += " " + unit;
+    out += line + "\n";
+}
+
+void Line(std::string& out, const std::string& label, float value,
+          const std::string& unit = std::string())
+{
+    Line(out, label, Fixed(value), unit);
+}
+
+// The language's message of an entry with its values filled in.
+std::string MessageText(const CErrorList& errors, const ErrorEntry& entry)
+{
+    const std::string text = errors.Message(entry.code);
+    if (!entry.hasValues)
+        return text;
+    return SafeFormat(text, {static_cast<double>(entry.value1), static_cast<double>(entry.value2)});
+}
+
+// The report is laid out for the window's multi-line field ("\r\n" line
+// ends, tabs after the phase numbers); a terminal wants plain lines.
+std::vector<std::string> ReportLines(const std::string& report)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : report) {
+        if (c == '\r')
+            continue;
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (c == '\t') {
+            line += ' ';
+        } else {
+            line += c;
+        }
+    }
+    lines.push_back(line);
+    for (std::string& each : lines) {
+        while (!each.empty() && (each.back() == ' ' || each.back() == '\t'))
+            each.pop_back();
+    }
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+void MechanismSection(std::string& out, const CProjectModel& model)
+{
+    const std::string kgcm2 = "kgcm\xB2";
+    switch (model.Calculation.Machine) {
+    case 0: {
+        const CConveyorParameter& c = model.Conveyor;
+        out += "Mechanism: conveyor belt\n";
+        Line(out, "Load mass", c.MassBand, "kg");
+        Line(out, "Wheel diameter", c.WheelDiameter, "mm");
+        Line(out, "Number of wheels", c.NumberOfWheels);
+        Line(out, "Wheel mass", c.WheelMass, "kg");
+        Line(out, "Extra friction force", c.ExtraFrictionForce, "N");
+        Line(out, "Friction coefficient", c.FrictionCoeff);
+        Line(out, "Extra inertia", c.ExtraInertia, kgcm2);
+        Line(out, "Motion angle", c.Angle, "rad");
+        break;
+    }
+    case 1: {
+        const CSteeringRackParameter& r = model.SteeringRack;
+        out += "Mechanism: rack and pinion\n";
+        Line(out, "Rack mass", r.SteeringMass, "kg");
+        Line(out, "Load mass", r.MassBand, "kg");
+        Line(out, "Pinion diameter", r.WheelDiameter, "mm");
+        Line(out, "Number of pinions", r.NumberOfWheels);
+        Line(out, "Pinion mass", r.WheelMass, "kg");
+        Line(out, "Extra friction force", r.ExtraFrictionForce, "N");
+        Line(out, "Friction coefficient", r.FrictionCoeff);
+        Line(out, "Extra inertia", r.ExtraInertia, kgcm2);
+        Line(out, "Motion angle", r.Angle, "rad");
+        break;
+    }
+    case 2: {
+        const CBallScrewParameter& b = model.BallScrew;
+        out += "Mechanism: ball screw\n";
+        Line(out, "Load mass", b.LoadMass, "kg");
+        Line(out, "Screw diameter", b.Diameter, "mm");
+        Line(out, "Pitch", b.Pitch, "mm");
+        Line(out, "Screw length", b.Length, "mm");
+        Line(out, "Screw material", b.DensityName);
+        Line(out, "Density", b.DensityValue, "kg/m\xB3");
+        Line(out, "Efficiency", b.Efficiency, "%");
+        Line(out, "Extra friction force", b.ExtraFrictionForce, "N");
+        Line(out, "Friction coefficient", b.FrictionCoeff);
+        Line(out, "Extra inertia", b.ExtraInertia, kgcm2);
+        Line(out, "Motion angle", b.Angle, "rad");
+        break;
+    }
+    default:
+        out += "Mechanism: unknown (" + std::to_string(model.Calculation.Machine) + ")\n";
+        break;
+    }
+}
+
+void DriveTrainSection(std::string& out, const CProjectModel& model)
+{
+    const std::string kgcm2 = "kgcm\xB2";
+    const CCalculationParameter& calc = model.Calculation;
+    out += std::string("Gearbox: ") + OnOff(calc.Gearbox) + "\n";
+    if (calc.Gearbox == 1) {
+        const CGearboxParameter& g = model.UserGearbox;
+        Line(out, "Type", g.Type);
+        Line(out, "Ratio", g.Ratio);
+        Line(out, "Max. torque", g.MaxTorque, "Nm");
+        Line(out, "Rated load torque", g.RatedLoadTorque, "Nm");
+        Line(out, "No-load torque", g.NoLoadTorque, "Nm");
+        Line(out, "Inertia", g.Inertia, kgcm2);
+        Line(out, "Max. input revs", g.MaxInputRevs, "rpm");
+        Line(out, "Efficiency", g.Efficiency, "%");
+        Line(out, "Flange", g.Flange, "mm");
+    }
+    out += std::string("Pulley: ") + OnOff(calc.Pulley) + "\n";
+    if (calc.Pulley == 1) {
+        const CPulleyParameter& p = model.UserPulley;
+        Line(out, "Ratio", p.Ratio);
+        Line(out, "Belt pitch", p.Stitch, "mm");
+        Line(out, "Belt width", p.Width, "mm");
+        Line(out, "Belt mass", p.MassProM, "kg/m");
+        Line(out, "Efficiency", p.Efficiency, "%");
+        Line(out, "Wheel 1 teeth", p.Wheel1Teeth);
+        Line(out, "Wheel 2 teeth", p.Wheel2Teeth);
+        Line(out, "Wheel 1 diameter", p.Wheel1Diameter, "mm");
+        Line(out, "Wheel 2 diameter", p.Wheel2Diameter, "mm");
+        Line(out, "Wheel 1 material", p.Wheel1DensityName);
+        Line(out, "Wheel 2 material", p.Wheel2DensityName);
+        Line(out, "Spacing", p.Spacing, "mm");
+        Line(out, "Stage inertia", p.TotalInertia, kgcm2);
+        Line(out, "Teeth in mesh", p.EffectiveTeeth);
+        Line(out, "Belt length", p.BeltLength, "mm");
+    }
+}
+
+void MotorSection(std::string& out, const CProjectModel& model)
+{
+    const std::string kgcm2 = "kgcm\xB2";
+    const CCalculationParameter& calc = model.Calculation;
+    const MotorData& m = model.Motor;
+    out += "Motor: " + (calc.MotorName.empty() ? std::string("(none)") : calc.MotorName) + "\n";
+    std::string voltages;
+    if (calc.MotorCurrent48V == 1)
+        voltages += " 48 V";
+    if (calc.MotorCurrent230V == 1)
+        voltages += " 230 V";
+    if (calc.MotorCurrent400V == 1)
+        voltages += " 400 V";
+    Line(out, "Supply voltages listed",
+         voltages.empty() ? std::string("none") : voltages.substr(1));
+    Line(out, "Brake", OnOff(calc.CheckBrake));
+    Line(out, "Static torque", m.StaticTorque, "Nm");
+    Line(out, "Rest current", m.RestCurrent, "A");
+    Line(out, "Rated load torque", m.RatedLoadTorque, "Nm");
+    Line(out, "Max. load torque", m.MaxLoadTorque, "Nm");
+    Line(out, "Rated revs", m.RatedRevs, "rpm");
+    Line(out, "Rotor inertia", m.RotorInertia, kgcm2);
+    Line(out, "Brake rotor inertia", m.BrakeRotorInertia, kgcm2);
+    Line(out, "Torque constant", m.TorqueConstant, "Nm/A");
+    Line(out, "Flange", m.Flange, "mm");
+    Line(out, "Mass", m.Mass, "kg");
+    Line(out, "Extra motor inertia", calc.ExtraMotorInertia, kgcm2);
+}
+
+void PhaseSection(std::string& out, const CProjectModel& model)
+{
+    out += "Phases: " + std::to_string(model.Phases.size()) + "\n";
+    char row[200];
+    std::snprintf(row, sizeof row, "  %5s %11s %10s %10s %10s %10s %10s %10s\n", "#", "dist. mm",
+                  "time ms", "v m/s", "v0 m/s", "a m/s\xB2", "t_a ms", "force N");
+    out += row;
+    std::size_t number = 0;
+    for (const CRouteParameter& phase : model.Phases) {
+        ++number;
+        std::snprintf(row, sizeof row, "  %5zu %11.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f\n",
+                      number, phase.Distance, phase.MotionTime, phase.MaxSpeed, phase.PreviousSpeed,
+                      phase.Acceleration, phase.AccelerationTime, phase.Force);
+        out += row;
+        for (const ErrorEntry& entry : phase.Errors) {
+            if (entry.code == ERR_NONE)
+                continue;
+            out += "        [" + std::to_string(entry.code) + "] " +
+                   MessageText(model.Errors, entry) + "\n";
+        }
+    }
+}
+
+void ResultSection(std::string& out, const CCliResultSink& sink)
+{
+    struct CResultLine
+    {
+        int Id;
+        const char* Label;
+        const char* Unit;
+    };
+    static const CResultLine lines[] = {
+        {FieldEffectiveTorque, "Eff. torque over cycle", "Nm"},
+        {FieldMaxTorque, "Max. torque", "Nm"},
+        {FieldAccelTorque, "Accel. torque", "Nm"},
+        {FieldFrictionTorque, "Friction torque", "Nm"},
+        {FieldLiftTorque, "Vert. torque rise", "Nm"},
+        {FieldMotorRevs, "Max. motor revs", "rpm"},
+        {FieldMeanMotorRevs, "Mean motor revs", "rpm"},
+        {FieldGearOutputRevs, "Max. gear output revs", "rpm"},
+        {FieldPulleyOutputRevs, "Max. pulley output revs", "rpm"},
+        {FieldMaxGearRatio, "Max. gear ratio", ""},
+        {FieldLoadInertia, "Load inertia", "kgcm\xB2"},
+        {FieldInertiaRatio, "Inertia ratio (lambda)", ""},
+        {FieldMechanicalPower, "Mechanical power", "kW"},
+        {FieldBeltSpeed, "Max. belt speed", "m/s"},
+        {FieldBeltForce, "Max. belt force", "N"},
+    };
+    out += "Results:\n";
+    for (const CResultLine& line : lines) {
+        auto it = sink.Fields().find(line.Id);
+        if (it == sink.Fields().end())
+            Line(out, line.Label, "-");
+        else
+            Line(out, line.Label, it->second, line.Unit);
+    }
+}
+
+} // namespace
+
+void CCliResultSink::SetFieldText(int controlId, const std::string& text)
+{
+    m_Fields[controlId] = text;
+}
+
+std::string CCliResultSink::GetFieldText(int controlId) const
+{
+    auto it = m_Fields.find(controlId);
+    return it == m_Fields.end() ? std::string() : it->second;
+}
+
+void CCliResultSink::ShowSelectionResult(const std::string& text)
+{
+    m_Fields[FieldSelectionResult] = text;
+}
+
+std::string Latin1ToUtf8(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | (byte >> 6));
+            out += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string JsonString(const std::string& latin1)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (char c : latin1) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (byte < 0x20) {
+                out += "\\u00";
+                out += hex[byte >> 4];
+                out += hex[byte & 0x0F];
+            } else if (byte >= 0x80) {
+                out += static_cast<char>(0xC0 | (byte >> 6));
+                out += static_cast<char>(0x80 | (byte & 0x3F));
+            } else {
+                out += c;
+            }
+            break;
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonNumber(float value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    return Printf("%.9g", value);
+}
+
+std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink)
+{
+    std::string out = "{\n";
+    out += "  \"status\": " + JsonString(model.Motor.SelectionResult) + ",\n";
+    out += "  \"report\": " + JsonString(sink.Report()) + ",\n";
+
+    out += "  \"fields\": {";
+    const char* separator = "\n";
+    for (const auto& [id, text] : sink.Fields()) {
+        out += separator;
+        out += "    \"" + std::to_string(id) + "\": " + JsonString(text);
+        separator = ",\n";
+    }
+    out += sink.Fields().empty() ? "},\n" : "\n  },\n";
+
+    const MotorData& m = model.Motor;
+    const std::pair<const char*, float> motorValues[] = {
+        {"RotorInertia", m.RotorInertia},
+        {"RatedRevs", m.RatedRevs},
+        {"StaticTorque", m.StaticTorque},
+        {"RatedLoadTorque", m.RatedLoadTorque},
+        {"TorqueConstant", m.TorqueConstant},
+        {"Flange", m.Flange},
+        {"Mass", m.Mass},
+        {"BrakeRotorInertia", m.BrakeRotorInertia},
+        {"MaxLoadTorque", m.MaxLoadTorque},
+        {"RestCurrent", m.RestCurrent},
+    };
+    out += "  \"motor\": {\n";
+    out += "    \"MotorName\": " + JsonString(model.Calculation.MotorName);
+    for (const auto& [key, value] : motorValues)
+        out += std::string(",\n    \"") + key + "\": " + JsonNumber(value);
+    out += "\n  },\n";
+
+    out += "  \"phases\": [";
+    separator = "\n";
+    for (const CRouteParameter& phase : model.Phases) {
+        out += separator;
+        out += "    {\"Distance\": " + JsonNumber(phase.Distance) +
+               ", \"MotionTime\": " + JsonNumber(phase.MotionTime) +
+               ", \"MaxSpeed\": " + JsonNumber(phase.MaxSpeed) +
+               ", \"PreviousSpeed\": " + JsonNumber(phase.PreviousSpeed) +
+               ", \"AccelerationTime\": " + JsonNumber(phase.AccelerationTime) +
+               ", \"Acceleration\": " + JsonNumber(phase.Acceleration) +
+               ", \"Force\": " + JsonNumber(phase.Force) + ", \"codes\": [";
+        const char* entrySeparator = "";
+        for (const ErrorEntry& entry : phase.Errors) {
+            out += entrySeparator;
+            out += "[" + std::to_string(entry.code) + ", " + (entry.hasValues ? "1" : "0") + ", " +
+                   JsonNumber(entry.value1) + ", " + JsonNumber(entry.value2) + "]";
+            entrySeparator = ", ";
+        }
+        out += "]}";
+        separator = ",\n";
+    }
+    out += model.Phases.empty() ? "]\n" : "\n  ]\n";
+    out += "}\n";
+    return out;
+}
+
+std::string FormatTextReport(const std::string& projectPath, const CProjectModel& model,
+                             const CCliResultSink& sink)
+{
+    std::string out = "Project: " + projectPath + "\n";
+    if (!model.Calculation.Comment.empty())
+        out += "Comment: " + model.Calculation.Comment + "\n";
+    out += "\n";
+    MechanismSection(out, model);
+    out += "\n";
+    DriveTrainSection(out, model);
+    out += "\n";
+    MotorSection(out, model);
+    out += "\n";
+    PhaseSection(out, model);
+    out += "\n";
+    ResultSection(out, sink);
+    out += "\nStatus: " + model.Motor.SelectionResult + "\n";
+    const std::vector<std::string> lines = ReportLines(sink.Report());
+    if (lines.empty()) {
+        out += "Report: (no messages)\n";
+    } else {
+        out += "Report:\n";
+        for (const std::string& line : lines)
+            out += "  " + line + "\n";
+    }
+    return out;
+}
+
+} // namespace Veltrano::Torvana

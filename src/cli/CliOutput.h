@@ -1,0 +1,50 @@
+#pragma once
+// What torvana-cli prints: the texts the report routine would put into the
+// main window's fields, as a readable report or as JSON. The model's texts are
+// Latin-1; everything printed is UTF-8.
+
+#include "engine/ReportBuilder.h"
+#include "project/ProjectOperations.h"
+
+#include <map>
+#include <string>
+
+namespace Veltrano::Torvana {
+
+// Stands in for the main window's fields: keeps the last text of every field
+// the report routine wrote.
+class CCliResultSink final : public IResultSink
+{
+public:
+    void SetFieldText(int controlId, const std::string& text) override;
+    std::string GetFieldText(int controlId) const override;
+    void SetReportText(const std::string& text) override { m_Report = text; }
+    void ShowSelectionResult(const std::string& text) override;
+
+    // Field id to its last text, ascending by id.
+    const std::map<int, std::string>& Fields() const { return m_Fields; }
+    const std::string& Report() const { return m_Report; }
+
+private:
+    std::map<int, std::string> m_Fields;
+    std::string m_Report;
+};
+
+std::string Latin1ToUtf8(const std::string& text);
+
+// A JSON string literal, quotes included, of a Latin-1 text.
+std::string JsonString(const std::string& latin1);
+
+// "%.9g" of a float, or null for a value JSON cannot hold (infinite, NaN).
+std::string JsonNumber(float value);
+
+// The evaluation as one JSON document (UTF-8): status, report text, field
+// texts, the motor's data and every phase with its messages.
+std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink);
+
+// The evaluation for a person to read (Latin-1): the project's inputs, the
+// phases with their messages, the results with units, status and report.
+std::string FormatTextReport(const std::string& projectPath, const CProjectModel& model,
+                             const CCliResultSink& sink);
+
+} // namespace Veltrano::Torvana

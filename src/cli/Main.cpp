@@ -1,0 +1,281 @@
+// torvana-cli: evaluates and converts project files without the window, for
+// sizing drives in batches and checking projects in scripts.
+
+#include "catalogue/MotorManager.h"
+#include "cli/CliOutput.h"
+#include "engine/DriveCalculator.h"
+#include "engine/ReportBuilder.h"
+#include "localisation/StringManager.h"
+#include "project/ProjectOperations.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <locale.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace Veltrano::Torvana;
+namespace fs = std::filesystem;
+
+namespace {
+
+// sysexits-style codes, so that scripts can tell what went wrong.
+constexpr int kExitOk = 0;
+constexpr int kExitProjectUnreadable = 2;
+constexpr int kExitConfigUnreadable = 3;
+constexpr int kExitUsage = 64;
+constexpr int kExitCannotWrite = 74;
+
+constexpr std::uint32_t kTextProjectUnreadable = 5023;
+
+const char* const kUsage =
+    "usage: torvana-cli evaluate PROJECT.xml [--config DIR] [--language NAME]\n"
+    "                            [--default-efficiency E] [--default-friction F] [--json]\n"
+    "       torvana-cli convert IN.xml OUT.xml [--config DIR]\n"
+    "\n"
+    "evaluate  sizes the drive of a project and prints the report (--json: as JSON)\n"
+    "convert   reads a project and saves it in the current file version\n"
+    "\n"
+    "  --config DIR              holds ZEL-Motorendateien/ and Sprachen/\n"
+    "                            (default: ../config beside the program)\n"
+    "  --language NAME           language of the messages (default English)\n"
+    "  --default-efficiency E    % put in place of an invalid efficiency, 0 < E <= 100\n"
+    "                            (default 90)\n"
+    "  --default-friction F      put in place of an invalid friction coefficient,\n"
+    "                            0 <= F <= 1 (default 0.3)\n"
+    "\n"
+    "exit status: 0 evaluated or converted (whatever the sizing status), 2 project\n"
+    "unreadable, 3 configuration unreadable, 64 bad usage, 74 output not written\n";
+
+struct COptions
+{
+    std::string Command;
+    std::vector<std::string> Files;
+    std::string ConfigDir;
+    std::string Language = "English";
+    bool LanguageGiven = false;
+    float DefaultEfficiency = 90.0f;
+    float DefaultFriction = 0.3f;
+    bool Json = false;
+};
+
+int UsageError(const std::string& message)
+{
+    std::fprintf(stderr, "torvana-cli: %s\n%s", message.c_str(), kUsage);
+    return kExitUsage;
+}
+
+// The whole text must be a number; the decimal point is a point whatever the
+// environment's locale says.
+std::optional<float> ParseNumber(const std::string& text)
+{
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (text.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    const double value = strtod_l(text.c_str(), &end, classic);
+    if (end != text.c_str() + text.size())
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+// Returns an exit code when the arguments are not usable.
+std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
+{
+    if (argc < 2)
+        return UsageError("no command given");
+    options.Command = argv[1];
+    if (options.Command == "-h" || options.Command == "--help") {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    const bool evaluate = options.Command == "evaluate";
+    if (!evaluate && options.Command != "convert")
+        return UsageError("unknown command '" + options.Command + "'");
+
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::optional<std::string> inlineValue;
+        if (arg.rfind("--", 0) == 0) {
+            const std::size_t equals = arg.find('=');
+            if (equals != std::string::npos) {
+                inlineValue = arg.substr(equals + 1);
+                arg.resize(equals);
+            }
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue)
+                return inlineValue;
+            if (i + 1 < argc)
+                return std::string(argv[++i]);
+            return std::nullopt;
+        };
+
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return kExitOk;
+        } else if (arg == "--config") {
+            const auto dir = value();
+            if (!dir || dir->empty())
+                return UsageError("--config needs a directory");
+            options.ConfigDir = *dir;
+        } else if (evaluate && arg == "--language") {
+            const auto name = value();
+            if (!name || name->empty())
+                return UsageError("--language needs a name");
+            options.Language = *name;
+            options.LanguageGiven = true;
+        } else if (evaluate && arg == "--default-efficiency") {
+            const auto text = value();
+            const auto number = text ? ParseNumber(*text) : std::nullopt;
+            if (!number || !(*number > 0.0f && *number <= 100.0f))
+                return UsageError("--default-efficiency needs a number above 0 and up to 100");
+            options.DefaultEfficiency = *number;
+        } else if (evaluate && arg == "--default-friction") {
+            const auto text = value();
+            const auto number = text ? ParseNumber(*text) : std::nullopt;
+            if (!number || !(*number >= 0.0f && *number <= 1.0f))
+                return UsageError("--default-friction needs a number from 0 to 1");
+            options.DefaultFriction = *number;
+        } else if (evaluate && arg == "--json" && !inlineValue) {
+            options.Json = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return UsageError("unknown option '" + std::string(argv[i]) + "' for " +
+                              options.Command);
+        } else {
+            options.Files.push_back(arg);
+        }
+    }
+
+    const std::size_t files = evaluate ? 1 : 2;
+    if (options.Files.size() != files)
+        return UsageError(evaluate ? "evaluate takes one project file"
+                                   : "convert takes an input and an output file");
+    return std::nullopt;
+}
+
+// The installed layout puts config/ beside the program's directory.
+std::string DefaultConfigDir()
+{
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return "../config";
+    return (program.parent_path().parent_path() / "config").string();
+}
+
+void PrintUtf8(std::FILE* stream, const std::string& latin1)
+{
+    const std::string text = Latin1ToUtf8(latin1);
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+int ConfigError(const std::string& message)
+{
+    std::fprintf(stderr, "torvana-cli: %s\n", message.c_str());
+    return kExitConfigUnreadable;
+}
+
+// Language texts first: the records' default material names and the messages
+// follow the language.
+std::optional<int> LoadLanguages(const COptions& options)
+{
+    const fs::path dir = fs::path(options.ConfigDir) / "Sprachen";
+    IStringManager* strings = IStringManager::Instance();
+    if (!fs::is_directory(dir) || !strings->Load(dir.string()))
+        return ConfigError("cannot read the language directory " + dir.string());
+    if (strings->SetCurrentLanguage(options.Language))
+        return std::nullopt;
+    std::vector<std::string> names;
+    strings->GetLanguageNames(names);
+    std::string known;
+    for (const std::string& name : names)
+        known += (known.empty() ? "" : ", ") + name;
+    const std::string message = "no language '" + options.Language + "' in " + dir.string() +
+                                " (available: " + (known.empty() ? "none" : known) + ")";
+    // A language asked for by name is the caller's mistake; a missing default
+    // is the configuration's.
+    return options.LanguageGiven ? UsageError(message) : ConfigError(message);
+}
+
+std::optional<int> LoadCatalogue(const COptions& options)
+{
+    const fs::path dir = fs::path(options.ConfigDir) / "ZEL-Motorendateien";
+    if (!fs::is_directory(dir) || !IMotorManager::Instance()->Load(dir.string()))
+        return ConfigError("cannot read the motor directory " + dir.string());
+    return std::nullopt;
+}
+
+// Records constructed after the language is set; then the file as Open reads it.
+std::optional<int> ReadInto(const COptions& options, CProjectModel& model)
+{
+    model.Calculation.DefaultEfficiency = options.DefaultEfficiency;
+    model.Calculation.DefaultFrictionCoeff = options.DefaultFriction;
+    if (ReadProject(options.Files[0], model))
+        return std::nullopt;
+    const std::string text = IStringManager::Instance()->GetText(
+        IStringManager::Instance()->CurrentLanguage(), kTextProjectUnreadable, false);
+    PrintUtf8(stderr, text + "\n");
+    return kExitProjectUnreadable;
+}
+
+int Evaluate(const COptions& options)
+{
+    if (auto failed = LoadLanguages(options))
+        return *failed;
+    if (auto failed = LoadCatalogue(options))
+        return *failed;
+
+    CProjectModel model;
+    if (auto failed = ReadInto(options, model))
+        return *failed;
+
+    CDriveCalculator calculator;
+    PrepareEvaluation(model, calculator, *IMotorManager::Instance());
+    calculator.CalculateMove(model.DriveRecords());
+    calculator.UpdateCycleStatus(model.DriveRecords());
+    CCliResultSink sink;
+    CReportBuilder report(calculator, sink);
+    report.BuildReport(model.DriveRecords());
+
+    if (options.Json) {
+        const std::string json = FormatJson(model, sink);
+        std::fwrite(json.data(), 1, json.size(), stdout);
+    } else {
+        PrintUtf8(stdout, FormatTextReport(options.Files[0], model, sink));
+    }
+    return std::fflush(stdout) == 0 ? kExitOk : kExitCannotWrite;
+}
+
+int Convert(const COptions& options)
+{
+    // The catalogue plays no part in reading or writing a file.
+    if (auto failed = LoadLanguages(options))
+        return *failed;
+
+    CProjectModel model;
+    if (auto failed = ReadInto(options, model))
+        return *failed;
+    model.PhaseIndex = 0;
+    LoadPhase(model.Phases, model.PhaseIndex, model.Calculation);
+    if (!SaveProject(options.Files[1], model.FileRecords())) {
+        std::fprintf(stderr, "torvana-cli: cannot write %s\n", options.Files[1].c_str());
+        return kExitCannotWrite;
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    COptions options;
+    if (auto done = ParseArguments(argc, argv, options))
+        return *done;
+    if (options.ConfigDir.empty())
+        options.ConfigDir = DefaultConfigDir();
+    return options.Command == "evaluate" ? Evaluate(options) : Convert(options);
+}

@@ -1,0 +1,131 @@
+#pragma once
+// What happens to a project between reading the file and showing results,
+// without any window: the checks and repairs after loading, the pulley input
+// method, the motor choice and the stepping through phases. The main window
+// and the command-line tool run the same code here and differ only in how
+// they show the outcome.
+
+#include "catalogue/MotorList.h"
+#include "catalogue/MotorManager.h"
+#include "engine/DriveCalculator.h"
+#include "engine/ErrorList.h"
+#include "engine/MoveCompletion.h"
+#include "project/ProjectFile.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace Veltrano::Torvana {
+
+class CReportBuilder;
+
+// Every record of one open project, as the main window owns them. The neutral
+// gearbox and pulley keep their defaults for the model's life and stand in for
+// a stage that is switched off.
+struct CProjectModel
+{
+    CCalculationParameter Calculation;
+    CCalculationParameter DirectDrive;
+    CGearboxParameter UserGearbox;
+    CGearboxParameter NeutralGearbox;
+    CPulleyParameter UserPulley;
+    CPulleyParameter NeutralPulley;
+    CConveyorParameter Conveyor;
+    CSteeringRackParameter SteeringRack;
+    CBallScrewParameter BallScrew;
+    std::vector<CRouteParameter> Phases;
+    MotorData Motor;
+    CErrorList Errors;
+    std::size_t PhaseIndex = 0;
+
+    // The stage the engine computes with: the user's record while its switch
+    // is on, else the neutral one. The engine reads ratio, efficiency and
+    // inertia of whatever it is given, so handing it the user's record of a
+    // switched-off stage would silently keep that stage in the drive train.
+    CGearboxParameter& ActiveGearbox();
+    CPulleyParameter& ActivePulley();
+
+    // The records for an engine call, always with the active stages.
+    CDriveRecords DriveRecords();
+    // The records a project file holds, always with the user's stages.
+    CProjectRecords FileRecords();
+};
+
+// A phase whose speed passes through zero (previous and maximum speed of
+// opposite signs) becomes two phases meeting at standstill, time and distance
+// shared in proportion to the two speeds. The engine treats a move as one
+// constant acceleration between speeds of one sign and reports anything else
+// as an error.
+void SplitSignChanges(std::vector<CRouteParameter>& phases);
+
+// Runs the move completion on every phase as if its motion time had just been
+// entered, through the calculation record, and copies the completed motion
+// back. Files of older versions may hold phases with quantities missing.
+void CompletePhases(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation);
+
+// Replaces values a file may hold but the calculation cannot use: an
+// efficiency outside 0 < e <= 100 by DefaultEfficiency, a friction coefficient
+// outside 0 ... 1 by DefaultFrictionCoeff, a motion angle outside 0 ... 2 pi
+// by 0. A value that is not a number counts as outside.
+void ClampInvalidInputs(CProjectModel& model);
+
+// Which pulley fields take input under the current input method (the others
+// are derived and shown read-only).
+struct CPulleyInputFields
+{
+    enum EMode
+    {
+        ModeNone,     // no input flag set: nothing was changed
+        ModeTeeth,    // the belt pitch is required; the diameter boxes are off
+        ModeDiameter, // the belt pitch is not needed; the teeth boxes are off
+    };
+    EMode Mode = ModeNone;
+    bool Ratio = false;     // field 1110
+    bool Teeth1 = false;    // field 1115
+    bool Teeth2 = false;    // field 1116
+    bool Diameter1 = false; // field 1122
+    bool Diameter2 = false; // field 1123
+};
+
+// Derives the pulley quantity that is not entered from those that are: the
+// ratio from two teeth counts or two diameters, or the second wheel from the
+// first and the ratio (or the reverse). A ratio that would come out as not
+// positive becomes 1. Diameter mode clears the effective teeth.
+CPulleyInputFields ApplyPulleyInputMethod(CPulleyParameter& pulley);
+
+// Fills the motor list from the catalogue by the voltage flags of the
+// calculation record and selects MotorName, or the first entry when it is not
+// listed; the selected motor becomes MotorName and its values MotorData. With
+// an empty list there is no motor: MotorData is all 0 and MotorName is kept,
+// so that saving the project does not lose the user's choice.
+MotorListContent RefillMotorList(const IMotorManager& catalogue, CCalculationParameter& calculation,
+                                 MotorData& motor);
+
+// The motion of phase index into the calculation record. The previous speed
+// is the end speed of the last earlier phase that takes time, as a dwell of
+// zero length leaves the speed where it was.
+void LoadPhase(const std::vector<CRouteParameter>& phases, std::size_t index,
+               CCalculationParameter& calculation);
+
+// The effective torque of the whole cycle into the calculation record, then
+// the current phase back into it. Belt maxima are cleared first, as the cycle
+// recomputes them. report, when given, shows the results.
+void EvaluateCycle(CProjectModel& model, CDriveCalculator& calculator,
+                   CReportBuilder* report = nullptr);
+
+// Reads a project into the model as the Open command does: calculation record
+// to its defaults, phase list emptied, then the file; then the invalid inputs
+// clamped, sign changes split and every phase completed. The other records
+// keep what the file does not set. False when the file cannot be read or holds
+// no phase; the model is then partly overwritten.
+bool ReadProject(const std::string& path, CProjectModel& model);
+
+// Makes an evaluation ready after ReadProject: motor list and motor, the
+// pulley results cleared when the pulley is off, phase 0 loaded, and with the
+// pulley on its input method applied and the stage computed. Returns the
+// motor list as the window would show it.
+MotorListContent PrepareEvaluation(CProjectModel& model, CDriveCalculator& calculator,
+                                   const IMotorManager& catalogue);
+
+} // namespace Veltrano::Torvana
