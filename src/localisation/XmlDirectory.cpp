@@ -12,7 +12,15 @@ namespace Veltrano::Torvana {
 
 namespace {
 
-bool ListNames(const fs::path& directory, std::vector<std::string>& names)
+// The kinds that the listing reports come along with the names, so that the
+// scan needs no further system call per entry; only links are looked up.
+struct CEntry
+{
+    std::string Name;
+    fs::file_type Type;
+};
+
+bool ListEntries(const fs::path& directory, std::vector<CEntry>& entries)
 {
     std::error_code error;
     fs::directory_iterator it(directory, error);
@@ -20,19 +28,26 @@ bool ListNames(const fs::path& directory, std::vector<std::string>& names)
         return false;
     }
     for (; it != fs::directory_iterator(); it.increment(error)) {
-        names.push_back(it->path().filename().string());
+        std::error_code ignored;
+        fs::file_type type = it->symlink_status(ignored).type();
+        if (type == fs::file_type::symlink || type == fs::file_type::unknown ||
+            type == fs::file_type::none) {
+            type = it->status(ignored).type();
+        }
+        entries.push_back({it->path().filename().string(), type});
     }
     // A listing that breaks off half-way still counts as listed: what was
     // found is used.
-    std::sort(names.begin(), names.end());
+    std::sort(entries.begin(), entries.end(),
+              [](const CEntry& a, const CEntry& b) { return a.Name < b.Name; });
     return true;
 }
 
 bool Scan(const fs::path& directory, std::set<fs::path>& visited,
           const std::function<void(const std::string&)>& visit)
 {
-    std::vector<std::string> names;
-    if (!ListNames(directory, names)) {
+    std::vector<CEntry> entries;
+    if (!ListEntries(directory, entries)) {
         return false;
     }
     // Directory links are followed, so a link back up the tree must not
@@ -42,21 +57,16 @@ bool Scan(const fs::path& directory, std::set<fs::path>& visited,
     if (!error && !visited.insert(identity).second) {
         return true;
     }
-    for (const std::string& name : names) {
-        if (name == "." || name == "..") {
+    for (const CEntry& entry : entries) {
+        if (entry.Name == "." || entry.Name == "..") {
             continue;
         }
-        fs::path full = directory / name;
-        fs::file_status status = fs::status(full, error);
-        if (error) {
-            continue; // dangling link or no permission
-        }
-        if (fs::is_directory(status)) {
-            Scan(full, visited, visit);
-        } else if (fs::is_regular_file(status) && HasXmlSuffix(name)) {
-            // Only regular files: opening a FIFO or a device would block or
-            // never end.
-            visit(full.string());
+        if (entry.Type == fs::file_type::directory) {
+            Scan(directory / entry.Name, visited, visit);
+        } else if (entry.Type == fs::file_type::regular && HasXmlSuffix(entry.Name)) {
+            // Only regular files (a dangling link reports none): opening a
+            // FIFO or a device would block or never end.
+            visit((directory / entry.Name).string());
         }
     }
     return true;
