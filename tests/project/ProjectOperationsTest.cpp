@@ -1,0 +1,459 @@
+#include "project/ProjectOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Veltrano::Torvana;
+namespace fs = std::filesystem;
+
+namespace {
+
+CRouteParameter Phase(float distance, float time, float speed, float previous,
+                      float acceleration = 0, float accelTime = 0, float force = 0)
+{
+    CRouteParameter phase;
+    phase.Distance = distance;
+    phase.MotionTime = time;
+    phase.MaxSpeed = speed;
+    phase.PreviousSpeed = previous;
+    phase.Acceleration = acceleration;
+    phase.AccelerationTime = accelTime;
+    phase.Force = force;
+    return phase;
+}
+
+void ExpectMotion(const CRouteParameter& phase, float distance, float time, float speed,
+                  float previous)
+{
+    EXPECT_FLOAT_EQ(phase.Distance, distance);
+    EXPECT_FLOAT_EQ(phase.MotionTime, time);
+    EXPECT_FLOAT_EQ(phase.MaxSpeed, speed);
+    EXPECT_FLOAT_EQ(phase.PreviousSpeed, previous);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Splitting phases whose speed changes sign
+
+TEST(SplitSignChanges, ReversalFromMinusOneToOneEndsTheFirstHalfAtStandstill)
+{
+    std::vector<CRouteParameter> phases{Phase(0, 400, 1.0f, -1.0f, 5.0f, 400, 12)};
+    SplitSignChanges(phases);
+    ASSERT_EQ(phases.size(), 2u);
+    ExpectMotion(phases[0], 0, 200, 0, -1);
+    ExpectMotion(phases[1], 0, 200, 1, 0);
+    for (const CRouteParameter& half : phases) {
+        EXPECT_FLOAT_EQ(half.Acceleration, 5.0f);
+        EXPECT_FLOAT_EQ(half.AccelerationTime, half.MotionTime);
+        EXPECT_FLOAT_EQ(half.Force, 12.0f);
+    }
+}
+
+TEST(SplitSignChanges, SharesTimeAndDistanceByTheTwoSpeedsAndCarriesTheEndSpeedOn)
+{
+    // 1 m/s down to standstill takes two thirds of the phase, -0.5 m/s the rest.
+    std::vector<CRouteParameter> phases{Phase(90, 300, -0.5f, 1.0f), Phase(40, 100, -0.5f, 7.0f)};
+    SplitSignChanges(phases);
+    ASSERT_EQ(phases.size(), 3u);
+    ExpectMotion(phases[0], 60, 200, 0, 1);
+    ExpectMotion(phases[1], 30, 100, -0.5f, 0);
+    // The phase after the pair starts where the pair ends.
+    ExpectMotion(phases[2], 40, 100, -0.5f, -0.5f);
+}
+
+TEST(SplitSignChanges, SplitsConsecutiveReversalsEachOnce)
+{
+    std::vector<CRouteParameter> phases{Phase(50, 200, -1.0f, 1.0f), Phase(50, 200, 1.0f, -1.0f)};
+    SplitSignChanges(phases);
+    ASSERT_EQ(phases.size(), 4u);
+    ExpectMotion(phases[0], 25, 100, 0, 1);
+    ExpectMotion(phases[1], 25, 100, -1, 0);
+    ExpectMotion(phases[2], 25, 100, 0, -1);
+    ExpectMotion(phases[3], 25, 100, 1, 0);
+}
+
+TEST(SplitSignChanges, LeavesPhasesWithoutAReversalAlone)
+{
+    struct Case
+    {
+        float previous;
+        float speed;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f},   // start from standstill
+        {1.0f, 0.0f},   // stop
+        {1.0f, 2.0f},   // faster in the same direction
+        {-2.0f, -1.0f}, // slower backwards
+        {1.0f, 1.0f},   // constant speed
+    };
+    for (const Case& c : cases) {
+        std::vector<CRouteParameter> phases{Phase(100, 200, c.speed, c.previous)};
+        SplitSignChanges(phases);
+        ASSERT_EQ(phases.size(), 1u) << c.previous << " -> " << c.speed;
+        ExpectMotion(phases[0], 100, 200, c.speed, c.previous);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Completing every phase on load
+
+TEST(CompletePhases, DerivesTheMissingQuantitiesOfEachPhase)
+{
+    std::vector<CRouteParameter> phases{
+        Phase(0, 200, 1.0f, 0, 0, 0, 30), // time and speeds: ramp from standstill
+        Phase(0, 500, 2.0f, 2.0f),        // constant speed
+        Phase(7, 300, 0, 0, 3.0f, 100),   // dwell with stray motion values
+    };
+    CCalculationParameter calculation;
+    CompletePhases(phases, calculation);
+
+    ExpectMotion(phases[0], 100, 200, 1, 0);
+    EXPECT_FLOAT_EQ(phases[0].Acceleration, 5.0f);
+    EXPECT_FLOAT_EQ(phases[0].AccelerationTime, 200.0f);
+    EXPECT_FLOAT_EQ(phases[0].Force, 30.0f);
+
+    ExpectMotion(phases[1], 1000, 500, 2, 2);
+    EXPECT_FLOAT_EQ(phases[1].Acceleration, 0.0f);
+
+    ExpectMotion(phases[2], 0, 300, 0, 0);
+    EXPECT_FLOAT_EQ(phases[2].Acceleration, 0.0f);
+    EXPECT_FLOAT_EQ(phases[2].AccelerationTime, 0.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Inputs the calculation cannot use
+
+TEST(ClampInvalidInputs, ReplacesOutOfRangeValuesOfEveryRecord)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        float efficiency, friction, angle;
+        float expectedEfficiency, expectedFriction, expectedAngle;
+    };
+    const Case cases[] = {
+        {100.0f, 0.0f, 0.0f, 100.0f, 0.0f, 0.0f},         // lower and upper bounds kept
+        {0.01f, 1.0f, 6.283185f, 0.01f, 1.0f, 6.283185f}, // the other bounds kept
+        {0.0f, -0.01f, -0.1f, 85.0f, 0.25f, 0.0f},        // just below
+        {100.5f, 1.01f, 6.3f, 85.0f, 0.25f, 0.0f},        // just above
+        {nan, nan, nan, 85.0f, 0.25f, 0.0f},              // not a number
+    };
+    for (const Case& c : cases) {
+        CProjectModel model;
+        model.Calculation.DefaultEfficiency = 85.0f;
+        model.Calculation.DefaultFrictionCoeff = 0.25f;
+        model.UserGearbox.Efficiency = model.UserPulley.Efficiency = model.BallScrew.Efficiency =
+            c.efficiency;
+        model.BallScrew.FrictionCoeff = model.Conveyor.FrictionCoeff =
+            model.SteeringRack.FrictionCoeff = c.friction;
+        model.BallScrew.Angle = model.Conveyor.Angle = model.SteeringRack.Angle = c.angle;
+
+        ClampInvalidInputs(model);
+
+        SCOPED_TRACE(testing::Message() << c.efficiency << " " << c.friction << " " << c.angle);
+        for (float efficiency : {model.UserGearbox.Efficiency, model.UserPulley.Efficiency,
+                                 model.BallScrew.Efficiency})
+            EXPECT_FLOAT_EQ(efficiency, c.expectedEfficiency);
+        for (float friction : {model.BallScrew.FrictionCoeff, model.Conveyor.FrictionCoeff,
+                               model.SteeringRack.FrictionCoeff})
+            EXPECT_FLOAT_EQ(friction, c.expectedFriction);
+        for (float angle : {model.BallScrew.Angle, model.Conveyor.Angle, model.SteeringRack.Angle})
+            EXPECT_FLOAT_EQ(angle, c.expectedAngle);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Pulley input method
+
+TEST(PulleyInputMethod, DerivesWhatIsNotEnteredAndTellsWhichFieldsTakeInput)
+{
+    using Mode = CPulleyInputFields::EMode;
+    struct Case
+    {
+        const char* name;
+        unsigned fT1, fT2, fD1, fD2;
+        float T1, T2, D1, D2, R;
+        float expT1, expT2, expD1, expD2, expR;
+        Mode mode;
+        bool ratio, teeth1, teeth2, diameter1, diameter2;
+    };
+    const Case cases[] = {
+        {"T1 and R",      1,    0,    0,     0,     20,   0, 0, 0, 2, 20, 40, 0, 0, 2,
+         Mode::ModeTeeth, true, true, false, false, false},
+        {"T1 and T2",     1,     1,    0,    0,     20,   40, 0, 0, 7, 20, 40, 0, 0, 2,
+         Mode::ModeTeeth, false, true, true, false, false},
+        {"T1 and T2, T1 missing", 1,     1,    0,    0,     0,    40, 0, 0, 7, 0, 40, 0, 0, 1,
+         Mode::ModeTeeth,         false, true, true, false, false},
+        {"T1 and T2, T2 missing", 1,     1,    0,    0,     20,   0, 0, 0, 7, 20, 0, 0, 0, 1,
+         Mode::ModeTeeth,         false, true, true, false, false},
+        {"T2 and R",      0,    1,     0,    0,     0,    40, 0, 0, 2, 20, 40, 0, 0, 2,
+         Mode::ModeTeeth, true, false, true, false, false},
+        {"D1 and R",         0,    0,     1,     0,    0,    0, 30, 0, 2, 0, 0, 30, 60, 2,
+         Mode::ModeDiameter, true, false, false, true, false},
+        {"D1 and D2",        0,     0,     1,     1,    0,   0, 30, 75, 7, 0, 0, 30, 75, 2.5f,
+         Mode::ModeDiameter, false, false, false, true, true},
+        {"D1 and D2, D1 missing", 0,     0,     1,     1,    0,   0, 0, 75, 7, 0, 0, 0, 75, 1,
+         Mode::ModeDiameter,      false, false, false, true, true},
+        {"D2 and R",         0,    0,     0,     1,     0,   0, 0, 60, 3, 0, 0, 20, 60, 3,
+         Mode::ModeDiameter, true, false, false, false, true},
+        {"nothing entered", 0,     0,     0,     0,     5,    6, 7, 8, 9, 5, 6, 7, 8, 9,
+         Mode::ModeNone,    false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPulleyParameter pulley;
+        pulley.Teeth1 = c.fT1;
+        pulley.Teeth2 = c.fT2;
+        pulley.Diameter1 = c.fD1;
+        pulley.Diameter2 = c.fD2;
+        pulley.Wheel1Teeth = c.T1;
+        pulley.Wheel2Teeth = c.T2;
+        pulley.Wheel1Diameter = c.D1;
+        pulley.Wheel2Diameter = c.D2;
+        pulley.Ratio = c.R;
+        pulley.EffectiveTeeth = 9;
+
+        const CPulleyInputFields fields = ApplyPulleyInputMethod(pulley);
+
+        EXPECT_FLOAT_EQ(pulley.Wheel1Teeth, c.expT1);
+        EXPECT_FLOAT_EQ(pulley.Wheel2Teeth, c.expT2);
+        EXPECT_FLOAT_EQ(pulley.Wheel1Diameter, c.expD1);
+        EXPECT_FLOAT_EQ(pulley.Wheel2Diameter, c.expD2);
+        EXPECT_FLOAT_EQ(pulley.Ratio, c.expR);
+        EXPECT_EQ(fields.Mode, c.mode);
+        EXPECT_EQ(fields.Ratio, c.ratio);
+        EXPECT_EQ(fields.Teeth1, c.teeth1);
+        EXPECT_EQ(fields.Teeth2, c.teeth2);
+        EXPECT_EQ(fields.Diameter1, c.diameter1);
+        EXPECT_EQ(fields.Diameter2, c.diameter2);
+        // Teeth in mesh mean nothing when the wheels are given by diameter.
+        EXPECT_FLOAT_EQ(pulley.EffectiveTeeth, c.mode == Mode::ModeDiameter ? 0.0f : 9.0f);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Motor list and motor selection
+
+namespace {
+
+class CFakeCatalogue final : public IMotorManager
+{
+public:
+    void AddMotor(const std::string& name, const std::string& volts, const std::string& torque)
+    {
+        m_Order.push_back(name);
+        m_Motors[name] = {{MOTOR_NAME, name},
+                          {MOTOR_VOLTAGE, volts},
+                          {MOTOR_STATIC_TORQUE, torque},
+                          {MOTOR_TORQUE_CONSTANT, "0.5"}};
+    }
+    bool Load(const std::string&) override { return true; }
+    void Clear() override {}
+    void GetMotorNames(std::vector<std::string>& list) const override
+    {
+        list.insert(list.end(), m_Order.begin(), m_Order.end());
+    }
+    void GetMotor(const std::string& name, MotorParameterTable& params) const override
+    {
+        auto it = m_Motors.find(name);
+        if (it != m_Motors.end())
+            params = it->second;
+    }
+
+private:
+    std::vector<std::string> m_Order;
+    std::map<std::string, MotorParameterTable> m_Motors;
+};
+
+class MotorSelection : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Catalogue.AddMotor("A230", "230", "1");
+        m_Catalogue.AddMotor("B400", "400.7", "2");
+        m_Catalogue.AddMotor("C48", "48", "3");
+        m_Calculation.MotorCurrent48V = m_Calculation.MotorCurrent230V =
+            m_Calculation.MotorCurrent400V = 1;
+    }
+
+    CFakeCatalogue m_Catalogue;
+    CCalculationParameter m_Calculation;
+    MotorData m_Motor;
+};
+
+} // namespace
+
+TEST_F(MotorSelection, SelectsTheProjectsMotorAndReadsItsValues)
+{
+    m_Calculation.MotorName = "B400";
+    const MotorListContent list = RefillMotorList(m_Catalogue, m_Calculation, m_Motor);
+    EXPECT_EQ(list.Names, (std::vector<std::string>{"A230", "B400", "C48"}));
+    EXPECT_EQ(list.Selected, 1);
+    EXPECT_FLOAT_EQ(m_Motor.StaticTorque, 2.0f);
+    EXPECT_FLOAT_EQ(m_Motor.RestCurrent, 4.0f);
+}
+
+TEST_F(MotorSelection, FallsBackToTheFirstListedMotorWhenTheNameIsNotListed)
+{
+    m_Calculation.MotorName = "A230";
+    m_Calculation.MotorCurrent230V = 0;
+    const MotorListContent list = RefillMotorList(m_Catalogue, m_Calculation, m_Motor);
+    EXPECT_EQ(list.Names, (std::vector<std::string>{"B400", "C48"}));
+    EXPECT_EQ(list.Selected, 0);
+    EXPECT_EQ(m_Calculation.MotorName, "B400");
+    EXPECT_FLOAT_EQ(m_Motor.StaticTorque, 2.0f);
+}
+
+TEST_F(MotorSelection, AnEmptyListClearsTheMotorButKeepsItsName)
+{
+    m_Calculation.MotorName = "B400";
+    m_Calculation.MotorCurrent48V = m_Calculation.MotorCurrent230V =
+        m_Calculation.MotorCurrent400V = 0;
+    m_Motor.StaticTorque = 5;
+    m_Motor.RotorInertia = 1;
+    m_Motor.RestCurrent = 2;
+
+    const MotorListContent list = RefillMotorList(m_Catalogue, m_Calculation, m_Motor);
+
+    EXPECT_TRUE(list.Names.empty());
+    EXPECT_EQ(list.Selected, -1);
+    EXPECT_EQ(m_Calculation.MotorName, "B400");
+    EXPECT_FLOAT_EQ(m_Motor.StaticTorque, 0.0f);
+    EXPECT_FLOAT_EQ(m_Motor.RotorInertia, 0.0f);
+    EXPECT_FLOAT_EQ(m_Motor.RestCurrent, 0.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Phase loading and the active stages
+
+TEST(LoadPhase, TakesThePreviousSpeedFromTheLastPhaseThatTakesTime)
+{
+    const std::vector<CRouteParameter> phases{
+        Phase(100, 200, 1.5f, 0, 7.5f, 200, 3),
+        Phase(0, 0, 9.0f, 0),              // no time: its speed is never reached
+        Phase(0, 0, 0, 0, 4.0f, 50),       // empty phase with stray ramp values
+        Phase(50, 100, 0.5f, 99, 10, 100), // the stored previous speed is ignored
+    };
+    CCalculationParameter calculation;
+
+    LoadPhase(phases, 3, calculation);
+    EXPECT_FLOAT_EQ(calculation.PreviousSpeed, 1.5f);
+    EXPECT_FLOAT_EQ(calculation.MaxSpeed, 0.5f);
+    EXPECT_FLOAT_EQ(calculation.Distance, 50.0f);
+    EXPECT_FLOAT_EQ(calculation.Acceleration, 10.0f);
+
+    LoadPhase(phases, 2, calculation);
+    EXPECT_FLOAT_EQ(calculation.Acceleration, 0.0f);
+    EXPECT_FLOAT_EQ(calculation.AccelTime, 0.0f);
+
+    LoadPhase(phases, 0, calculation);
+    EXPECT_FLOAT_EQ(calculation.PreviousSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(calculation.PhaseForce, 3.0f);
+}
+
+TEST(ProjectModel, AStageThatIsSwitchedOffReachesTheEngineAsItsNeutralRecord)
+{
+    CProjectModel model;
+    model.UserGearbox.Ratio = 10;
+    model.UserPulley.Ratio = 3;
+
+    model.Calculation.Gearbox = 0;
+    model.Calculation.Pulley = 0;
+    EXPECT_EQ(&model.DriveRecords().Gearbox, &model.NeutralGearbox);
+    EXPECT_EQ(&model.DriveRecords().Pulley, &model.NeutralPulley);
+    EXPECT_FLOAT_EQ(model.DriveRecords().Gearbox.Ratio, 1.0f);
+
+    model.Calculation.Gearbox = 1;
+    model.Calculation.Pulley = 1;
+    EXPECT_EQ(&model.DriveRecords().Gearbox, &model.UserGearbox);
+    EXPECT_EQ(&model.DriveRecords().Pulley, &model.UserPulley);
+    // The file always gets the user's records, switched on or not.
+    model.Calculation.Gearbox = 0;
+    EXPECT_EQ(&model.FileRecords().Gearbox, &model.UserGearbox);
+}
+
+TEST(EvaluateCycle, AStageSwitchedOffDoesNotChangeTheEffectiveTorque)
+{
+    auto effectiveTorque = [](bool userGearboxEdited) {
+        CProjectModel model;
+        model.Conveyor.MassBand = 10;
+        model.Conveyor.WheelDiameter = 50;
+        model.Motor.RotorInertia = 1;
+        model.Motor.RatedRevs = 3000;
+        model.Phases = {Phase(100, 200, 1.0f, 0, 5.0f, 200)};
+        if (userGearboxEdited) {
+            model.UserGearbox.Ratio = 10;
+            model.UserGearbox.Efficiency = 50;
+        }
+        CDriveCalculator calculator;
+        EvaluateCycle(model, calculator);
+        return model.Calculation.EffectiveTorque;
+    };
+    const float plain = effectiveTorque(false);
+    EXPECT_GT(plain, 0.0f);
+    EXPECT_EQ(effectiveTorque(true), plain);
+}
+
+// ---------------------------------------------------------------------------
+// Reading a project as the Open command does
+
+TEST(ReadProject, RepairsSplitsAndCompletesWhatTheFileHolds)
+{
+    std::string pattern = (fs::temp_directory_path() / "torvana-ops-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path path = fs::path(pattern) / "reversal.xml";
+    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
+                           "<Parameter>\n"
+                           "<Gearbox Efficiency=\"150\"/>\n"
+                           "<Calculation Version=\"12\" MotorName=\"kept\"/>\n"
+                           "<Route Distance=\"90\" MotionTime=\"300\" MaxSpeed=\"-0.5\" "
+                           "PreviousSpeed=\"1\"/>\n"
+                           "<Route Distance=\"0\" MotionTime=\"200\" MaxSpeed=\"0\" "
+                           "PreviousSpeed=\"0\"/>\n"
+                           "</Parameter>\n";
+    CProjectModel model;
+    model.Calculation.DefaultEfficiency = 90;
+    model.Calculation.MaxSpeed = 42; // reset by the read like every calculation input
+    model.Phases = {Phase(1, 1, 1, 1)};
+
+    const bool read = ReadProject(path.string(), model);
+    fs::remove_all(pattern);
+
+    ASSERT_TRUE(read);
+    EXPECT_EQ(model.Calculation.Version, kProjectVersion);
+    EXPECT_EQ(model.Calculation.MotorName, "kept");
+    EXPECT_FLOAT_EQ(model.UserGearbox.Efficiency, 90.0f);
+    // Split 200 ms / 100 ms, then completed from time and speeds as constant
+    // ramps, which puts the distances where the ramps take them.
+    ASSERT_EQ(model.Phases.size(), 3u);
+    ExpectMotion(model.Phases[0], 100, 200, 0, 1);
+    EXPECT_FLOAT_EQ(model.Phases[0].Acceleration, 5.0f);
+    ExpectMotion(model.Phases[1], 25, 100, -0.5f, 0);
+    EXPECT_FLOAT_EQ(model.Phases[1].Acceleration, 5.0f);
+    // The following phase now starts at the end speed of the split phase.
+    ExpectMotion(model.Phases[2], 50, 200, 0, -0.5f);
+    EXPECT_FLOAT_EQ(model.Phases[2].Acceleration, 2.5f);
+}
+
+TEST(ReadProject, RefusesAFileWithoutPhases)
+{
+    std::string pattern = (fs::temp_directory_path() / "torvana-ops-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path path = fs::path(pattern) / "empty.xml";
+    std::ofstream(path) << "<Parameter><Calculation Machine=\"2\"/></Parameter>\n";
+    CProjectModel model;
+    const bool read = ReadProject(path.string(), model);
+    fs::remove_all(pattern);
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(ReadProject((fs::path(pattern) / "missing.xml").string(), model));
+}
