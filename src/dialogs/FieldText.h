@@ -1,0 +1,29 @@
+#pragma once
+// Fields that are exchanged as text rather than through a numeric field: the
+// angle fields, the density fields. They read the whole text as a number and
+// complain about anything else, where a numeric field would take any prefix.
+
+#include <QString>
+
+class QWidget;
+
+namespace Veltrano::Torvana {
+
+// The whole text read as a number with a decimal point, blanks around it
+// allowed; false when it is not one.
+bool ParseWholeNumber(const QString& text, double& value);
+
+// A float shown with six significant digits ("%g"), as density fields show it.
+QString FormatShortFloat(float value);
+
+// Tells the user that field does not hold a number, then puts the focus on
+// the field with its text selected. Shown once the current event has been
+// handled, so that a field losing the focus is not interrupted by a modal box.
+void ShowInvalidNumberLater(QWidget* field);
+// The same at once, for a dialog that stays open.
+void ShowInvalidNumber(QWidget* field);
+
+// The text of that message.
+QString InvalidNumberText();
+
+} // namespace Veltrano::Torvana
