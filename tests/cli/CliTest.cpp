@@ -1,0 +1,286 @@
+// Runs the built torvana-cli as a script would and checks what it prints, the
+// files it writes and its exit status.
+
+#include "localisation/StringManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+const fs::path kCli = TORVANA_CLI_PATH;
+const fs::path kData = fs::path(TORVANA_TEST_DATA_DIR) / "cli";
+const fs::path kExamples = TORVANA_EXAMPLES_DIR;
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct CRun
+{
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::vector<fs::path> Examples()
+{
+    std::vector<fs::path> examples;
+    for (const auto& entry : fs::directory_iterator(kExamples)) {
+        if (entry.path().extension() == ".xml")
+            examples.push_back(entry.path());
+    }
+    std::sort(examples.begin(), examples.end());
+    return examples;
+}
+
+// True when text is well-formed UTF-8 without raw control characters other
+// than the line feeds between JSON lines.
+bool IsCleanUtf8(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 && byte != '\n')
+            return false;
+        if (byte < 0x80)
+            continue;
+        if (byte < 0xC2 || byte > 0xF4)
+            return false;
+        const std::size_t follow = byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;
+        for (std::size_t k = 1; k <= follow; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += follow;
+    }
+    return true;
+}
+
+class Cli : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "torvana-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_Dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_Dir); }
+
+    CRun Run(const std::vector<std::string>& args)
+    {
+        const fs::path out = m_Dir / "stdout";
+        const fs::path err = m_Dir / "stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        std::vector<std::string> all{kCli.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : all)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+
+        CRun run;
+        pid_t pid = 0;
+        const int spawned =
+            posix_spawn(&pid, kCli.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return run;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.Out = ReadBytes(out);
+        run.Err = ReadBytes(err);
+        return run;
+    }
+
+    fs::path m_Dir;
+};
+
+} // namespace
+
+TEST_F(Cli, EveryExampleEvaluatesToItsStoredJson)
+{
+    const std::vector<fs::path> examples = Examples();
+    ASSERT_GE(examples.size(), 4u);
+    for (const fs::path& example : examples) {
+        SCOPED_TRACE(example.filename().string());
+        const fs::path expected =
+            kData / "expected" / example.filename().replace_extension(".json");
+        ASSERT_TRUE(fs::exists(expected)) << "no stored output " << expected;
+        // The default configuration directory beside the program's directory.
+        const CRun run = Run({"evaluate", example.string(), "--json"});
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out, ReadBytes(expected));
+    }
+}
+
+TEST_F(Cli, ReadableReportCarriesTheSameStatusAsTheJson)
+{
+    const fs::path example = kExamples / "rack_pulley.xml";
+    const CRun json = Run({"evaluate", example.string(), "--json"});
+    const CRun text = Run({"evaluate", example.string()});
+    ASSERT_EQ(text.ExitCode, 0);
+    const std::string statusKey = "\"status\": \"";
+    const std::size_t at = json.Out.find(statusKey);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t start = at + statusKey.size();
+    const std::string status = json.Out.substr(start, json.Out.find('"', start) - start);
+    EXPECT_NE(text.Out.find("\nStatus: " + status + "\n"), std::string::npos) << text.Out;
+    EXPECT_NE(text.Out.find("Mechanism: rack and pinion"), std::string::npos);
+}
+
+TEST_F(Cli, LatinOneTextsComeOutAsUtf8)
+{
+    // The German messages and the legacy file's comment hold umlauts.
+    const CRun json = Run(
+        {"evaluate", (kExamples / "rack_pulley.xml").string(), "--json", "--language", "German"});
+    ASSERT_EQ(json.ExitCode, 0);
+    EXPECT_TRUE(IsCleanUtf8(json.Out));
+    EXPECT_NE(json.Out.find("Tr\xC3\xA4gheitsverh\xC3\xA4ltnis"), std::string::npos);
+    EXPECT_NE(json.Out.find("\\r\\n"), std::string::npos); // line ends escaped, not raw
+
+    const CRun text = Run({"evaluate", (kData / "legacy.xml").string()});
+    ASSERT_EQ(text.ExitCode, 0);
+    EXPECT_NE(text.Out.find("Comment: F\xC3\xB6rderband f\xC3\xBCr Kisten"), std::string::npos);
+}
+
+TEST_F(Cli, UnreadableProjectsExitWithTwoAndTheLanguagesMessage)
+{
+    auto strings = Veltrano::Torvana::IStringManager::Instance();
+    ASSERT_TRUE(strings->Load((fs::path(TORVANA_CONFIG_DIR) / "Sprachen").string()));
+    for (const char* language : {"English", "German"}) {
+        const std::string message = strings->GetText(language, 5023, false);
+        for (const fs::path& project :
+             {kData / "broken.xml", kData / "no_phase.xml", m_Dir / "missing.xml"}) {
+            SCOPED_TRACE(project.filename().string() + " " + language);
+            const CRun run = Run({"evaluate", project.string(), "--language", language});
+            EXPECT_EQ(run.ExitCode, 2);
+            EXPECT_EQ(run.Out, "");
+            // German umlauts arrive as UTF-8; the English text is plain ASCII.
+            if (std::string(language) == "English")
+                EXPECT_EQ(run.Err, message + "\n");
+            else
+                EXPECT_TRUE(IsCleanUtf8(run.Err)) << run.Err;
+        }
+    }
+    EXPECT_EQ(
+        Run({"convert", (kData / "broken.xml").string(), (m_Dir / "out.xml").string()}).ExitCode,
+        2);
+    EXPECT_FALSE(fs::exists(m_Dir / "out.xml"));
+}
+
+TEST_F(Cli, MissingConfigurationExitsWithThree)
+{
+    const std::string project = (kExamples / "conveyor.xml").string();
+    // Languages present, motor catalogue missing.
+    const fs::path partial = m_Dir / "partial";
+    fs::create_directories(partial);
+    fs::create_directory_symlink(fs::path(TORVANA_CONFIG_DIR) / "Sprachen", partial / "Sprachen");
+
+    for (const fs::path& config : {m_Dir / "nowhere", partial}) {
+        SCOPED_TRACE(config.string());
+        const CRun run = Run({"evaluate", project, "--config", config.string()});
+        EXPECT_EQ(run.ExitCode, 3);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err, "");
+    }
+    EXPECT_EQ(Run({"convert", project, (m_Dir / "out.xml").string(), "--config",
+                   (m_Dir / "nowhere").string()})
+                  .ExitCode,
+              3);
+}
+
+TEST_F(Cli, BadUsageExitsWith64AndShowsTheUsage)
+{
+    const std::string project = (kExamples / "conveyor.xml").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"size", project},
+        {"evaluate"},
+        {"evaluate", project, project},
+        {"evaluate", project, "--frobnicate"},
+        {"evaluate", project, "--config"},
+        {"evaluate", project, "--default-efficiency", "0"},
+        {"evaluate", project, "--default-efficiency", "100.5"},
+        {"evaluate", project, "--default-efficiency", "90%"},
+        {"evaluate", project, "--default-friction", "-0.1"},
+        {"evaluate", project, "--default-friction", "abc"},
+        {"evaluate", project, "--language", "Klingon"},
+        {"convert", project},
+        {"convert", project, (m_Dir / "out.xml").string(), "--json"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        std::string joined;
+        for (const std::string& arg : args)
+            joined += " " + arg;
+        SCOPED_TRACE(joined);
+        const CRun run = Run(args);
+        EXPECT_EQ(run.ExitCode, 64);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find("usage: torvana-cli"), std::string::npos) << run.Err;
+    }
+    EXPECT_FALSE(fs::exists(m_Dir / "out.xml"));
+}
+
+TEST_F(Cli, OptionsInEitherSpellingAreAccepted)
+{
+    const std::string project = (kExamples / "conveyor.xml").string();
+    const CRun separate = Run({"evaluate", "--json", "--config", TORVANA_CONFIG_DIR,
+                               "--default-efficiency", "85", project});
+    const CRun joined = Run(
+        {"evaluate", project, "--json", "--config=" TORVANA_CONFIG_DIR, "--default-efficiency=85"});
+    EXPECT_EQ(separate.ExitCode, 0);
+    EXPECT_EQ(joined.ExitCode, 0);
+    EXPECT_EQ(separate.Out, joined.Out);
+}
+
+TEST_F(Cli, ConvertWritesCanonicalFilesThatConvertToThemselves)
+{
+    // The examples were written by the program: converting changes no byte.
+    for (const fs::path& example : Examples()) {
+        SCOPED_TRACE(example.filename().string());
+        const fs::path out = m_Dir / example.filename();
+        ASSERT_EQ(Run({"convert", example.string(), out.string()}).ExitCode, 0);
+        EXPECT_EQ(ReadBytes(out), ReadBytes(example));
+    }
+
+    // An older hand-written file: upgraded once, then stable.
+    const fs::path first = m_Dir / "first.xml";
+    const fs::path second = m_Dir / "second.xml";
+    ASSERT_EQ(Run({"convert", (kData / "legacy.xml").string(), first.string()}).ExitCode, 0);
+    ASSERT_EQ(Run({"convert", first.string(), second.string()}).ExitCode, 0);
+    const std::string upgraded = ReadBytes(first);
+    EXPECT_EQ(ReadBytes(second), upgraded);
+    EXPECT_NE(upgraded.find("Version           = \"15\""), std::string::npos) << upgraded;
+    // The reversal from 0.3 to -0.3 m/s is saved as two phases.
+    std::size_t routes = 0;
+    for (std::size_t at = upgraded.find("<Route"); at != std::string::npos;
+         at = upgraded.find("<Route", at + 1))
+        ++routes;
+    EXPECT_EQ(routes, 5u);
+    // The comment stays Latin-1 in the file.
+    EXPECT_NE(upgraded.find("F\xF6rderband"), std::string::npos);
+}
