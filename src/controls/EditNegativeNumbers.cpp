@@ -151,18 +151,17 @@ void CEditNegativeNumbers::focusOutEvent(QFocusEvent* event)
         return;
     }
     m_hasFocus = false;
-    CommitEntry();
-    QLineEdit::focusOutEvent(event);
-    Q_EMIT FocusLost(GetControlId());
-}
-
-void CEditNegativeNumbers::CommitEntry()
-{
+    // A window that is being closed or destroyed takes the focus with it; its
+    // owner may already be half torn down, and closing is no finished entry.
+    const bool closing = window()->isHidden();
     m_currentValue = ParseNumber();
     if (!SameValue(m_currentValue, m_focusValue))
         m_changed = true;
-    if (m_owner)
+    if (m_owner && !closing)
         m_owner->OnNumberCommitted(this, GetControlId());
+    QLineEdit::focusOutEvent(event);
+    if (!closing)
+        Q_EMIT FocusLost(GetControlId());
 }
 
 void CEditNegativeNumbers::keyPressEvent(QKeyEvent* event)

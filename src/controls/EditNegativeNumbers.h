@@ -62,6 +62,7 @@ public:
 
 Q_SIGNALS:
     // Emitted after the owner heard of the entry that the focus loss finished.
+    // Neither happens while the field's window is being closed.
     void FocusLost(int controlId);
 
 protected:
@@ -71,8 +72,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void CommitEntry();
-
     bool m_changed = false;
     double m_focusValue = 0;
     double m_currentValue = 0;

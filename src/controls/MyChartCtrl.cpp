@@ -142,7 +142,10 @@ protected:
             return;
         painter->setPen(QPen(m_chart->m_zoomColour, 1, Qt::SolidLine));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRect(QRect(m_chart->m_dragStart, m_chart->m_dragCurrent).normalized());
+        // An aliased outline of a QRect lies one pixel beyond its right and
+        // bottom edges; shrink it so that it ends where the mouse is.
+        const QRect dragged = QRect(m_chart->m_dragStart, m_chart->m_dragCurrent).normalized();
+        painter->drawRect(dragged.adjusted(0, 0, -1, -1));
     }
 
 private:

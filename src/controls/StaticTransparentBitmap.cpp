@@ -66,11 +66,15 @@ bool CStaticTransparentBitmap::LoadPicture(int bitmapId, QRgb transparent)
 QBrush CStaticTransparentBitmap::BackgroundBrush() const
 {
     // A parent that wants its own colour behind the pictures sets the Window
-    // role of its palette, which the control inherits.
-    const QPalette& pal = palette();
-    if (pal.isBrushSet(QPalette::Active, QPalette::Window))
-        return pal.brush(QPalette::Window);
-    return pal.brush(QPalette::Button);
+    // role of its palette; the control inherits the brush, but only the
+    // widget that set it reports it as set.
+    for (const QWidget* widget = this; widget; widget = widget->parentWidget()) {
+        if (widget->palette().isBrushSet(QPalette::Active, QPalette::Window))
+            return palette().brush(QPalette::Window);
+        if (widget->isWindow())
+            break;
+    }
+    return palette().brush(QPalette::Button);
 }
 
 QImage CStaticTransparentBitmap::Render() const

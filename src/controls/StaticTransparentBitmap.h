@@ -39,7 +39,8 @@ public:
     QRgb GetTransparentColour() const { return m_transparent; }
 
     // The brush behind transparent pixels: the Window brush when the control
-    // or one of its parents set one explicitly, else the button-face colour.
+    // or one of its parents up to the window set one explicitly, else the
+    // button-face colour.
     QBrush BackgroundBrush() const;
 
     // What a paint shows, without a paint device; for tests and previews.

@@ -1,0 +1,345 @@
+#include "controls/MyChartCtrl.h"
+
+#include "localisation/StringManager.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Veltrano::Torvana;
+
+namespace {
+
+const QRgb HighlightYellow = qRgb(240, 240, 0);
+const QRgb LineGreen = qRgb(0, 150, 0);
+const QRgb MarkerGreen = qRgb(0, 255, 0);
+const QRgb ZoomRed = qRgb(128, 0, 0);
+
+CRouteParameter Phase(float motionTime, float maxSpeed)
+{
+    CRouteParameter phase;
+    phase.MotionTime = motionTime;
+    phase.MaxSpeed = maxSpeed;
+    return phase;
+}
+
+// Screen x = 100 + t, screen y = 200 - 100 v: one pixel per ms, 100 per m/s.
+QPointF LinearMap(const QPointF& value)
+{
+    return QPointF(100 + value.x(), 200 - 100 * value.y());
+}
+
+class CFakeStrings : public IStringManager
+{
+public:
+    bool Load(const std::string&) override { return true; }
+    void Clear() override {}
+    void GetLanguageNames(std::vector<std::string>& list) override { list = {"English"}; }
+    std::string GetText(const std::string& language, std::uint32_t id, bool tooltip) const override
+    {
+        if (language != "English" || tooltip)
+            return "wrong";
+        return id == 25000 ? "Speed [m/s]" : id == 25001 ? "Time [ms]" : "Kein Text";
+    }
+    std::string CurrentLanguage() const override { return "English"; }
+    bool SetCurrentLanguage(const std::string&) override { return true; }
+};
+
+// Two moves, 1 m/s then down to -1 m/s, and a standstill: the profile the
+// window shows for a reversing axis.
+std::vector<CRouteParameter> ReversingCycle()
+{
+    return {Phase(100, 1), Phase(200, -1), Phase(100, 0)};
+}
+
+void SaveSnapshot(QWidget& widget, const QString& name)
+{
+    const QByteArray dir = qgetenv("TORVANA_SNAPSHOT_DIR");
+    if (!dir.isEmpty())
+        widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
+}
+
+} // namespace
+
+class CChartTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void Profile_data();
+    void Profile();
+    void Highlight_data();
+    void Highlight();
+    void SameScreenColumnGetsNoArea();
+    void SetUpStylesSeriesAndTitles();
+    void PointsKeepInsertionOrderAndRangesStayFixed();
+    void SuspendedRefreshRedrawsOnceAtTheEnd();
+    void PaintsAreaBelowLineAndRingAboveMarkers();
+    void NoHighlightPaintsNoYellow();
+    void DraggedRectangleZooms();
+    void RightDragPansAndDoubleClickRestores();
+};
+
+void CChartTest::Profile_data()
+{
+    QTest::addColumn<std::vector<CRouteParameter>>("phases");
+    QTest::addColumn<QVector<QPointF>>("points");
+    QTest::addColumn<double>("speedLower");
+    QTest::addColumn<double>("speedUpper");
+    QTest::addColumn<double>("timeLower");
+    QTest::addColumn<double>("timeUpper");
+
+    QTest::newRow("one move") << std::vector{Phase(1000, 0.5f)}
+                              << QVector<QPointF>{{0, 0}, {1000, 0.5}, {1000, 0.5}} << -0.025
+                              << 0.525 << -10.0 << 1010.0;
+    QTest::newRow("reversing, then standing")
+        << ReversingCycle() << QVector<QPointF>{{0, 0}, {100, 1}, {300, -1}, {400, 0}, {400, 0}}
+        << -1.1 << 1.1 << -4.0 << 404.0;
+    // A zero-time phase shows the speed of the last phase that moved, not its own.
+    QTest::newRow("zero-time phase")
+        << std::vector{Phase(100, 2), Phase(0, 5), Phase(200, 3)}
+        << QVector<QPointF>{{0, 0}, {100, 2}, {100, 2}, {300, 3}, {300, 3}} << -0.15 << 3.15 << -3.0
+        << 303.0;
+    QTest::newRow("all negative") << std::vector{Phase(50, -2)}
+                                  << QVector<QPointF>{{0, 0}, {50, -2}, {50, -2}} << -2.1 << 0.1
+                                  << -0.5 << 50.5;
+    QTest::newRow("nothing moves")
+        << std::vector{Phase(0, 1), Phase(0, 2)} << QVector<QPointF>{{0, 0}, {0, 0}, {0, 0}, {0, 0}}
+        << -1.0 << 1.0 << 0.0 << 1000.0;
+}
+
+void CChartTest::Profile()
+{
+    QFETCH(std::vector<CRouteParameter>, phases);
+    QFETCH(QVector<QPointF>, points);
+
+    const SPhaseProfile profile = ComputePhaseProfile(phases);
+    QCOMPARE(profile.Points, points);
+    QTEST(profile.Speed.Lower, "speedLower");
+    QTEST(profile.Speed.Upper, "speedUpper");
+    QTEST(profile.Time.Lower, "timeLower");
+    QTEST(profile.Time.Upper, "timeUpper");
+}
+
+// Highlight index against the reversing profile (5 points), mapped linearly.
+void CChartTest::Highlight_data()
+{
+    QTest::addColumn<int>("highlight");
+    QTest::addColumn<QPolygon>("area"); // empty: none
+    QTest::addColumn<QRect>("ring");    // null: none
+
+    QTest::newRow("none") << -1 << QPolygon() << QRect();
+    QTest::newRow("start point: ring only") << 0 << QPolygon() << QRect(94, 194, 13, 13);
+    QTest::newRow("first move") << 1 << QPolygon({{100, 200}, {200, 100}, {200, 200}, {100, 200}})
+                                << QRect(194, 94, 13, 13);
+    // Down through zero: the area is bounded by the zero line, crossing it.
+    QTest::newRow("reversal") << 2 << QPolygon({{200, 100}, {400, 300}, {400, 200}, {200, 200}})
+                              << QRect(394, 294, 13, 13);
+    QTest::newRow("doubled end point: ring only") << 4 << QPolygon() << QRect(494, 194, 13, 13);
+    QTest::newRow("one past the end") << 5 << QPolygon() << QRect();
+}
+
+void CChartTest::Highlight()
+{
+    QFETCH(int, highlight);
+    QFETCH(QPolygon, area);
+    QFETCH(QRect, ring);
+
+    const QVector<QPointF> points = ComputePhaseProfile(ReversingCycle()).Points;
+    const auto shownArea = PhaseAreaOnScreen(points, highlight, LinearMap);
+    QCOMPARE(shownArea.value_or(QPolygon()), area);
+    const auto shownRing = RingOnScreen(points, highlight, 3, LinearMap);
+    QCOMPARE(shownRing.value_or(QRect()), ring);
+}
+
+void CChartTest::SameScreenColumnGetsNoArea()
+{
+    const QVector<QPointF> points{{0, 0}, {1000, 1}, {1000.2, 0.5}, {5000, 0.5}};
+    const auto squeezed = [](const QPointF& v) { return QPointF(v.x() / 10, 100 - 50 * v.y()); };
+    QVERIFY(!PhaseAreaOnScreen(points, 2, squeezed));
+    QVERIFY(PhaseAreaOnScreen(points, 3, squeezed));
+    QVERIFY(RingOnScreen(points, 2, 3, squeezed));
+}
+
+void CChartTest::SetUpStylesSeriesAndTitles()
+{
+    CMyChartCtrl chart;
+    chart.SetUp(CFakeStrings());
+    QCOMPARE(chart.yAxis->label(), QStringLiteral("Speed [m/s]"));
+    QCOMPARE(chart.xAxis->label(), QStringLiteral("Time [ms]"));
+    QCOMPARE(chart.GetSeries()->pen(), QPen(QColor(LineGreen), 1, Qt::SolidLine));
+    QCOMPARE(chart.GetSeries()->lineStyle(), QCPCurve::lsLine);
+    QCOMPARE(chart.GetMarkerSize(), 3);
+    QCOMPARE(chart.GetZoomRectColour(), QColor(ZoomRed));
+    QCOMPARE(chart.GetHighlight(), -1);
+    QVERIFY(!chart.IsRefreshSuspended());
+}
+
+void CChartTest::PointsKeepInsertionOrderAndRangesStayFixed()
+{
+    CMyChartCtrl chart;
+    chart.SetUp(QStringLiteral("v"), QStringLiteral("t"));
+    chart.SetAxisRange(CMyChartCtrl::LeftAxis, -1, 1);
+    chart.SetAxisRange(CMyChartCtrl::BottomAxis, 0, 10);
+    chart.AddPoint(5, 1);
+    chart.AddPoint(2, 3);
+    chart.AddPoint(2, -3);
+    chart.AddPoint(50, 0);
+    QCOMPARE(chart.GetPoints(), (QVector<QPointF>{{5, 1}, {2, 3}, {2, -3}, {50, 0}}));
+    QCOMPARE(chart.GetAxisRange(CMyChartCtrl::LeftAxis), (SAxisRange{-1, 1}));
+    QCOMPARE(chart.GetAxisRange(CMyChartCtrl::BottomAxis), (SAxisRange{0, 10}));
+    chart.ClearPoints();
+    QVERIFY(chart.GetPoints().isEmpty());
+}
+
+void CChartTest::SuspendedRefreshRedrawsOnceAtTheEnd()
+{
+    CMyChartCtrl chart;
+    chart.SetUp(QStringLiteral("v"), QStringLiteral("t"));
+    QSignalSpy replots(&chart, &QCustomPlot::afterReplot);
+
+    chart.EnableRefresh(false);
+    chart.EnableRefresh(false);
+    chart.ShowProfile(ComputePhaseProfile(ReversingCycle()), 2);
+    chart.SetHighlight(3);
+    chart.EnableRefresh(true);
+    QCOMPARE(replots.count(), 0);
+    chart.EnableRefresh(true);
+    QCOMPARE(replots.count(), 1);
+
+    // Nothing marked: resuming draws nothing; an extra resume is harmless.
+    chart.EnableRefresh(false);
+    chart.EnableRefresh(true);
+    chart.EnableRefresh(true);
+    QCOMPARE(replots.count(), 1);
+    chart.SetHighlight(1);
+    QCOMPARE(replots.count(), 2);
+}
+
+void CChartTest::PaintsAreaBelowLineAndRingAboveMarkers()
+{
+    CMyChartCtrl chart;
+    chart.SetUp(CFakeStrings());
+    chart.resize(640, 360);
+    chart.ShowProfile(ComputePhaseProfile(ReversingCycle()), 2);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.Redraw();
+    SaveSnapshot(chart, QStringLiteral("chart-highlight.png"));
+    const QImage shown = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    const auto area = chart.PhaseAreaGeometry();
+    const auto ring = chart.RingGeometry();
+    QVERIFY(area);
+    QVERIFY(ring);
+    QCOMPARE(ring->size(), QSize(13, 13));
+
+    // Inside the area, between the segment and the zero line: a third of the
+    // way from the segment's start down to where it crosses zero.
+    const QPoint start = area->point(0);
+    const QPoint end = area->point(1);
+    const QPoint zeroAtStart = area->point(3);
+    const QPoint inside((2 * start.x() + end.x()) / 3, (start.y() + 2 * zeroAtStart.y()) / 3 + 3);
+    QCOMPARE(shown.pixel(inside), HighlightYellow);
+
+    // The line runs over the area.
+    const QPoint onLine((start.x() + end.x()) / 2, (start.y() + end.y()) / 2);
+    QCOMPARE(shown.pixel(onLine), LineGreen);
+
+    // The ring covers its point's marker; other points keep theirs.
+    QCOMPARE(shown.pixel(ring->center()), HighlightYellow);
+    QCOMPARE(shown.pixel(start), MarkerGreen);
+}
+
+void CChartTest::NoHighlightPaintsNoYellow()
+{
+    CMyChartCtrl chart;
+    chart.SetUp(CFakeStrings());
+    chart.resize(640, 360);
+    chart.ShowProfile(ComputePhaseProfile(ReversingCycle()), -1);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.Redraw();
+    const QImage shown = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            QVERIFY2(shown.pixel(x, y) != HighlightYellow,
+                     qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+}
+
+void CChartTest::DraggedRectangleZooms()
+{
+    CMyChartCtrl chart;
+    chart.SetUp(CFakeStrings());
+    chart.resize(640, 360);
+    chart.ShowProfile(ComputePhaseProfile(ReversingCycle()), 2);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.Redraw();
+
+    const QPoint from = chart.axisRect()->rect().topLeft() + QPoint(40, 30);
+    const QPoint to = from + QPoint(120, 80);
+    const double left = chart.xAxis->pixelToCoord(from.x());
+    const double right = chart.xAxis->pixelToCoord(to.x());
+    const double top = chart.yAxis->pixelToCoord(from.y());
+    const double bottom = chart.yAxis->pixelToCoord(to.y());
+
+    QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&chart, to);
+    chart.replot();
+    SaveSnapshot(chart, QStringLiteral("chart-zoom-drag.png"));
+    const QImage dragging = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(dragging.pixel(from.x() + 60, from.y()), ZoomRed);
+    QCOMPARE(dragging.pixel(to.x(), from.y() + 40), ZoomRed);
+
+    QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, to);
+    const SAxisRange time = chart.GetAxisRange(CMyChartCtrl::BottomAxis);
+    const SAxisRange speed = chart.GetAxisRange(CMyChartCtrl::LeftAxis);
+    QCOMPARE(time.Lower, left);
+    QCOMPARE(time.Upper, right);
+    QCOMPARE(speed.Lower, bottom);
+    QCOMPARE(speed.Upper, top);
+
+    // A click without a drag zooms nothing.
+    QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, from);
+    QCOMPARE(chart.GetAxisRange(CMyChartCtrl::BottomAxis), time);
+}
+
+void CChartTest::RightDragPansAndDoubleClickRestores()
+{
+    CMyChartCtrl chart;
+    chart.SetUp(CFakeStrings());
+    chart.resize(640, 360);
+    chart.ShowProfile(ComputePhaseProfile(ReversingCycle()), 2);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.Redraw();
+
+    const SAxisRange time = chart.GetAxisRange(CMyChartCtrl::BottomAxis);
+    const SAxisRange speed = chart.GetAxisRange(CMyChartCtrl::LeftAxis);
+    const QRect plot = chart.axisRect()->rect();
+    const QPoint from = plot.center();
+    const QPoint by(-50, 20);
+
+    QTest::mousePress(&chart, Qt::RightButton, Qt::NoModifier, from);
+    QTest::mouseMove(&chart, from + by / 2);
+    QTest::mouseMove(&chart, from + by);
+    QTest::mouseRelease(&chart, Qt::RightButton, Qt::NoModifier, from + by);
+
+    // Dragging left moves the view to later times; dragging down to higher speeds.
+    const double dt = 50 * (time.Upper - time.Lower) / plot.width();
+    const double dv = 20 * (speed.Upper - speed.Lower) / plot.height();
+    const SAxisRange panTime = chart.GetAxisRange(CMyChartCtrl::BottomAxis);
+    const SAxisRange panSpeed = chart.GetAxisRange(CMyChartCtrl::LeftAxis);
+    QCOMPARE(panTime.Lower, time.Lower + dt);
+    QCOMPARE(panTime.Upper, time.Upper + dt);
+    QCOMPARE(panSpeed.Lower, speed.Lower + dv);
+    QCOMPARE(panSpeed.Upper, speed.Upper + dv);
+
+    QTest::mouseDClick(&chart, Qt::LeftButton, Qt::NoModifier, from);
+    QCOMPARE(chart.GetAxisRange(CMyChartCtrl::BottomAxis), time);
+    QCOMPARE(chart.GetAxisRange(CMyChartCtrl::LeftAxis), speed);
+}
+
+QTEST_MAIN(CChartTest)
+#include "ChartTest.moc"

@@ -1,0 +1,469 @@
+#include "controls/EditNegativeNumbers.h"
+#include "controls/ControlId.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+using namespace Veltrano::Torvana;
+
+namespace {
+
+constexpr int FieldId = 1050;
+
+class CRecordingOwner : public IEditNotify
+{
+public:
+    struct SCall
+    {
+        int Id;
+        double Value;
+        bool Changed;
+        QString Text;
+    };
+
+    void OnNumberCommitted(CEditNegativeNumbers* edit, int controlId) override
+    {
+        Calls.push_back({controlId, edit->GetNumber(), edit->IsChanged(), edit->text()});
+        if (Log)
+            Log->append(QStringLiteral("owner"));
+    }
+
+    std::vector<SCall> Calls;
+    QStringList* Log = nullptr;
+};
+
+// A dialog with the field under test and a second field that takes the focus
+// away from it, as in every window that uses numeric fields.
+struct SDialog
+{
+    explicit SDialog(bool negativesAllowed)
+    {
+        auto* layout = new QVBoxLayout(&Dialog);
+        Field = new CEditNegativeNumbers(negativesAllowed, &Dialog);
+        SetControlId(Field, FieldId);
+        Field->SetOwner(&Owner);
+        Other = new QLineEdit(&Dialog);
+        Default = new QPushButton(QStringLiteral("OK"), &Dialog);
+        Default->setDefault(true);
+        QObject::connect(Default, &QPushButton::clicked, &Dialog, &QDialog::accept);
+        layout->addWidget(Field);
+        layout->addWidget(Other);
+        layout->addWidget(Default);
+    }
+
+    bool Show()
+    {
+        Dialog.show();
+        Dialog.activateWindow();
+        return QTest::qWaitForWindowActive(&Dialog);
+    }
+
+    void Enter() { QTest::keyClick(Field, Qt::Key_Return); }
+    void Focus() { Field->setFocus(Qt::OtherFocusReason); }
+    void Leave() { Other->setFocus(Qt::OtherFocusReason); }
+
+    CRecordingOwner Owner; // declared first: it outlives the dialog
+    QDialog Dialog;
+    CEditNegativeNumbers* Field = nullptr;
+    QLineEdit* Other = nullptr;
+    QPushButton* Default = nullptr;
+};
+
+enum class EFinish
+{
+    Enter,
+    FocusLoss
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(EFinish)
+
+class CEditNegativeNumbersTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void FinishedEntry_data();
+    void FinishedEntry();
+    void SetNumber_data();
+    void SetNumber();
+    void LeavingWithoutTypingStillTellsOwner();
+    void OwnerHearsBeforeFocusLostSignal();
+    void EnterMarksChangedAndStaysInDialog();
+    void EscapeRevertsThroughOwnerAndKeepsDialogOpen();
+    void ClosingTheWindowIsNoFinishedEntry();
+    void FieldExchangeReadsLastFinishedEntry();
+    void FieldExchangeLeavesOtherControlsAlone();
+    void FocusSelectsAllAndTakesFocusValueFromText();
+    void SetNumberWhileFocusedSelectsNewText();
+    void TabSkipsReadOnlyFields();
+    void TabLeavesEmbeddedPageAtItsEnds();
+};
+
+// Typed text, how the entry was finished, and what the owner then sees. Typing
+// replaces the whole text because the field selects it on getting the focus.
+void CEditNegativeNumbersTest::FinishedEntry_data()
+{
+    QTest::addColumn<bool>("negatives");
+    QTest::addColumn<double>("initial");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<EFinish>("finish");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("changed");
+
+    // Decimal comma; the screen keeps showing what was typed (checked below).
+    QTest::newRow("comma") << false << 0.0 << "1,5" << EFinish::FocusLoss << 1.5 << true;
+    QTest::newRow("comma, Enter") << false << 0.0 << "1,5" << EFinish::Enter << 1.5 << true;
+    QTest::newRow("two commas read as the first")
+        << false << 0.0 << "1,2,3" << EFinish::FocusLoss << 1.2 << true;
+    // No keystroke is refused; whatever does not read as a number counts 0.
+    QTest::newRow("letters") << false << 4.0 << "abc" << EFinish::FocusLoss << 0.0 << true;
+    QTest::newRow("emptied") << false << 4.0 << "" << EFinish::FocusLoss << 0.0 << true;
+    QTest::newRow("digits then letters")
+        << false << 0.0 << "12abc" << EFinish::FocusLoss << 12.0 << true;
+    QTest::newRow("leading blanks")
+        << false << 0.0 << "  7.25" << EFinish::FocusLoss << 7.25 << true;
+    QTest::newRow("exponent") << false << 0.0 << "1e3" << EFinish::FocusLoss << 1000.0 << true;
+    // The field does not clamp what the user typed; the owner judges it.
+    QTest::newRow("negative in non-negative field")
+        << false << 0.0 << "-3" << EFinish::FocusLoss << -3.0 << true;
+    QTest::newRow("negative field") << true << 0.0 << "-2,5" << EFinish::Enter << -2.5 << true;
+    // Same value as on entry: only Enter counts as a change.
+    QTest::newRow("same value, focus loss")
+        << false << 2.0 << "2" << EFinish::FocusLoss << 2.0 << false;
+    QTest::newRow("same value, Enter") << false << 2.0 << "2,000" << EFinish::Enter << 2.0 << true;
+}
+
+void CEditNegativeNumbersTest::FinishedEntry()
+{
+    QFETCH(bool, negatives);
+    QFETCH(double, initial);
+    QFETCH(QString, typed);
+    QFETCH(EFinish, finish);
+    QFETCH(double, value);
+    QFETCH(bool, changed);
+
+    SDialog dialog(negatives);
+    dialog.Field->SetNumber(initial);
+    QVERIFY(dialog.Show());
+    dialog.Focus();
+    if (typed.isEmpty())
+        QTest::keyClick(dialog.Field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(dialog.Field, typed);
+    QCOMPARE(dialog.Field->text(), typed);
+
+    if (finish == EFinish::Enter)
+        dialog.Enter();
+    else
+        dialog.Leave();
+
+    QCOMPARE(dialog.Owner.Calls.size(), std::size_t(1));
+    const auto& call = dialog.Owner.Calls.front();
+    QCOMPARE(call.Id, FieldId);
+    QCOMPARE(call.Value, value);
+    QCOMPARE(call.Changed, changed);
+    QCOMPARE(dialog.Field->GetNumber(), value);
+    // The field never rewrites the text itself; its window does that later.
+    QCOMPARE(dialog.Field->text(), typed);
+}
+
+void CEditNegativeNumbersTest::SetNumber_data()
+{
+    QTest::addColumn<bool>("negatives");
+    QTest::addColumn<double>("given");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("held");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("positive") << false << 1.5 << "1.500" << 1.5;
+    QTest::newRow("rounded to three decimals") << false << 1234.5678 << "1234.568" << 1234.5678;
+    QTest::newRow("negative clamped") << false << -3.0 << "0.000" << 0.0;
+    QTest::newRow("tiny negative clamped") << false << -0.0001 << "0.000" << 0.0;
+    QTest::newRow("zero") << false << 0.0 << "0.000" << 0.0;
+    QTest::newRow("not a number clamped") << false << nan << "0.000" << 0.0;
+    QTest::newRow("negative allowed") << true << -2.5 << "-2.500" << -2.5;
+    QTest::newRow("tiny negative shown as -0") << true << -0.0001 << "-0.000" << -0.0001;
+}
+
+void CEditNegativeNumbersTest::SetNumber()
+{
+    QFETCH(bool, negatives);
+    QFETCH(double, given);
+    QFETCH(QString, shown);
+    QFETCH(double, held);
+
+    CEditNegativeNumbers field(negatives);
+    field.SetNumber(given);
+    QCOMPARE(field.text(), shown);
+    QCOMPARE(field.GetNumber(), held);
+    QCOMPARE(field.IsChanged(), false);
+    QCOMPARE(field.GetFocusValue(), 0.0);
+}
+
+void CEditNegativeNumbersTest::LeavingWithoutTypingStillTellsOwner()
+{
+    SDialog dialog(false);
+    dialog.Field->SetNumber(3);
+    QVERIFY(dialog.Show());
+    dialog.Focus();
+    dialog.Leave();
+    dialog.Focus();
+    dialog.Leave();
+
+    QCOMPARE(dialog.Owner.Calls.size(), std::size_t(2));
+    for (const auto& call : dialog.Owner.Calls) {
+        QCOMPARE(call.Value, 3.0);
+        QCOMPARE(call.Changed, false);
+    }
+}
+
+void CEditNegativeNumbersTest::OwnerHearsBeforeFocusLostSignal()
+{
+    SDialog dialog(false);
+    QStringList log;
+    dialog.Owner.Log = &log;
+    QObject::connect(dialog.Field, &CEditNegativeNumbers::FocusLost,
+                     [&log](int id) { log.append(QStringLiteral("signal %1").arg(id)); });
+    QVERIFY(dialog.Show());
+    dialog.Focus();
+    dialog.Leave();
+    QCOMPARE(log, QStringList({"owner", "signal 1050"}));
+}
+
+void CEditNegativeNumbersTest::EnterMarksChangedAndStaysInDialog()
+{
+    SDialog dialog(false);
+    dialog.Field->SetNumber(5);
+    QVERIFY(dialog.Show());
+    dialog.Focus();
+    QTest::keyClicks(dialog.Field, "6");
+    dialog.Enter();
+
+    QVERIFY(dialog.Field->IsChanged());
+    QCOMPARE(dialog.Field->GetFocusValue(), 6.0);
+    QVERIFY(dialog.Dialog.isVisible());
+    QCOMPARE(dialog.Dialog.result(), 0);
+    QVERIFY(dialog.Field->hasFocus());
+
+    // After Enter the focus value is the entered one: leaving with the same
+    // text is no change, yet the flag set by Enter stays until the next focus.
+    dialog.Leave();
+    QCOMPARE(dialog.Owner.Calls.size(), std::size_t(2));
+    QVERIFY(dialog.Field->IsChanged());
+    dialog.Focus();
+    QVERIFY(!dialog.Field->IsChanged());
+}
+
+void CEditNegativeNumbersTest::EscapeRevertsThroughOwnerAndKeepsDialogOpen()
+{
+    SDialog dialog(false);
+    dialog.Field->setText(QStringLiteral("-4"));
+    QVERIFY(dialog.Show());
+    dialog.Focus();
+    QTest::keyClicks(dialog.Field, "9");
+    dialog.Enter(); // changed flag set, focus value 9
+    QTest::keyClicks(dialog.Field, "17");
+
+    QTest::keyClick(dialog.Field, Qt::Key_Escape);
+    QVERIFY(dialog.Dialog.isVisible());
+    QCOMPARE(dialog.Field->text(), QStringLiteral("917"));
+
+    // What a window does on Escape in one of its numeric fields.
+    QCOMPARE(dialog.Field->RevertNumber(), 9.0f);
+    QCOMPARE(dialog.Field->text(), QStringLiteral("9.000"));
+    QCOMPARE(dialog.Field->GetNumber(), 9.0);
+    QVERIFY(dialog.Field->IsChanged());
+}
+
+// The dialog that owns its fields is torn down while one has the focus: the
+// focus loss must not reach the half-destroyed owner.
+class COwningDialog : public QDialog, public IEditNotify
+{
+public:
+    COwningDialog()
+    {
+        Field = new CEditNegativeNumbers(false, this);
+        Field->SetOwner(this);
+        new QVBoxLayout(this);
+        layout()->addWidget(Field);
+    }
+    void OnNumberCommitted(CEditNegativeNumbers*, int) override { ++Commits; }
+
+    CEditNegativeNumbers* Field;
+    int Commits = 0;
+};
+
+void CEditNegativeNumbersTest::ClosingTheWindowIsNoFinishedEntry()
+{
+    auto* dialog = new COwningDialog;
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    dialog->Field->setFocus();
+    QTest::keyClicks(dialog->Field, "5");
+    dialog->accept();
+    QCOMPARE(dialog->Commits, 0);
+
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    dialog->Field->setFocus();
+    delete dialog;
+}
+
+void CEditNegativeNumbersTest::FieldExchangeReadsLastFinishedEntry()
+{
+    SDialog dialog(false);
+    dialog.Field->SetNumber(2);
+    QVERIFY(dialog.Show());
+    dialog.Focus();
+    QTest::keyClicks(dialog.Field, "9,5");
+
+    float value = -1;
+    ExchangeNumber(&dialog.Dialog, FieldId, value, EExchange::ReadFields);
+    QCOMPARE(value, 2.0f);
+
+    dialog.Enter();
+    ExchangeNumber(&dialog.Dialog, FieldId, value, EExchange::ReadFields);
+    QCOMPARE(value, 9.5f);
+
+    // A negative typed into a non-negative field reaches the record; written
+    // back, it shows and holds 0.
+    dialog.Field->selectAll();
+    QTest::keyClicks(dialog.Field, "-3");
+    dialog.Leave();
+    ExchangeNumber(&dialog.Dialog, FieldId, value, EExchange::ReadFields);
+    QCOMPARE(value, -3.0f);
+    ExchangeNumber(&dialog.Dialog, FieldId, value, EExchange::WriteFields);
+    QCOMPARE(dialog.Field->text(), QStringLiteral("0.000"));
+    QCOMPARE(dialog.Field->GetNumber(), 0.0);
+}
+
+void CEditNegativeNumbersTest::FieldExchangeLeavesOtherControlsAlone()
+{
+    SDialog dialog(false);
+    SetControlId(dialog.Other, 1101);
+    dialog.Other->setText(QStringLiteral("12"));
+
+    for (int id : {1101, 4711}) {
+        float value = 7;
+        ExchangeNumber(&dialog.Dialog, id, value, EExchange::ReadFields);
+        QCOMPARE(value, 7.0f);
+        ExchangeNumber(&dialog.Dialog, id, value, EExchange::WriteFields);
+    }
+    QCOMPARE(dialog.Other->text(), QStringLiteral("12"));
+}
+
+void CEditNegativeNumbersTest::FocusSelectsAllAndTakesFocusValueFromText()
+{
+    SDialog dialog(false);
+    dialog.Field->setText(QStringLiteral("4,5 mm"));
+    QVERIFY(dialog.Show());
+    dialog.Focus();
+    QCOMPARE(dialog.Field->GetFocusValue(), 4.5);
+    QCOMPARE(dialog.Field->selectedText(), QStringLiteral("4,5 mm"));
+    // Getting the focus reads the text but commits nothing.
+    QCOMPARE(dialog.Field->GetNumber(), 0.0);
+}
+
+void CEditNegativeNumbersTest::SetNumberWhileFocusedSelectsNewText()
+{
+    SDialog dialog(false);
+    QVERIFY(dialog.Show());
+    dialog.Focus();
+    QTest::keyClicks(dialog.Field, "1");
+    QVERIFY(!dialog.Field->hasSelectedText());
+    dialog.Field->SetNumber(42);
+    QCOMPARE(dialog.Field->selectedText(), QStringLiteral("42.000"));
+
+    // Unfocused, it just shows the text.
+    dialog.Leave();
+    dialog.Field->SetNumber(43);
+    QVERIFY(!dialog.Field->hasSelectedText());
+}
+
+void CEditNegativeNumbersTest::TabSkipsReadOnlyFields()
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* first = new CEditNegativeNumbers(false, &dialog);
+    auto* readOnly = new CEditNegativeNumbers(false, &dialog);
+    readOnly->setReadOnly(true);
+    auto* plainReadOnly = new QLineEdit(&dialog);
+    plainReadOnly->setReadOnly(true);
+    auto* last = new CEditNegativeNumbers(false, &dialog);
+    for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(readOnly),
+                       static_cast<QWidget*>(plainReadOnly), static_cast<QWidget*>(last)})
+        layout->addWidget(w);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), last);
+    QTest::keyClick(last, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), first);
+    // Inside a top-level dialog the order wraps around.
+    QTest::keyClick(first, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), last);
+    QTest::keyClick(last, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), first);
+}
+
+// A page embedded in a window, whose first child is a picture that takes no
+// focus: Tab past the page's last field goes on to the window's next control
+// instead of wrapping inside the page, Shift+Tab before its first likewise.
+void CEditNegativeNumbersTest::TabLeavesEmbeddedPageAtItsEnds()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("before"), &window);
+    auto* page = new QWidget(&window);
+    auto* pageLayout = new QVBoxLayout(page);
+    auto* picture = new QLabel(QStringLiteral("picture"), page);
+    auto* pageFirst = new CEditNegativeNumbers(false, page);
+    auto* density = new CEditNegativeNumbers(false, page);
+    density->setReadOnly(true);
+    auto* pageLast = new CEditNegativeNumbers(false, page);
+    pageLayout->addWidget(picture);
+    pageLayout->addWidget(pageFirst);
+    pageLayout->addWidget(density);
+    pageLayout->addWidget(pageLast);
+    auto* after = new QPushButton(QStringLiteral("after"), &window);
+    layout->addWidget(before);
+    layout->addWidget(page);
+    layout->addWidget(after);
+    QWidget::setTabOrder(before, pageFirst);
+    QWidget::setTabOrder(pageLast, after);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    pageFirst->setFocus();
+    QTest::keyClick(pageFirst, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), pageLast);
+    QTest::keyClick(pageLast, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+
+    pageFirst->setFocus();
+    QTest::keyClick(pageFirst, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), before);
+    pageLast->setFocus();
+    QTest::keyClick(pageLast, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), pageFirst);
+}
+
+QTEST_MAIN(CEditNegativeNumbersTest)
+#include "EditNegativeNumbersTest.moc"
