@@ -2,6 +2,7 @@
 
 #include "engine/SafeFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -348,7 +349,13 @@ std::string JsonNumber(float value)
 {
     if (!std::isfinite(value))
         return "null";
-    return Printf("%.9g", value);
+    // The same digits as "%.9g" (to_chars with a precision is defined as
+    // printf in the C locale), without printf's multi-precision arithmetic,
+    // which dominates the output of a long cycle.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                      std::chars_format::general, 9);
+    return std::string(buffer, result.ptr);
 }
 
 std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink)
