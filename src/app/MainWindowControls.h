@@ -1,0 +1,77 @@
+#pragma once
+// The controls of the main window as data: which control carries which id,
+// what kind it is, its caption before the language texts replace it, and the
+// unit label beside it. The window builds its groups from these tables.
+
+#include "controls/ControlId.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QString>
+
+#include <span>
+
+namespace Veltrano::Torvana {
+
+class IEditNotify;
+
+enum class EControlKind
+{
+    None,
+    Number,         // numeric field, not negative
+    NegativeNumber, // numeric field that takes negative numbers
+    Result,         // numeric field the user cannot edit
+    ShortFloat,     // read-only text of a float with 6 significant digits
+    Text,           // editable text
+    ReadOnlyText,
+    Label,
+};
+
+// One line of a group: label, field, unit, and optionally a button after the
+// unit. An id of 0 leaves that column empty.
+struct SFieldRow
+{
+    int LabelId;
+    const char* Label;
+    int FieldId;
+    EControlKind Kind;
+    int UnitId = 0;
+    const char* Unit = nullptr;
+    int ButtonId = 0;
+    const char* Button = nullptr;
+};
+
+struct SFieldGroup
+{
+    int Id; // 0: a plain frame without title
+    const char* Caption;
+    std::span<const SFieldRow> Rows;
+};
+
+// The tables of the main window.
+extern const SFieldGroup PulleyInputs;
+extern const SFieldGroup PulleyResults;
+extern const SFieldGroup GearboxFields;
+extern const SFieldGroup MotorFields;
+extern const SFieldGroup ResultTorques;
+extern const SFieldGroup ResultPower;
+extern const SFieldGroup ResultRevolutions;
+extern const SFieldGroup HiddenMotion;
+
+// A group box (or a plain panel, for group id 0) holding the rows in a grid of
+// label, field, unit and button columns. Numeric fields get owner as their owner.
+QWidget* BuildFieldGroup(const SFieldGroup& group, IEditNotify* owner, QWidget* parent);
+
+// Appends the rows to a grid that already has rows above them.
+void AddFieldRows(QGridLayout* grid, std::span<const SFieldRow> rows, IEditNotify* owner,
+                  QWidget* parent);
+
+// Caption and id in one go, for the controls built outside the tables.
+template <class T> T* MakeControl(int id, const char* caption, QWidget* parent)
+{
+    auto* control = new T(QString::fromUtf8(caption), parent);
+    SetControlId(control, id);
+    return control;
+}
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,208 @@
+#pragma once
+// The main window: owns every record of the project, shows inputs and
+// results, and turns each user action into a recalculation of the drive.
+
+#include "controls/EditNegativeNumbers.h"
+#include "engine/DriveCalculator.h"
+#include "engine/ReportBuilder.h"
+#include "project/ProjectOperations.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace Veltrano::Torvana {
+
+class CDlgBallScrew;
+class CDlgConveyorBelt;
+class CDlgMechanismPage;
+class CDlgSteeringRack;
+class CExTabCtrl;
+class CMyChartCtrl;
+class CStaticTransparentBitmap;
+
+class CTorvanaDlg : public QMainWindow, public IEditNotify, public IResultSink
+{
+    Q_OBJECT
+
+public:
+    explicit CTorvanaDlg(QWidget* parent = nullptr);
+    ~CTorvanaDlg() override;
+
+    // The records, for the commands of other windows and for tests.
+    CProjectModel& Model() { return m_model; }
+    const CProjectModel& Model() const { return m_model; }
+    int PhaseCount() const { return m_phaseCount; }
+    QWidget* Control(int id) const { return m_controls.value(id); }
+    CDlgMechanismPage* Page(int machine) const;
+    CExTabCtrl* TabControl() const { return m_tabs; }
+    CMyChartCtrl* Chart() const { return m_chart; }
+    QAction* MenuAction(int commandId) const;
+    QMenu* LanguageMenu() const { return m_languageMenu; }
+    const std::string& LanguageName() const { return m_language; }
+    const QString& ProjectPath() const { return m_projectPath; }
+    bool IsForcedChange() const { return m_forcedChange; }
+
+    // Reads all fields, calculates the current move, and refreshes results,
+    // report, chart and title.
+    void Recalculate();
+    // The cycle's effective torque, then the current phase.
+    void EvaluateCycle();
+    void LoadPhase();
+    void RefreshDisplay();
+    void DrawPhaseProfile();
+    void BuildReport();
+
+    // Field exchange of the window's own controls (the pages exchange theirs).
+    void ReadFields();
+    void WriteFields();
+
+    // Title and change detection.
+    QString MakeWindowTitle(const QString& path) const;
+    void UpdateTitleMarker();
+    bool IsProjectUnchanged() const;
+    void TakeSavedCopies();
+    void RestoreSavedCopies();
+
+    // Language command 4001 + position.
+    void ApplyLanguage(int command);
+
+    // IEditNotify
+    void OnNumberCommitted(CEditNegativeNumbers* edit, int controlId) override;
+    void OnEditCommitted(int id);
+
+    // IResultSink
+    void SetFieldText(int controlId, const std::string& text) override;
+    std::string GetFieldText(int controlId) const override;
+    void SetReportText(const std::string& text) override;
+    void ShowSelectionResult(const std::string& text) override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Building the window.
+    void BuildLayout();
+    QWidget* BuildTopRow();
+    QWidget* BuildMechanismColumn();
+    QWidget* BuildPulleyGroup();
+    QWidget* BuildGearboxGroup();
+    QWidget* BuildMotorGroup();
+    QWidget* BuildResultGroup();
+    void BuildMenu();
+    void BuildLanguageMenu();
+    void CreatePages();
+    void CollectControls();
+    void ConnectControls();
+    void PaintGroupColours();
+
+    void OpenWindow();
+
+    // Texts.
+    void TranslateMenu();
+    void RegisterTooltips();
+    void SetTabCaptions();
+    void SetTitle(const QString& title);
+
+    // Drive train.
+    void OnGearClicked();
+    void OnPulleyClicked();
+    void OnBrakeClicked();
+    void OnVoltageClicked(int id);
+    void OnInputMethodClicked(int id);
+    void OnMotorSelected(int index);
+    void OnDensityClicked(int wheel);
+    void RefillMotorList();
+    void ApplyInputMethod();
+    void CheckPulleyComplete();
+    void RecalculatePulley();
+    bool CheckEfficiency(float& efficiency, float previous, bool& titleSetFlag, int fieldId);
+    void SetSpeedCaptions(bool gearOn);
+
+    // Events of 7.6.
+    void OnPageChanged();
+    void OnEditEnter(QWidget* field);
+    void OnTabSelected(int index);
+    void StepPhase(bool forward);
+    void OnMenuCommand(int command);
+    void OnTimeMethod(bool time);
+
+    // Helpers.
+    CDriveRecords DriveRecords() { return m_model.DriveRecords(); }
+    CDriveRecords UserDriveRecords();
+    void NormaliseField(int id);
+    void EnableControl(int id, bool enable);
+    void EnableGroup(const std::vector<int>& ids, bool enable);
+    void ShowControl(int id, bool show);
+    void FocusControl(int id);
+    bool IsChecked(int id) const;
+    void SetChecked(int id, bool checked);
+    void ExchangeNumber(int id, float& value, bool read);
+    void ExchangeShortFloat(int id, float& value, bool read);
+    void ExchangeText(int id, std::string& value, bool read);
+    void ExchangeCheck(int id, unsigned int& value, bool read);
+    void ExchangeCheck(int id, int& value, bool read);
+    void ExchangeDriveSwitch(int id, unsigned int& flag, bool read, void (CTorvanaDlg::*handler)());
+    void DoDataExchange(bool read);
+    void ShowMessage(unsigned textId);
+    bool IsInWindow(const QObject* object) const;
+
+    CProjectModel m_model;
+    CDriveCalculator m_calculator;
+    CReportBuilder m_report;
+    int m_phaseCount = 1;
+
+    // Copies the title marker compares against.
+    CCalculationParameter m_savedCalculation;
+    CGearboxParameter m_savedGearbox;
+    CPulleyParameter m_savedPulley;
+    CConveyorParameter m_savedConveyor;
+    CSteeringRackParameter m_savedRack;
+    CBallScrewParameter m_savedBallScrew;
+    std::vector<CRouteParameter> m_savedPhases;
+
+    std::string m_language;
+    QString m_projectPath;
+    std::vector<QString> m_recentFiles;
+    std::vector<std::string> m_languageNames;
+    std::array<float, 6> m_trapezInputs{};
+
+    bool m_forcedChange = false;
+    bool m_enterFlag = false;
+    bool m_gearTitleSet = false;
+    bool m_pulleyTitleSet = false;
+    bool m_stepMessage = false;
+    bool m_motorChanged = false;
+    bool m_refillSuppressed = false;
+
+    QHash<int, QWidget*> m_controls;
+    CExTabCtrl* m_tabs = nullptr;
+    CMyChartCtrl* m_chart = nullptr;
+    QComboBox* m_motorList = nullptr;
+    QPlainTextEdit* m_report_field = nullptr;
+    QWidget* m_pageHost = nullptr;
+    CDlgConveyorBelt* m_conveyorPage = nullptr;
+    CDlgSteeringRack* m_rackPage = nullptr;
+    CDlgBallScrew* m_ballScrewPage = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    QMenu* m_languageMenu = nullptr;
+    QHash<int, QAction*> m_actions;
+};
+
+} // namespace Veltrano::Torvana

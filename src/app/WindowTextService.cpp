@@ -1,0 +1,189 @@
+#include "app/WindowTextService.h"
+
+#include "controls/ControlId.h"
+#include "controls/StaticTransparentBitmap.h"
+#include "localisation/StringManager.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+constexpr const char* DialogProperty = "torvanaDialog";
+
+// The two pulley wheels show the user's material name, which is no language
+// text; only the default material follows the language.
+constexpr int Wheel1MaterialLabel = 1335;
+constexpr int Wheel2MaterialLabel = 1338;
+constexpr unsigned DefaultMaterialText = 1565;
+// The speed captions carry the current ratios, built by the window itself.
+constexpr int GearSpeedCaption = 1323;
+constexpr int PulleySpeedCaption = 1325;
+
+bool IsEdit(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+QString CurrentText(const QWidget* widget)
+{
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(widget))
+        return group->title();
+    return widget->windowTitle();
+}
+
+void SetText(QWidget* widget, const QString& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        // A picture button keeps its picture; the text still names it for
+        // screen readers.
+        if (button->icon().isNull())
+            button->setText(text);
+        else
+            button->setAccessibleName(text);
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        group->setTitle(text);
+    } else {
+        widget->setAccessibleName(text);
+    }
+}
+
+} // namespace
+
+CWindowTextService& CWindowTextService::Instance()
+{
+    static CWindowTextService service;
+    return service;
+}
+
+void CWindowTextService::SetLanguage(const std::string& language)
+{
+    m_language = language;
+    ApplyAll();
+}
+
+void CWindowTextService::Register(QWidget* dialog)
+{
+    m_dialogs.append(QPointer<QWidget>(dialog));
+    ApplyAll();
+}
+
+void CWindowTextService::Unregister(QWidget* dialog)
+{
+    for (qsizetype i = 0; i < m_dialogs.size(); ++i) {
+        if (m_dialogs[i].data() == dialog) {
+            m_dialogs.removeAt(i);
+            return;
+        }
+    }
+}
+
+bool CWindowTextService::IsRegistered(const QWidget* dialog) const
+{
+    for (const QPointer<QWidget>& entry : m_dialogs)
+        if (entry.data() == dialog)
+            return true;
+    return false;
+}
+
+void CWindowTextService::ApplyAll()
+{
+    // A window destroyed without unregistering leaves a null entry; it is
+    // dropped rather than texted.
+    m_dialogs.removeIf([](const QPointer<QWidget>& entry) { return entry.isNull(); });
+    const QList<QPointer<QWidget>> dialogs = m_dialogs;
+    for (const QPointer<QWidget>& dialog : dialogs)
+        if (dialog)
+            ApplyToDialog(dialog.data());
+}
+
+void CWindowTextService::ApplyToDialog(QWidget* dialog)
+{
+    if (!dialog)
+        return;
+    ApplyToWindow(dialog);
+    ApplyToChildren(dialog);
+}
+
+void CWindowTextService::ApplyToChildren(QWidget* parent)
+{
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow())
+            continue;
+        ApplyToWindow(widget);
+        if (!IsDialog(widget) && !qobject_cast<QDialog*>(widget))
+            ApplyToChildren(widget);
+    }
+}
+
+void CWindowTextService::ApplyToWindow(QWidget* window)
+{
+    const int id = ControlId(window);
+    if (id == NoControlId || id == 0 || id == 1 || id == 2 || id == 102)
+        return;
+    if (IsEdit(window) || IsDialog(window) || qobject_cast<QDialog*>(window))
+        return;
+    // Pictures and drop-down lists show no text of their own.
+    if (qobject_cast<CStaticTransparentBitmap*>(window) || qobject_cast<QComboBox*>(window))
+        return;
+    if (id == GearSpeedCaption || id == PulleySpeedCaption)
+        return;
+
+    IStringManager* strings = IStringManager::Instance();
+    if (id == Wheel1MaterialLabel || id == Wheel2MaterialLabel) {
+        const QString current = CurrentText(window);
+        if (current == QLatin1String("Steel") || current == QLatin1String("Stahl"))
+            SetText(window, WindowText(m_language, DefaultMaterialText));
+        return;
+    }
+    SetText(window, QString::fromLatin1(strings->GetText(m_language, unsigned(id), false)));
+}
+
+QString CWindowTextService::WindowText(const std::string& language, unsigned id)
+{
+    return QString::fromLatin1(Torvana::WindowText(*IStringManager::Instance(), language, id));
+}
+
+QString CWindowTextService::TooltipText(const std::string& language, unsigned id)
+{
+    return QString::fromLatin1(Torvana::TooltipText(*IStringManager::Instance(), language, id));
+}
+
+QString CWindowTextService::WindowText(unsigned id)
+{
+    return WindowText(IStringManager::Instance()->CurrentLanguage(), id);
+}
+
+QString CWindowTextService::TooltipText(unsigned id)
+{
+    return TooltipText(IStringManager::Instance()->CurrentLanguage(), id);
+}
+
+void CWindowTextService::MarkAsDialog(QWidget* widget)
+{
+    widget->setProperty(DialogProperty, true);
+}
+
+bool CWindowTextService::IsDialog(const QWidget* widget)
+{
+    return widget->property(DialogProperty).toBool();
+}
+
+} // namespace Veltrano::Torvana
