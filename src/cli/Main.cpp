@@ -187,13 +187,18 @@ std::optional<int> LoadLanguages(const COptions& options)
     IStringManager* strings = IStringManager::Instance();
     if (!fs::is_directory(dir) || !strings->Load(dir.string()))
         return ConfigError("cannot read the language directory " + dir.string());
-    if (strings->SetCurrentLanguage(options.Language))
-        return std::nullopt;
+    // The store takes any name as current; a name without texts would show
+    // placeholders in every message.
     std::vector<std::string> names;
     strings->GetLanguageNames(names);
     std::string known;
-    for (const std::string& name : names)
+    for (const std::string& name : names) {
+        if (name == options.Language) {
+            strings->SetCurrentLanguage(name);
+            return std::nullopt;
+        }
         known += (known.empty() ? "" : ", ") + name;
+    }
     const std::string message = "no language '" + options.Language + "' in " + dir.string() +
                                 " (available: " + (known.empty() ? "none" : known) + ")";
     // A language asked for by name is the caller's mistake; a missing default
