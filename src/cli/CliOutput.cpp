@@ -345,22 +345,38 @@ std::string JsonString(const std::string& latin1)
     return out + "\"";
 }
 
-std::string JsonNumber(float value)
+namespace {
+
+// "%.9g" of a float, or null for a value JSON cannot hold. to_chars with a
+// precision gives the digits of printf in the C locale, without printf's
+// multi-precision arithmetic, which would dominate the output of a long cycle.
+void AppendNumber(std::string& out, float value)
 {
-    if (!std::isfinite(value))
-        return "null";
-    // The same digits as "%.9g" (to_chars with a precision is defined as
-    // printf in the C locale), without printf's multi-precision arithmetic,
-    // which dominates the output of a long cycle.
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                       std::chars_format::general, 9);
-    return std::string(buffer, result.ptr);
+    out.append(buffer, result.ptr);
 }
+
+void AppendMember(std::string& out, const char* key, float value)
+{
+    out += '"';
+    out += key;
+    out += "\": ";
+    AppendNumber(out, value);
+}
+
+} // namespace
 
 std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink)
 {
-    std::string out = "{\n";
+    std::string out;
+    out.reserve(1024 + model.Phases.size() * 256);
+    out += "{\n";
     out += "  \"status\": " + JsonString(model.Motor.SelectionResult) + ",\n";
     out += "  \"report\": " + JsonString(sink.Report()) + ",\n";
 
@@ -388,26 +404,41 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink)
     };
     out += "  \"motor\": {\n";
     out += "    \"MotorName\": " + JsonString(model.Calculation.MotorName);
-    for (const auto& [key, value] : motorValues)
-        out += std::string(",\n    \"") + key + "\": " + JsonNumber(value);
+    for (const auto& [key, value] : motorValues) {
+        out += ",\n    ";
+        AppendMember(out, key, value);
+    }
     out += "\n  },\n";
 
     out += "  \"phases\": [";
     separator = "\n";
     for (const CRouteParameter& phase : model.Phases) {
         out += separator;
-        out += "    {\"Distance\": " + JsonNumber(phase.Distance) +
-               ", \"MotionTime\": " + JsonNumber(phase.MotionTime) +
-               ", \"MaxSpeed\": " + JsonNumber(phase.MaxSpeed) +
-               ", \"PreviousSpeed\": " + JsonNumber(phase.PreviousSpeed) +
-               ", \"AccelerationTime\": " + JsonNumber(phase.AccelerationTime) +
-               ", \"Acceleration\": " + JsonNumber(phase.Acceleration) +
-               ", \"Force\": " + JsonNumber(phase.Force) + ", \"codes\": [";
+        out += "    {";
+        AppendMember(out, "Distance", phase.Distance);
+        out += ", ";
+        AppendMember(out, "MotionTime", phase.MotionTime);
+        out += ", ";
+        AppendMember(out, "MaxSpeed", phase.MaxSpeed);
+        out += ", ";
+        AppendMember(out, "PreviousSpeed", phase.PreviousSpeed);
+        out += ", ";
+        AppendMember(out, "AccelerationTime", phase.AccelerationTime);
+        out += ", ";
+        AppendMember(out, "Acceleration", phase.Acceleration);
+        out += ", ";
+        AppendMember(out, "Force", phase.Force);
+        out += ", \"codes\": [";
         const char* entrySeparator = "";
         for (const ErrorEntry& entry : phase.Errors) {
             out += entrySeparator;
-            out += "[" + std::to_string(entry.code) + ", " + (entry.hasValues ? "1" : "0") + ", " +
-                   JsonNumber(entry.value1) + ", " + JsonNumber(entry.value2) + "]";
+            out += '[';
+            out += std::to_string(entry.code);
+            out += entry.hasValues ? ", 1, " : ", 0, ";
+            AppendNumber(out, entry.value1);
+            out += ", ";
+            AppendNumber(out, entry.value2);
+            out += ']';
             entrySeparator = ", ";
         }
         out += "]}";

@@ -35,11 +35,9 @@ std::string Latin1ToUtf8(const std::string& text);
 // A JSON string literal, quotes included, of a Latin-1 text.
 std::string JsonString(const std::string& latin1);
 
-// "%.9g" of a float, or null for a value JSON cannot hold (infinite, NaN).
-std::string JsonNumber(float value);
-
 // The evaluation as one JSON document (UTF-8): status, report text, field
-// texts, the motor's data and every phase with its messages.
+// texts, the motor's data and every phase with its messages. Numbers are
+// written as "%.9g", a value JSON cannot hold (infinite, NaN) as null.
 std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink);
 
 // The evaluation for a person to read (Latin-1): the project's inputs, the
