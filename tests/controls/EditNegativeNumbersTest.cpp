@@ -2,6 +2,7 @@
 #include "controls/ControlId.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -77,6 +78,13 @@ struct SDialog
     QLineEdit* Other = nullptr;
     QPushButton* Default = nullptr;
 };
+
+void SaveSnapshot(QWidget& widget, const QString& name)
+{
+    const QByteArray dir = qgetenv("TORVANA_SNAPSHOT_DIR");
+    if (!dir.isEmpty())
+        widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
+}
 
 enum class EFinish
 {
@@ -386,6 +394,8 @@ void CEditNegativeNumbersTest::SetNumberWhileFocusedSelectsNewText()
     QVERIFY(!dialog.Field->hasSelectedText());
     dialog.Field->SetNumber(42);
     QCOMPARE(dialog.Field->selectedText(), QStringLiteral("42.000"));
+    dialog.Other->setText(QStringLiteral("1,5"));
+    SaveSnapshot(dialog.Dialog, QStringLiteral("numeric-field.png"));
 
     // Unfocused, it just shows the text.
     dialog.Leave();
