@@ -133,6 +133,8 @@ QWidget* MakeField(const SFieldRow& row, IEditNotify* owner, QWidget* parent)
         return nullptr;
     }
     SetControlId(field, row.FieldId);
+    if (qobject_cast<QLineEdit*>(field))
+        field->setMinimumWidth(row.Kind == K::Text || row.Kind == K::ReadOnlyText ? 110 : 72);
     return field;
 }
 
@@ -190,7 +192,7 @@ QWidget* BuildFieldGroup(const SFieldGroup& group, IEditNotify* owner, QWidget* 
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
     AddFieldRows(grid, group.Rows, owner, box);
-    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     return box;
 }
 

@@ -543,6 +543,11 @@ void CTorvanaDlg::OpenWindow()
     m_language = language.toLatin1().toStdString();
     CWindowTextService::Instance().SetLanguage(m_language);
     strings->SetCurrentLanguage(m_language);
+    // The default material's name is a language text; the records were made
+    // before any language was chosen.
+    m_model.UserPulley.SetDefaults();
+    m_model.NeutralPulley.SetDefaults();
+    m_model.BallScrew.SetDefaults();
 
     for (int slot = 1; slot <= 15; ++slot) {
         const QString value = CAppSettings::Read(QStringLiteral("MRU%1").arg(slot));
@@ -580,9 +585,12 @@ void CTorvanaDlg::OpenWindow()
     calc.Gearbox = 0;
     calc.Pulley = 0;
 
-    static_cast<CStaticTransparentBitmap*>(Control(1005))->LoadPicture(165);
-    static_cast<CStaticTransparentBitmap*>(Control(1012))->LoadPicture(164);
-    static_cast<CStaticTransparentBitmap*>(Control(1027))->LoadPicture(167);
+    for (auto [pictureId, bitmapId] : {std::pair{1005, 165}, {1012, 164}, {1027, 167}}) {
+        auto* picture = static_cast<CStaticTransparentBitmap*>(Control(pictureId));
+        picture->LoadPicture(bitmapId);
+        // A picture is drawn whole or not at all.
+        picture->setFixedSize(picture->sizeHint());
+    }
 
     CreatePages();
 
@@ -797,7 +805,10 @@ void CTorvanaDlg::DoDataExchange(bool read)
     ExchangeShortFloat(1100, m.Mass, read);
     ExchangeText(1101, m.SelectionResult, read);
 
-    CGearboxParameter& g = m_model.ActiveGearbox();
+    // A switched-off stage shows the neutral record, which keeps its defaults
+    // for the window's life: what is read back from its fields goes nowhere.
+    CGearboxParameter discardedGearbox = m_model.NeutralGearbox;
+    CGearboxParameter& g = read && c.Gearbox != 1 ? discardedGearbox : m_model.ActiveGearbox();
     ExchangeText(1102, g.Type, read);
     ExchangeNumber(1103, g.Ratio, read);
     ExchangeNumber(1104, g.MaxTorque, read);
@@ -808,7 +819,8 @@ void CTorvanaDlg::DoDataExchange(bool read)
     ExchangeNumber(1108, g.Efficiency, read);
     ExchangeNumber(1224, g.Flange, read);
 
-    CPulleyParameter& p = m_model.ActivePulley();
+    CPulleyParameter discardedPulley = m_model.NeutralPulley;
+    CPulleyParameter& p = read && c.Pulley != 1 ? discardedPulley : m_model.ActivePulley();
     ExchangeNumber(1110, p.Ratio, read);
     ExchangeNumber(1111, p.Stitch, read);
     ExchangeNumber(1112, p.Width, read);
@@ -1855,8 +1867,14 @@ void CTorvanaDlg::OnVoltageClicked(int id)
         SetChecked(id, true);
         flag = 1;
     }
+    // The last box can be unchecked: the list keeps the motors it had until
+    // the next refill, and the flag follows the box. The refill's own field
+    // exchange must not check the box again.
+    const bool state = IsChecked(id);
     if (!m_refillSuppressed)
         RefillMotorList();
+    SetChecked(id, state);
+    flag = state ? 1 : 0;
     Recalculate();
 }
 
@@ -1924,6 +1942,15 @@ void CTorvanaDlg::ApplyLanguage(int command)
     CWindowTextService::Instance().SetLanguage(name);
     strings->SetCurrentLanguage(name);
     m_language = strings->CurrentLanguage();
+
+    // The default material is named in the language; a material of the
+    // user's own keeps its name.
+    const std::string steel = strings->GetText(m_language, 1565, false);
+    for (std::string* material :
+         {&m_model.UserPulley.Wheel1DensityName, &m_model.UserPulley.Wheel2DensityName,
+          &m_model.NeutralPulley.Wheel1DensityName, &m_model.NeutralPulley.Wheel2DensityName})
+        if (*material == "Steel" || *material == "Stahl")
+            *material = steel;
 
     m_model.Errors.LoadTexts();
     RegisterTooltips();

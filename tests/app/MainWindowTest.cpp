@@ -1,0 +1,495 @@
+// The main window driven through its widgets, with the shipped motor and
+// language files and a settings store of its own.
+
+#include "app/TorvanaApp.h"
+#include "app/TorvanaDlg.h"
+#include "app/WindowTextService.h"
+#include "catalogue/MotorList.h"
+#include "catalogue/MotorManager.h"
+#include "controls/ControlId.h"
+#include "controls/EditNegativeNumbers.h"
+#include "controls/ExTabCtrl.h"
+#include "controls/Messages.h"
+#include "dialogs/MechanismPage.h"
+#include "localisation/StringManager.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Veltrano::Torvana;
+
+namespace {
+
+// Counts the Enter messages that reach the window.
+class CEnterCounter : public QObject
+{
+public:
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == WM_TORVANA_EDIT_ENTER)
+            ++Count;
+        return false;
+    }
+};
+
+std::vector<std::string> Names(const QComboBox* list)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < list->count(); ++i)
+        names.push_back(list->itemText(i).toLatin1().toStdString());
+    return names;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_settings;
+    std::unique_ptr<CTorvanaDlg> m_window;
+    CEnterKeyFilter m_enterFilter;
+
+    template <class T = QWidget> T* Find(int id) const
+    {
+        auto* control = qobject_cast<T*>(FindControl(m_window.get(), id));
+        if (!control)
+            qFatal("control %d missing", id);
+        return control;
+    }
+    CEditNegativeNumbers* Edit(int id) const { return Find<CEditNegativeNumbers>(id); }
+    CCalculationParameter& Calc() const { return m_window->Model().Calculation; }
+
+    // Types text into a numeric field and finishes the entry with Enter.
+    void Commit(int id, const QString& text)
+    {
+        CEditNegativeNumbers* edit = Edit(id);
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    void Click(int id)
+    {
+        auto* button = Find<QAbstractButton>(id);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        QCoreApplication::processEvents();
+    }
+    double Shown(int id) const { return Edit(id)->text().toDouble(); }
+
+    void SwitchPulleyOn()
+    {
+        Click(1056);
+        QVERIFY(Find<QCheckBox>(1056)->isChecked());
+        Commit(1111, QStringLiteral("5"));
+        Commit(1115, QStringLiteral("20"));
+        Commit(1110, QStringLiteral("2"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        QVERIFY(IMotorManager::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
+        QVERIFY(IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen"));
+        qApp->installEventFilter(&m_enterFilter);
+    }
+
+    void init()
+    {
+        // Every window starts from an empty settings store, as on a first start.
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Veltrano"),
+                  CTorvanaApp::ProgramName())
+            .clear();
+        m_window = std::make_unique<CTorvanaDlg>();
+        m_enterFilter.SetTarget(m_window.get());
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_enterFilter.SetTarget(nullptr);
+        m_window.reset();
+    }
+
+    void openingState()
+    {
+        QCOMPARE(m_window->Model().Phases.size(), std::size_t(1));
+        for (int id : {1609, 1604, 1605})
+            QVERIFY(Find<QCheckBox>(id)->isChecked());
+        const MotorListContent expected =
+            FilterMotorList(*IMotorManager::Instance(), true, true, true, std::string());
+        auto* motors = Find<QComboBox>(1092);
+        QCOMPARE(Names(motors), expected.Names);
+        QCOMPARE(motors->currentIndex(), 0);
+        QCOMPARE(Calc().MotorName, expected.Names.front());
+
+        QVERIFY(!Find<QCheckBox>(1055)->isChecked());
+        QVERIFY(!Find<QCheckBox>(1056)->isChecked());
+        for (int id : {1103, 1108, 1110, 1114, 1449, 1340})
+            QVERIFY2(!Find(id)->isEnabled(), qPrintable(QString::number(id)));
+        QCOMPARE(m_window->TabControl()->currentIndex(), 0);
+        QCOMPARE(m_window->windowTitle(), CTorvanaApp::ProgramName() + QStringLiteral(" - ") +
+                                              CTorvanaApp::ProgramDirectory() +
+                                              QStringLiteral("Noname.xml"));
+
+        // The motion fields and speed captions exist for the exchange but
+        // stay out of sight.
+        for (int id : {1516, 1043, 1044, 1045, 1047, 1050, 1049, 1046, 1048, 1226, 1473, 1474, 1144,
+                       1323, 1145, 1325})
+            QVERIFY2(!Find(id)->isVisible(), qPrintable(QString::number(id)));
+
+        // A first start writes the defaults and runs with them.
+        QCOMPARE(CAppSettings::Read(QStringLiteral("Sprachen")), QStringLiteral("German"));
+        QCOMPARE(CAppSettings::Read(QStringLiteral("Default Efficiency")), QStringLiteral("90"));
+        QCOMPARE(CAppSettings::Read(QStringLiteral("Default Friction Coefficient")),
+                 QStringLiteral("0.3"));
+        QCOMPARE(Calc().DefaultEfficiency, 90.0f);
+        QCOMPARE(Calc().DefaultFrictionCoeff, 0.3f);
+        QCOMPARE(m_window->LanguageName(), std::string("German"));
+    }
+
+    void enterAndEscape()
+    {
+        CEnterCounter counter;
+        m_window->installEventFilter(&counter);
+
+        // Enter commits a decimal comma and leaves the window open.
+        Commit(1057, QStringLiteral("1,5"));
+        QCOMPARE(Calc().ExtraMotorInertia, 1.5f);
+        QCOMPARE(Edit(1057)->text(), QStringLiteral("1.5"));
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(counter.Count, 1);
+
+        // A field of a mechanism page reaches the window as well.
+        auto* pageField = qobject_cast<CEditNegativeNumbers*>(FindControl(m_window->Page(0), 1200));
+        QVERIFY(pageField);
+        pageField->setFocus();
+        QTest::keyClick(pageField, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.Count, 2);
+
+        // Escape takes back what was typed since the field got the focus.
+        CEditNegativeNumbers* edit = Edit(1057);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("7"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(edit->text(), QStringLiteral("1.500"));
+        QCOMPARE(Calc().ExtraMotorInertia, 1.5f);
+        QVERIFY(m_window->isVisible());
+
+        // Escape anywhere else changes nothing and closes nothing.
+        auto* brake = Find<QCheckBox>(1609);
+        brake->setFocus();
+        QTest::keyClick(brake, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(counter.Count, 2);
+        m_window->removeEventFilter(&counter);
+    }
+
+    void pulleyInputMethod_data()
+    {
+        // Start: pulley on with belt pitch 5, T1 = 20 and R = 2 ({T1, R}).
+        // Actions: a number clicks that box, "id=value" commits a field.
+        // Values of -1 are not compared (diameters in teeth mode are results).
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QList<int>>("flags");     // fT1 fT2 fD1 fD2 fR
+        QTest::addColumn<QList<double>>("values"); // R T1 T2 D1 D2
+        QTest::addColumn<QList<int>>("enabled");   // 1110 1115 1116 1122 1123
+
+        QTest::newRow("start: T2 follows")
+            << QStringList{} << QList<int>{1, 0, 0, 0, 1} << QList<double>{2, 20, 40, -1, -1}
+            << QList<int>{1, 1, 0, 0, 0};
+        QTest::newRow("Teeth2 on: ratio derived")
+            << QStringList{"1450"} << QList<int>{1, 1, 0, 0, 0} << QList<double>{2, 20, 40, -1, -1}
+            << QList<int>{0, 1, 1, 0, 0};
+        QTest::newRow("Teeth2 on, Teeth1 off: {T2, R}")
+            << QStringList{"1450", "1449"} << QList<int>{0, 1, 0, 0, 1}
+            << QList<double>{2, 20, 40, -1, -1} << QList<int>{1, 0, 1, 0, 0};
+        QTest::newRow("Teeth1 off: diameter mode {D1, R}")
+            << QStringList{"1449"} << QList<int>{0, 0, 1, 0, 1} << QList<double>{2, 0, 0, -1, -1}
+            << QList<int>{1, 0, 0, 1, 0};
+        QTest::newRow("Gear ratio off in diameter mode with D1 = 0")
+            << QStringList{"1449", "1122=0", "1453"} << QList<int>{0, 0, 1, 1, 0}
+            << QList<double>{1, 0, 0, 0, 0} << QList<int>{0, 0, 0, 1, 1};
+        QTest::newRow("Diameter2 on: ratio from diameters")
+            << QStringList{"1449", "1122=20", "1123=50"} << QList<int>{0, 0, 1, 0, 1}
+            << QList<double>{2, 0, 0, 20, 40} << QList<int>{1, 0, 0, 1, 0};
+        QTest::newRow("Diameter1 off: back to teeth mode")
+            << QStringList{"1449", "1451"} << QList<int>{1, 0, 0, 0, 1}
+            << QList<double>{2, 0, 0, 0, 0} << QList<int>{1, 1, 0, 0, 0};
+        QTest::newRow("Gear ratio off in teeth mode: {T1, T2}")
+            << QStringList{"1453"} << QList<int>{1, 1, 0, 0, 0} << QList<double>{2, 20, 40, -1, -1}
+            << QList<int>{0, 1, 1, 0, 0};
+        QTest::newRow("Gear ratio back on: {T1, R}")
+            << QStringList{"1453", "1453"} << QList<int>{1, 0, 0, 0, 1}
+            << QList<double>{2, 20, 40, -1, -1} << QList<int>{1, 1, 0, 0, 0};
+    }
+
+    void pulleyInputMethod()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(QList<int>, flags);
+        QFETCH(QList<double>, values);
+        QFETCH(QList<int>, enabled);
+        SwitchPulleyOn();
+        for (const QString& action : actions) {
+            const QStringList parts = action.split(QLatin1Char('='));
+            if (parts.size() == 2)
+                Commit(parts[0].toInt(), parts[1]);
+            else
+                Click(action.toInt());
+        }
+        const CPulleyParameter& p = m_window->Model().UserPulley;
+        QCOMPARE((QList<int>{int(p.Teeth1), int(p.Teeth2), int(p.Diameter1), int(p.Diameter2),
+                             int(p.Gear)}),
+                 flags);
+        const QList<double> actual{p.Ratio, p.Wheel1Teeth, p.Wheel2Teeth, p.Wheel1Diameter,
+                                   p.Wheel2Diameter};
+        for (int i = 0; i < values.size(); ++i)
+            if (values[i] >= 0)
+                QVERIFY2(qFuzzyCompare(1 + actual[i], 1 + values[i]),
+                         qPrintable(QStringLiteral("value %1: %2").arg(i).arg(actual[i])));
+        QList<int> state;
+        for (int id : {1110, 1115, 1116, 1122, 1123})
+            state << (Find(id)->isEnabled() ? 1 : 0);
+        QCOMPARE(state, enabled);
+        QCOMPARE(Find<QCheckBox>(1449)->isChecked(), flags[0] == 1);
+        QCOMPARE(Find<QCheckBox>(1453)->isChecked(), flags[4] == 1);
+    }
+
+    void gearPulleyAndBrake()
+    {
+        // The first Pulley check of a fresh project takes the default efficiency.
+        Click(1056);
+        QCOMPARE(m_window->Model().UserPulley.Efficiency, 90.0f);
+        QCOMPARE(Shown(1114), 90.0);
+        QVERIFY(Find(1145)->isVisible());
+        QVERIFY(Find(1110)->isEnabled());
+
+        Click(1055);
+        QCOMPARE(Calc().Gearbox, 1u);
+        QVERIFY(Find(1103)->isEnabled());
+        QVERIFY(Find(1144)->isVisible());
+        Commit(1103, QStringLiteral("2.5"));
+        Click(1055);
+        Click(1055);
+        const QString gearCaption = Find<QLabel>(1323)->text();
+        QCOMPARE(gearCaption, CWindowTextService::WindowText(1323) + QStringLiteral(" (i=2.500)"));
+        QVERIFY(Find<QLabel>(1325)->text().contains(CWindowTextService::WindowText(1563)));
+
+        // Switching the pulley off clears the belt results.
+        Commit(1111, QStringLiteral("5"));
+        Commit(1115, QStringLiteral("20"));
+        QVERIFY(m_window->Model().UserPulley.BeltSpeed >= 0.0f);
+        Click(1056);
+        QVERIFY(!Find<QCheckBox>(1056)->isChecked());
+        for (int id : {1124, 1125, 1126, 1127, 1128})
+            QCOMPARE(Shown(id), 0.0);
+        QVERIFY(!Find(1145)->isVisible());
+
+        // The brake needs a motor with a brake variant.
+        auto* motors = Find<QComboBox>(1092);
+        int withBrake = -1;
+        int withoutBrake = -1;
+        for (int i = 0; i < motors->count(); ++i) {
+            MotorParameterTable params;
+            IMotorManager::Instance()->GetMotor(motors->itemText(i).toStdString(), params);
+            MotorData data;
+            ReadMotorData(params, data);
+            (data.BrakeRotorInertia != 0 ? withBrake : withoutBrake) = i;
+        }
+        QVERIFY(withBrake >= 0);
+        motors->setCurrentIndex(withBrake);
+        QVERIFY(Find(1042)->isEnabled());
+        Click(1042);
+        QCOMPARE(Calc().CheckBrake, 1u);
+        QCOMPARE(float(Shown(1097)), m_window->Model().Motor.BrakeRotorInertia);
+        if (withoutBrake >= 0) {
+            motors->setCurrentIndex(withoutBrake);
+            QVERIFY(!Find(1042)->isEnabled());
+            QVERIFY(!Find<QCheckBox>(1042)->isChecked());
+        }
+    }
+
+    void voltageFilters_data()
+    {
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<bool>("v48");
+        QTest::addColumn<bool>("v230");
+        QTest::addColumn<bool>("v400");
+        QTest::newRow("48 V off") << QList<int>{1609} << false << true << true;
+        QTest::newRow("only 400 V") << QList<int>{1609, 1604} << false << false << true;
+        QTest::newRow("none, then 48 V")
+            << QList<int>{1609, 1604, 1605, 1609} << true << false << false;
+        QTest::newRow("48 V off and on") << QList<int>{1609, 1609} << true << true << true;
+    }
+
+    void voltageFilters()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(bool, v48);
+        QFETCH(bool, v230);
+        QFETCH(bool, v400);
+        for (int id : clicks)
+            Click(id);
+        QCOMPARE(Calc().MotorCurrent48V, int(v48));
+        QCOMPARE(Calc().MotorCurrent230V, int(v230));
+        QCOMPARE(Calc().MotorCurrent400V, int(v400));
+        const MotorListContent expected =
+            FilterMotorList(*IMotorManager::Instance(), v48, v230, v400, Calc().MotorName);
+        auto* motors = Find<QComboBox>(1092);
+        QCOMPARE(Names(motors), expected.Names);
+        QCOMPARE(motors->currentIndex(), expected.Selected);
+        QCOMPARE(Calc().MotorName, expected.Names[std::size_t(expected.Selected)]);
+    }
+
+    void uncheckingLastVoltageKeepsList()
+    {
+        Click(1609);
+        Click(1604);
+        const std::vector<std::string> before = Names(Find<QComboBox>(1092));
+        Click(1605);
+        QVERIFY(!Find<QCheckBox>(1605)->isChecked());
+        QCOMPARE(Calc().MotorCurrent400V, 0);
+        QCOMPARE(Names(Find<QComboBox>(1092)), before);
+    }
+
+    void emptyMotorList()
+    {
+        // A catalogue without any motor of the chosen voltages.
+        const std::string before = Calc().MotorName;
+        IMotorManager::Instance()->Clear();
+        Click(1609);
+        IMotorManager::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien");
+        auto* motors = Find<QComboBox>(1092);
+        QCOMPARE(motors->count(), 0);
+        QCOMPARE(motors->currentIndex(), -1);
+        QCOMPARE(m_window->Model().Motor.RatedLoadTorque, 0.0f);
+        QCOMPARE(Calc().MotorName, before);
+        QVERIFY(!Find(1042)->isEnabled());
+        // The window goes on working.
+        Commit(1057, QStringLiteral("2"));
+        QCOMPARE(Calc().ExtraMotorInertia, 2.0f);
+        Click(1055);
+        QCOMPARE(Calc().Gearbox, 1u);
+    }
+
+    void gearRatioBelowMinimum()
+    {
+        Click(1055);
+        Commit(1103, QStringLiteral("0,0005"));
+        QCOMPARE(m_window->Model().UserGearbox.Ratio, 1.0f);
+        QCOMPARE(Edit(1103)->text(), QStringLiteral("1.000"));
+        QCOMPARE(QApplication::focusWidget(), Find(1103));
+    }
+
+    void efficiencyOutOfRange()
+    {
+        Click(1055);
+        Commit(1108, QStringLiteral("150"));
+        QCOMPARE(m_window->Model().UserGearbox.Efficiency, 90.0f);
+        QCOMPARE(Shown(1108), 90.0);
+        QVERIFY(Calc().EfficiencyInvalid);
+        QCOMPARE(QApplication::focusWidget(), Find(1108));
+        Commit(1108, QStringLiteral("80"));
+        QCOMPARE(m_window->Model().UserGearbox.Efficiency, 80.0f);
+        QVERIFY(!Calc().EfficiencyInvalid);
+    }
+
+    void pulleySpacingTooSmall()
+    {
+        Click(1056);
+        Click(1449); // diameter mode: D1 and ratio entered
+        Commit(1110, QStringLiteral("1"));
+        Commit(1122, QStringLiteral("20"));
+        QCOMPARE(m_window->Model().UserPulley.Wheel2Diameter, 20.0f);
+        // (20 + 20) / 2 * 1.19 = 23.8 does not fit into 10: leaving the field
+        // with Tab brings the focus back to it; 24 lets it go.
+        CEditNegativeNumbers* spacing = Edit(1121);
+        for (auto [text, kept] : {std::pair{"10", true}, {"24", false}}) {
+            spacing->setFocus();
+            spacing->selectAll();
+            QTest::keyClicks(spacing, QString::fromLatin1(text));
+            QTest::keyClick(spacing, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget() == spacing, kept);
+        }
+        QCOMPARE(m_window->Model().UserPulley.Spacing, 24.0f);
+    }
+
+    void languageSwitch()
+    {
+        auto* wheel1 = Find<QLabel>(1335);
+        auto* wheel2 = Find<QLabel>(1338);
+        QCOMPARE(wheel1->text(), CWindowTextService::WindowText("German", 1565));
+        Click(1056);
+        // A material of the user's own keeps its name in every language.
+        m_window->Model().UserPulley.Wheel2DensityName = "Bronze";
+        m_window->WriteFields();
+
+        QAction* english = m_window->MenuAction(4001);
+        QAction* german = m_window->MenuAction(4002);
+        QVERIFY(english && german);
+        QCOMPARE(english->text(), QStringLiteral("English"));
+        QVERIFY(german->isChecked() && !english->isChecked());
+
+        english->trigger();
+        QCOMPARE(m_window->LanguageName(), std::string("English"));
+        QCOMPARE(IStringManager::Instance()->CurrentLanguage(), std::string("English"));
+        QCOMPARE(wheel1->text(), CWindowTextService::WindowText("English", 1565));
+        QCOMPARE(wheel2->text(), QStringLiteral("Bronze"));
+        QVERIFY(english->isChecked() && !german->isChecked());
+        QCOMPARE(m_window->TabControl()->tabText(0),
+                 QString::fromLatin1(IStringManager::Instance()->GetText("English", 1520, false)));
+        QVERIFY(m_window->IsForcedChange());
+
+        german->trigger();
+        QCOMPARE(wheel1->text(), CWindowTextService::WindowText("German", 1565));
+        QCOMPARE(wheel2->text(), QStringLiteral("Bronze"));
+        QVERIFY(german->isChecked() && !english->isChecked());
+    }
+
+    // Not a check: pictures of the window for a person to look at, written
+    // when TORVANA_SCREENSHOT_DIR names a directory.
+    void screenshots()
+    {
+        const QString directory = qEnvironmentVariable("TORVANA_SCREENSHOT_DIR");
+        if (directory.isEmpty())
+            QSKIP("TORVANA_SCREENSHOT_DIR not set");
+        m_window->resize(1366, 728);
+        auto* page = m_window->Page(0);
+        for (auto [id, text] : {std::pair{1200, "12"}, {1197, "40"}, {1198, "0.8"}, {1199, "2"}}) {
+            auto* edit = qobject_cast<CEditNegativeNumbers*>(FindControl(page, id));
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(m_window->grab().save(directory + QStringLiteral("/main-german.png")));
+        m_window->MenuAction(4001)->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(m_window->grab().save(directory + QStringLiteral("/main-english.png")));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
