@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <type_traits>
 
 namespace Veltrano::Common {
@@ -95,16 +97,28 @@ bool ReadFloat(const std::string& in, float& out)
     }
     if (p == start)
         return false;
-    std::string run(start, p);
-    char* end = nullptr;
-    errno = 0;
-    float value = std::strtof(run.c_str(), &end);
-    if (end != run.c_str() + run.size()) {
-        out = 0.0f;
-        return false;
+    // from_chars is correctly rounded like strtof, but independent of the
+    // process locale (a GUI may have switched LC_NUMERIC to one with a
+    // decimal comma) and much faster. It takes no leading plus sign.
+    const char* first = (*start == '+') ? start + 1 : start;
+    float value = 0.0f;
+    auto [end, error] = std::from_chars(first, p, value);
+    if (error == std::errc::result_out_of_range) {
+        // Rare: tell overflow (which fails, as extraction does) from
+        // underflow (which yields zero or a subnormal) with the C locale.
+        static const locale_t classic = newlocale(LC_ALL_MASK, "C", nullptr);
+        std::string run(first, p);
+        value = strtof_l(run.c_str(), nullptr, classic);
+        if (std::isinf(value)) {
+            out =
+                value > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+            return false;
+        }
+        end = p;
+        error = std::errc();
     }
-    if (errno == ERANGE && std::isinf(value)) {
-        out = value > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+    if (error != std::errc() || end != p) {
+        out = 0.0f;
         return false;
     }
     out = value;

@@ -77,14 +77,19 @@ TEST_P(AnyFromTextFloat, ReadsLeadingNumber)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, AnyFromTextFloat,
-                         testing::Values(FloatCase{"12abc", true, 12.0f},
-                                         FloatCase{"", false, 0.0f}, FloatCase{"  7.5", true, 7.5f},
-                                         FloatCase{"1e3", true, 1000.0f},
-                                         FloatCase{"0.3", true, 0.3f},
-                                         FloatCase{"abc", false, 0.0f},
-                                         // Hexadecimal is for integers only.
-                                         FloatCase{"0x10", true, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AnyFromTextFloat,
+    testing::Values(FloatCase{"12abc", true, 12.0f}, FloatCase{"", false, 0.0f},
+                    FloatCase{"  7.5", true, 7.5f}, FloatCase{"1e3", true, 1000.0f},
+                    FloatCase{"0.3", true, 0.3f}, FloatCase{"abc", false, 0.0f},
+                    // Hexadecimal is for integers only.
+                    FloatCase{"0x10", true, 0.0f}, FloatCase{"+2.5", true, 2.5f},
+                    FloatCase{".5", true, 0.5f}, FloatCase{"-0.25mm", true, -0.25f},
+                    // An exponent without digits spoils the number.
+                    FloatCase{"1e", false, 0.0f}, FloatCase{"-", false, 0.0f},
+                    FloatCase{"inf", false, 0.0f},
+                    // Underflow reads as zero; overflow fails.
+                    FloatCase{"1e-60", true, 0.0f}, FloatCase{"1e60", false, 3.40282347e+38f}));
 
 struct UnsignedCase
 {
