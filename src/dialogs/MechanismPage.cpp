@@ -155,6 +155,8 @@ int CDlgMechanismPage::GetNextFreeRow() const
 
 void CDlgMechanismPage::FinishOpening()
 {
+    // A taller page keeps its rows together below the picture.
+    m_grid->setRowStretch(m_grid->rowCount(), 1);
     m_picture->LoadPicture(m_layout.BitmapId, CStaticTransparentBitmap::DefaultTransparent);
     ApplyTexts();
 }
@@ -360,6 +362,8 @@ void CDlgMechanismPage::ApplyTexts()
     for (const QPointer<QWidget>& control : m_tooltipControls)
         if (control)
             control->setToolTip(LanguageTooltip(ControlId(control)));
+    // The group's title decides where its inside begins.
+    UpdateGroupMargins();
 }
 
 void CDlgMechanismPage::UpdateGroupMargins()

@@ -1,0 +1,554 @@
+#include "DialogTestSupport.h"
+
+#include "controls/StaticTransparentBitmap.h"
+#include "dialogs/FieldText.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Veltrano::Torvana;
+using namespace Veltrano::Torvana::Test;
+
+namespace {
+
+constexpr int Conveyor = 0;
+constexpr int Rack = 1;
+constexpr int Screw = 2;
+
+// The record member behind a field of the table tests.
+float& Member(SPageFixture& f, int machine, int editId)
+{
+    if (machine == Conveyor) {
+        switch (editId) {
+        case 1200:
+            return f.Conveyor.MassBand;
+        case 1195:
+            return f.Conveyor.FrictionCoeff;
+        case 1198:
+            return f.Conveyor.WheelMass;
+        case 1469:
+            return f.Conveyor.Angle;
+        }
+    } else if (machine == Rack) {
+        switch (editId) {
+        case 1457:
+            return f.Rack.SteeringMass;
+        case 1458:
+            return f.Rack.FrictionCoeff;
+        case 1468:
+            return f.Rack.Angle;
+        }
+    } else {
+        switch (editId) {
+        case 1222:
+            return f.Screw.LoadMass;
+        case 1201:
+            return f.Screw.FrictionCoeff;
+        case 1135:
+            return f.Screw.Efficiency;
+        case 1470:
+            return f.Screw.Angle;
+        }
+    }
+    qFatal("no member for field %d", editId);
+}
+
+} // namespace
+
+class CMechanismPagesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m_languages = std::make_unique<CTestLanguages>(); }
+    void init() { IStringManager::Instance()->SetCurrentLanguage("English"); }
+
+    void CommitRules_data();
+    void CommitRules();
+    void InvalidEntryKeepsFocus_data();
+    void InvalidEntryKeepsFocus();
+    void PublishingTellsOwnerWhatChanged();
+    void OpeningResetsPartOfRecord();
+    void BrakeRule_data();
+    void BrakeRule();
+    void EscapeRevertsField();
+    void ExchangeReadsFinishedEntriesOnly();
+    void AngleThatIsNotANumber();
+    void TabLeavesPage_data();
+    void TabLeavesPage();
+    void TextsFollowLanguage();
+    void ChangeDensityRewritesMaterial();
+    void PaintsGroupColour_data();
+    void PaintsGroupColour();
+
+private:
+    std::unique_ptr<CTestLanguages> m_languages;
+};
+
+void CMechanismPagesTest::CommitRules_data()
+{
+    QTest::addColumn<int>("machine");
+    QTest::addColumn<int>("editId");
+    QTest::addColumn<float>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<float>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("notifications");
+    QTest::addColumn<QString>("invalidFlag");
+
+    // Not negative: a change notifies twice (record changed, then calculated),
+    // an unchanged value once, a negative entry not at all.
+    QTest::newRow("mass, decimal comma")
+        << Conveyor << 1200 << 4.0f << "12,5" << 12.5f << "12.500" << 2 << "";
+    QTest::newRow("mass unchanged")
+        << Conveyor << 1200 << 4.0f << "4" << 4.0f << "4.000" << 1 << "";
+    QTest::newRow("mass negative")
+        << Conveyor << 1200 << 4.0f << "-3" << 4.0f << "4.000" << 0 << "";
+    QTest::newRow("mass zero") << Conveyor << 1200 << 4.0f << "0" << 0.0f << "0.000" << 2 << "";
+    QTest::newRow("rack mass negative")
+        << Rack << 1457 << 2.0f << "-0.001" << 2.0f << "2.000" << 0 << "";
+    QTest::newRow("screw mass digits then letters")
+        << Screw << 1222 << 1.0f << "7kg" << 7.0f << "7.000" << 2 << "";
+
+    // Friction: 0 ... 1 inclusive; outside gives the default.
+    QTest::newRow("friction 1") << Conveyor << 1195 << 0.3f << "1" << 1.0f << "1.000" << 1 << "";
+    QTest::newRow("friction 0") << Rack << 1458 << 0.3f << "0" << 0.0f << "0.000" << 1 << "";
+    QTest::newRow("friction 1.5") << Conveyor << 1195 << 0.3f << "1.5" << DefaultFriction << "0.250"
+                                  << 1 << "FrictionInvalid";
+    QTest::newRow("friction negative")
+        << Rack << 1458 << 0.3f << "-0.1" << DefaultFriction << "0.250" << 1 << "FrictionInvalid";
+    QTest::newRow("screw friction comma")
+        << Screw << 1201 << 0.3f << "0,5" << 0.5f << "0.500" << 1 << "";
+
+    // Efficiency: above 0 up to 100.
+    QTest::newRow("efficiency 100")
+        << Screw << 1135 << 90.0f << "100" << 100.0f << "100.000" << 1 << "";
+    QTest::newRow("efficiency 0") << Screw << 1135 << 90.0f << "0" << DefaultEfficiency << "85.000"
+                                  << 1 << "EfficiencyInvalid";
+    QTest::newRow("efficiency 100.5") << Screw << 1135 << 90.0f << "100.5" << DefaultEfficiency
+                                      << "85.000" << 1 << "EfficiencyInvalid";
+
+    // Angle: typed in degrees, stored in radians with pi taken as 3.14.
+    QTest::newRow("angle 45") << Conveyor << 1469 << 0.0f << "45" << float(45 / 180.0 * 3.14)
+                              << "45" << 1 << "";
+    QTest::newRow("angle 360") << Rack << 1468 << 0.0f << "360" << 6.28f << "360" << 1 << "";
+    QTest::newRow("angle 360.18") << Screw << 1470 << 0.0f << "360,18"
+                                  << float(360.18 / 180.0 * 3.14) << "360" << 1 << "";
+    QTest::newRow("angle 360.2") << Screw << 1470 << 1.0f << "360.2" << 0.0f << "0" << 1
+                                 << "AngleInvalid";
+    QTest::newRow("angle 361") << Conveyor << 1469 << 1.0f << "361" << 0.0f << "0" << 1
+                               << "AngleInvalid";
+    QTest::newRow("angle negative")
+        << Rack << 1468 << 1.0f << "-10" << 0.0f << "0" << 1 << "AngleInvalid";
+}
+
+void CMechanismPagesTest::CommitRules()
+{
+    QFETCH(int, machine);
+    QFETCH(int, editId);
+    QFETCH(float, before);
+    QFETCH(QString, typed);
+    QFETCH(float, stored);
+    QFETCH(QString, shown);
+    QFETCH(int, notifications);
+    QFETCH(QString, invalidFlag);
+
+    SPageFixture f(machine);
+    // The previous value comes in through the record, as a loaded project's.
+    Member(f, machine, editId) = before;
+    f.Page->WriteFields();
+    // The page's last announcement is the opening state; make the previous
+    // value the announced one so that only the typed entry counts.
+    f.Page->PublishPage();
+    f.Calculation.FrictionInvalid = f.Calculation.EfficiencyInvalid = f.Calculation.AngleInvalid =
+        !invalidFlag.isEmpty();
+    f.Calculation.ResultsCurrent = true;
+    f.Owner.PageChanged = 0;
+
+    TypeInto(f.Edit(editId), typed);
+
+    QCOMPARE(Member(f, machine, editId), stored);
+    QCOMPARE(f.Edit(editId)->text(), shown);
+    QCOMPARE(f.Owner.PageChanged, notifications);
+    if (invalidFlag == "FrictionInvalid" || invalidFlag.isEmpty())
+        QCOMPARE(f.Calculation.FrictionInvalid, invalidFlag == "FrictionInvalid");
+    if (invalidFlag == "EfficiencyInvalid" || invalidFlag.isEmpty())
+        QCOMPARE(f.Calculation.EfficiencyInvalid, invalidFlag == "EfficiencyInvalid");
+    if (invalidFlag == "AngleInvalid" || invalidFlag.isEmpty())
+        QCOMPARE(f.Calculation.AngleInvalid, invalidFlag == "AngleInvalid");
+    // Every commit leaves the results to be recalculated by the main window.
+    QVERIFY(!f.Calculation.ResultsCurrent);
+}
+
+void CMechanismPagesTest::InvalidEntryKeepsFocus_data()
+{
+    QTest::addColumn<int>("machine");
+    QTest::addColumn<int>("editId");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("focusBack");
+
+    QTest::newRow("friction") << Conveyor << 1195 << "1.5" << true;
+    QTest::newRow("efficiency") << Screw << 1135 << "0" << true;
+    QTest::newRow("angle") << Rack << 1468 << "400" << true;
+    QTest::newRow("valid friction") << Conveyor << 1195 << "0.5" << false;
+    // A negative entry is put back silently and the focus moves on.
+    QTest::newRow("negative mass") << Conveyor << 1200 << "-1" << false;
+}
+
+void CMechanismPagesTest::InvalidEntryKeepsFocus()
+{
+    QFETCH(int, machine);
+    QFETCH(int, editId);
+    QFETCH(QString, typed);
+    QFETCH(bool, focusBack);
+
+    SPageFixture f(machine);
+    CEditNegativeNumbers* edit = f.Edit(editId);
+    TypeInto(edit, typed, Qt::Key_Tab);
+    QTRY_VERIFY(!edit->hasFocus() || focusBack);
+    QTest::qWait(20);
+    QCOMPARE(edit->hasFocus(), focusBack);
+}
+
+void CMechanismPagesTest::PublishingTellsOwnerWhatChanged()
+{
+    SPageFixture f(Conveyor);
+    f.Conveyor.WheelDiameter = 100;
+    f.Page->WriteFields();
+    f.Calculation.MaxBeltSpeed = 3;
+    f.Calculation.MaxBeltForce = 4;
+
+    // The first notification announces the new record before the move is
+    // calculated; the second follows the calculation.
+    std::vector<float> massAtNotification;
+    f.Owner.OnPageChanged = [&] { massAtNotification.push_back(f.Conveyor.MassBand); };
+    TypeInto(f.Edit(1200), QStringLiteral("20"));
+    QCOMPARE(massAtNotification, (std::vector<float>{20.0f, 20.0f}));
+    QCOMPARE(f.Calculation.MaxBeltSpeed, 0.0f);
+    QCOMPARE(f.Calculation.MaxBeltForce, 0.0f);
+
+    // Leaving the field without typing still runs the calculation step.
+    f.Edit(1198)->setFocus(Qt::OtherFocusReason); // commits 1200 on its way
+    QTRY_VERIFY(f.Edit(1198)->hasFocus());
+    massAtNotification.clear();
+    QTest::keyClick(f.Edit(1198), Qt::Key_Tab);
+    QCOMPARE(massAtNotification.size(), size_t(1));
+
+    // A page change the owner never heard of (a loaded project) counts as a
+    // change at the next commit of any field.
+    f.Conveyor.ExtraInertia = 5;
+    f.Page->WriteFields();
+    massAtNotification.clear();
+    QTest::keyClick(f.Edit(1199), Qt::Key_Return);
+    QCOMPARE(massAtNotification.size(), size_t(2));
+}
+
+void CMechanismPagesTest::OpeningResetsPartOfRecord()
+{
+    CCalculationParameter calc, direct;
+    calc.DefaultFrictionCoeff = DefaultFriction;
+    calc.DefaultEfficiency = DefaultEfficiency;
+    CErrorList errors;
+    CDriveCalculator calculator;
+    const SPageContext context{calc, direct, errors, calculator};
+    QWidget owner;
+
+    CConveyorParameter conveyor;
+    conveyor.MassBand = conveyor.WheelDiameter = conveyor.NumberOfWheels = conveyor.WheelMass =
+        conveyor.ExtraFrictionForce = conveyor.Angle = 1;
+    conveyor.ExtraInertia = 7;
+    CDlgConveyorBelt conveyorPage(conveyor, context, &owner);
+    QCOMPARE(conveyor.MassBand + conveyor.WheelDiameter + conveyor.NumberOfWheels +
+                 conveyor.WheelMass + conveyor.ExtraFrictionForce + conveyor.Angle,
+             0.0f);
+    QCOMPARE(conveyor.FrictionCoeff, DefaultFriction);
+    QCOMPARE(conveyor.ExtraInertia, 7.0f);
+    QCOMPARE(conveyorPage.GetNumericEdit(1439)->text(), QStringLiteral("7.000"));
+    QCOMPARE(conveyorPage.GetNumericEdit(1469)->text(), QStringLiteral("0"));
+
+    CSteeringRackParameter rack;
+    rack.MassBand = rack.WheelDiameter = rack.WheelMass = rack.ExtraFrictionForce = rack.Angle = 1;
+    rack.NumberOfWheels = 3;
+    rack.SteeringMass = 6;
+    rack.ExtraInertia = 7;
+    CDlgSteeringRack rackPage(rack, context, &owner);
+    QCOMPARE(rack.MassBand + rack.WheelDiameter + rack.WheelMass + rack.ExtraFrictionForce +
+                 rack.Angle,
+             0.0f);
+    QCOMPARE(rack.NumberOfWheels, 1.0f);
+    QCOMPARE(rack.FrictionCoeff, DefaultFriction);
+    QCOMPARE(rack.SteeringMass, 6.0f);
+    QCOMPARE(rack.ExtraInertia, 7.0f);
+    // The number of wheels is fixed: shown, but neither editable nor a stop.
+    QVERIFY(rackPage.GetNumericEdit(1462)->isReadOnly());
+    QVERIFY(!rackPage.GetNumericEdit(1462)->isEnabled());
+
+    CBallScrewParameter screw;
+    CPulleyParameter pulley;
+    screw.LoadMass = screw.Pitch = screw.Diameter = screw.Length = screw.ExtraFrictionForce =
+        screw.Angle = 1;
+    screw.Efficiency = 50;
+    screw.ExtraInertia = 7;
+    screw.DensityValue = 8800;
+    screw.DensityName = "Bronze";
+    CDlgBallScrew screwPage(screw, pulley, context, &owner);
+    QCOMPARE(screw.LoadMass + screw.Pitch + screw.Diameter + screw.Length +
+                 screw.ExtraFrictionForce + screw.Angle,
+             0.0f);
+    QCOMPARE(screw.FrictionCoeff, DefaultFriction);
+    QCOMPARE(screw.Efficiency, DefaultEfficiency);
+    QCOMPARE(screw.ExtraInertia, 7.0f);
+    QCOMPARE(screw.DensityValue, 8800.0f);
+    QCOMPARE(screw.DensityName, std::string("Bronze"));
+    QCOMPARE(FindControlAs<QLabel>(&screwPage, 1351)->text(), QStringLiteral("Bronze"));
+    QCOMPARE(FindControlAs<QLineEdit>(&screwPage, 1454)->text(), QStringLiteral("8800"));
+}
+
+void CMechanismPagesTest::BrakeRule_data()
+{
+    QTest::addColumn<int>("machine");
+    QTest::addColumn<bool>("boxEnabled");
+    QTest::addColumn<unsigned>("brakeBefore");
+    QTest::addColumn<QString>("angle");
+    QTest::addColumn<unsigned>("afterCommit");
+    QTest::addColumn<unsigned>("afterTabSelected");
+
+    // Conveyor belt and rack wait for their tab to be selected again; the ball
+    // screw follows at once.
+    QTest::newRow("conveyor inclined") << Conveyor << true << 0u << "10" << 0u << 1u;
+    QTest::newRow("rack level") << Rack << true << 1u << "0" << 1u << 0u;
+    QTest::newRow("screw inclined") << Screw << true << 0u << "10" << 1u << 1u;
+    QTest::newRow("screw level") << Screw << true << 1u << "0" << 0u << 0u;
+    QTest::newRow("screw, box disabled") << Screw << false << 0u << "10" << 0u << 0u;
+    QTest::newRow("conveyor, box disabled") << Conveyor << false << 1u << "0" << 1u << 1u;
+}
+
+void CMechanismPagesTest::BrakeRule()
+{
+    QFETCH(int, machine);
+    QFETCH(bool, boxEnabled);
+    QFETCH(unsigned, brakeBefore);
+    QFETCH(QString, angle);
+    QFETCH(unsigned, afterCommit);
+    QFETCH(unsigned, afterTabSelected);
+
+    SPageFixture f(machine);
+    f.Calculation.CheckBrake = brakeBefore;
+    f.Brake->setChecked(brakeBefore != 0);
+    f.Brake->setEnabled(boxEnabled);
+    int clicks = 0;
+    QObject::connect(f.Brake, &QCheckBox::toggled, [&clicks] { ++clicks; });
+    const int angleId = machine == Conveyor ? 1469 : machine == Rack ? 1468 : 1470;
+
+    TypeInto(f.Edit(angleId), angle);
+    QCOMPARE(f.Calculation.CheckBrake, afterCommit);
+    QCOMPARE(f.Brake->isChecked(), afterCommit != 0);
+
+    f.Page->ApplyBrakeRule();
+    QCOMPARE(f.Calculation.CheckBrake, afterTabSelected);
+    QCOMPARE(f.Brake->isChecked(), afterTabSelected != 0);
+    // The rule sets the check mark; it is not a click on the box.
+    QCOMPARE(clicks, 0);
+}
+
+void CMechanismPagesTest::EscapeRevertsField()
+{
+    SPageFixture f(Conveyor);
+    f.Conveyor.WheelMass = 4;
+    f.Page->WriteFields();
+    f.Page->PublishPage();
+    f.Owner.PageChanged = 0;
+
+    CEditNegativeNumbers* edit = f.Edit(1198);
+    TypeInto(edit, QStringLiteral("9"), Qt::Key_Escape);
+    QCOMPARE(edit->text(), QStringLiteral("4.000"));
+    QVERIFY(edit->hasFocus());
+    // Leaving the field afterwards commits the value it went back to.
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(f.Conveyor.WheelMass, 4.0f);
+    QCOMPARE(f.Owner.PageChanged, 1);
+}
+
+void CMechanismPagesTest::ExchangeReadsFinishedEntriesOnly()
+{
+    SPageFixture f(Rack);
+    f.Rack.WheelMass = 2;
+    f.Page->WriteFields();
+    TypeInto(f.Edit(1461), QStringLiteral("5"), Qt::Key_unknown);
+    QVERIFY(f.Page->ReadFields());
+    QCOMPARE(f.Rack.WheelMass, 2.0f);
+    QCOMPARE(f.Owner.PageChanged, 0);
+}
+
+void CMechanismPagesTest::AngleThatIsNotANumber()
+{
+    SPageFixture f(Screw);
+    f.Screw.Angle = AngleFromDegrees(30);
+    f.Page->WriteFields();
+    const CBallScrewParameter before = f.Screw;
+
+    const auto message = CloseNextMessageBox();
+    TypeInto(f.Edit(1470), QStringLiteral("abc"));
+    // Nothing was read; the commit puts the stored angle back on screen.
+    QCOMPARE(f.Screw.Angle, before.Angle);
+    QCOMPARE(f.Edit(1470)->text(), QStringLiteral("30"));
+    QTRY_COMPARE(*message, InvalidNumberText());
+    QTRY_COMPARE(f.Owner.focusWidget(), f.Edit(1470));
+}
+
+void CMechanismPagesTest::TabLeavesPage_data()
+{
+    QTest::addColumn<int>("machine");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<int>("to"); // -1 the field before the page, -2 the one after
+
+    QTest::newRow("conveyor last to after") << Conveyor << 1469 << false << -2;
+    QTest::newRow("conveyor first back to before") << Conveyor << 1200 << true << -1;
+    QTest::newRow("conveyor next field") << Conveyor << 1200 << false << 1195;
+    QTest::newRow("rack skips fixed field") << Rack << 1461 << false << 1463;
+    QTest::newRow("rack skips fixed field back") << Rack << 1463 << true << 1461;
+    // The density field is read-only: Tab goes on to the Change button.
+    QTest::newRow("screw angle to button") << Screw << 1470 << false << 1343;
+}
+
+void CMechanismPagesTest::TabLeavesPage()
+{
+    QFETCH(int, machine);
+    QFETCH(int, from);
+    QFETCH(bool, backwards);
+    QFETCH(int, to);
+
+    SPageFixture f(machine);
+    CEditNegativeNumbers* edit = f.Edit(from);
+    edit->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QWidget* expected = to == -1 ? f.Before : to == -2 ? f.After : FindControl(f.Page, to);
+    QTRY_COMPARE(QApplication::focusWidget(), expected);
+}
+
+void CMechanismPagesTest::TextsFollowLanguage()
+{
+    SPageFixture f(Screw, false);
+    f.Screw.DensityName = "Bronze";
+    f.Page->WriteFields();
+    auto text = [&](int id) {
+        QWidget* w = FindControl(f.Page, id);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        if (auto* group = qobject_cast<QGroupBox*>(w))
+            return group->title();
+        return qobject_cast<QAbstractButton*>(w)->text();
+    };
+    QCOMPARE(text(1437), QStringLiteral("Ball Screw"));
+    QCOMPARE(text(1491), QStringLiteral("Weight of the load"));
+    QCOMPARE(text(1557), QString::fromLatin1("[kgcm\xB2]"));
+    QCOMPARE(text(1343), QStringLiteral("Change"));
+    QCOMPARE(FindControl(f.Page, 1222)->toolTip(), QStringLiteral("Tip 1222"));
+    QCOMPARE(FindControl(f.Page, 1454)->toolTip(), QStringLiteral("Tip 1454"));
+    QCOMPARE(FindControl(f.Page, 1351)->toolTip(), QStringLiteral("Tip 1351"));
+    QCOMPARE(FindControl(f.Page, 1343)->toolTip(), QStringLiteral("Tip 1343"));
+
+    IStringManager::Instance()->SetCurrentLanguage("Odd");
+    f.Page->ApplyTexts();
+    QCOMPARE(text(1491), QStringLiteral("Odd Weight of the load"));
+    // The material label shows the screw's material, not a caption.
+    QCOMPARE(text(1351), QStringLiteral("Bronze"));
+}
+
+void CMechanismPagesTest::ChangeDensityRewritesMaterial()
+{
+    SPageFixture f(Screw);
+    f.Screw.DensityName = "Bronze";
+    f.Screw.DensityValue = 8800;
+    f.Page->WriteFields();
+    f.Page->PublishPage();
+    f.Owner.PageChanged = 0;
+
+    // The dialog runs modally: pick steel and leave with Cancel, which keeps
+    // the click.
+    QTimer::singleShot(50, [] {
+        auto* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Change density"));
+        ClickButton(FindControlAs<QRadioButton>(dialog, 1347));
+        ClickButton(FindControlAs<QPushButton>(dialog, 2));
+    });
+    QTest::mouseClick(FindControlAs<QPushButton>(f.Page, 1343), Qt::LeftButton);
+
+    QCOMPARE(f.Screw.DensityName, std::string("Steel"));
+    QCOMPARE(f.Screw.DensityValue, 7870.0f);
+    QCOMPARE(FindControlAs<QLabel>(f.Page, 1351)->text(), QStringLiteral("Steel"));
+    QCOMPARE(FindControlAs<QLineEdit>(f.Page, 1454)->text(), QStringLiteral("7870"));
+    QCOMPARE(f.Owner.PageChanged, 2);
+}
+
+void CMechanismPagesTest::PaintsGroupColour_data()
+{
+    QTest::addColumn<int>("machine");
+    QTest::addColumn<int>("pictureId");
+    QTest::newRow("conveyor belt") << Conveyor << 1327;
+    QTest::newRow("rack and pinion") << Rack << 1456;
+    QTest::newRow("ball screw") << Screw << 1232;
+}
+
+void CMechanismPagesTest::PaintsGroupColour()
+{
+    QFETCH(int, machine);
+    QFETCH(int, pictureId);
+
+    SPageFixture f(machine);
+    f.Owner.resize(320, 560);
+    if (machine == Conveyor) {
+        f.Conveyor.MassBand = 12.5f;
+        f.Conveyor.WheelDiameter = 80;
+        f.Conveyor.NumberOfWheels = 2;
+        f.Conveyor.Angle = AngleFromDegrees(15);
+    }
+    f.Page->WriteFields();
+    QTest::qWait(20);
+    const QImage shot = f.Page->grab().toImage();
+    const QString dir = QDir::temp().filePath(QStringLiteral("torvana-dialogs"));
+    QDir().mkpath(dir);
+    shot.save(QStringLiteral("%1/page-%2.png").arg(dir).arg(f.Page->GetDialogId()));
+
+    const QColor group = QColor::fromRgb(CDlgMechanismPage::GroupColour);
+    const QRect groupRect = f.Page->GetGroupRect();
+    // The colour reaches 3 pixels beyond the group box at the sides.
+    QCOMPARE(shot.pixelColor(groupRect.left() - 2, groupRect.center().y()), group);
+    QCOMPARE(shot.pixelColor(groupRect.right() + 2, groupRect.center().y()), group);
+
+    auto* picture = FindControlAs<CStaticTransparentBitmap>(f.Page, pictureId);
+    QVERIFY(picture);
+    const QImage bitmap = picture->GetPicture().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!bitmap.isNull());
+    QPoint magenta(-1, -1);
+    for (int y = 0; y < bitmap.height() && magenta.x() < 0; ++y)
+        for (int x = 0; x < bitmap.width(); ++x)
+            if ((bitmap.pixel(x, y) & RGB_MASK) ==
+                (CStaticTransparentBitmap::DefaultTransparent & RGB_MASK)) {
+                magenta = QPoint(x, y);
+                break;
+            }
+    QVERIFY(magenta.x() >= 0);
+    // The picture's magenta shows what the labels stand on: the group colour,
+    // under whatever shade the style gives the inside of a group box.
+    const QPoint transparent = picture->geometry().topLeft() +
+                               PicturePlacement(bitmap.size(), picture->size()).topLeft() + magenta;
+    const QPoint besideLabel = FindControl(f.Page, machine == Conveyor ? 1571
+                                                   : machine == Rack   ? 1505
+                                                                       : 1491)
+                                   ->geometry()
+                                   .bottomRight() +
+                               QPoint(1, 1);
+    QCOMPARE(shot.pixelColor(transparent), shot.pixelColor(besideLabel));
+    QVERIFY(qAbs(shot.pixelColor(transparent).red() - group.red()) < 8);
+}
+
+QTEST_MAIN(CMechanismPagesTest)
+#include "MechanismPagesTest.moc"
