@@ -23,9 +23,11 @@ const SFieldRow PulleyInputRows[] = {
     {1394, "Mass / m", 1113, K::Number, 1702, "[kg]"},
     {1395, "Efficiency", 1114, K::Number, 1703, "[%]"},
     {1396, "wheel 1 t.", 1115, K::Number, 1704, "[teeth]"},
-    {1335, "Steel", 1329, K::ShortFloat, 1705, "[kg/m³]", 1340, "Change"},
+    {1335, "Steel", 1340, K::Button},
+    {0, nullptr, 1329, K::ShortFloat, 1705, "[kg/m³]"},
     {1397, "wheel 2 t.", 1116, K::Number, 1706, "[teeth]"},
-    {1338, "Steel", 1332, K::ShortFloat, 1707, "[kg/m³]", 1342, "Change"},
+    {1338, "Steel", 1342, K::Button},
+    {0, nullptr, 1332, K::ShortFloat, 1707, "[kg/m³]"},
     {1398, "Spacing", 1121, K::Number, 1708, "[mm]"},
 };
 
@@ -71,13 +73,16 @@ const SFieldRow ResultTorqueRows[] = {
     {1423, "Accel. torque", 1137, K::Result, 1734, "[Nm]"},
     {1424, "Max. torque", 1138, K::Result, 1735, "[Nm]"},
     {1480, "Vert. torque rise", 1146, K::Result, 1736, "[Nm]"},
-    {1429, "Load inertia", 1140, K::Result, 1737, "[kgcm²]"},
 };
 
-const SFieldRow ResultPowerRows[] = {
+const SFieldRow ResultInertiaRows[] = {
+    {1429, "Load inertia", 1140, K::Result, 1737, "[kgcm²]"},
     {1434, "Inertia ratio (lambda)", 1141, K::Result},
     {1483, "Eff. torque over cycle", 1475, K::Result, 1738, "[Nm]"},
     {1476, "Motor", 1148, K::Result},
+};
+
+const SFieldRow ResultPowerRows[] = {
     {1430, "Mechanical power", 1142, K::Result, 1739, "[kW]"},
     {1484, "Max. gear ratio", 1058, K::Result},
 };
@@ -129,12 +134,15 @@ QWidget* MakeField(const SFieldRow& row, IEditNotify* owner, QWidget* parent)
     case K::Label:
         field = new QLabel(parent);
         break;
+    case K::Button:
+        field = new QPushButton(QString::fromUtf8(row.Button ? row.Button : "Change"), parent);
+        break;
     case K::None:
         return nullptr;
     }
     SetControlId(field, row.FieldId);
     if (qobject_cast<QLineEdit*>(field))
-        field->setMinimumWidth(row.Kind == K::Text || row.Kind == K::ReadOnlyText ? 110 : 72);
+        field->setMinimumWidth(row.Kind == K::Text || row.Kind == K::ReadOnlyText ? 100 : 64);
     return field;
 }
 
@@ -145,6 +153,7 @@ const SFieldGroup PulleyResults{1356, "Results", PulleyResultRows};
 const SFieldGroup GearboxFields{0, nullptr, GearboxRows};
 const SFieldGroup MotorFields{0, nullptr, MotorRows};
 const SFieldGroup ResultTorques{0, nullptr, ResultTorqueRows};
+const SFieldGroup ResultInertia{0, nullptr, ResultInertiaRows};
 const SFieldGroup ResultPower{0, nullptr, ResultPowerRows};
 const SFieldGroup ResultRevolutions{1517, "Revolutions at max. speed [rpm]", ResultRevolutionRows};
 const SFieldGroup HiddenMotion{1516, "Calculation", HiddenMotionRows};

@@ -25,6 +25,7 @@ enum class EControlKind
     Text,           // editable text
     ReadOnlyText,
     Label,
+    Button, // a push button in the field column
 };
 
 // One line of a group: label, field, unit, and optionally a button after the
@@ -54,6 +55,7 @@ extern const SFieldGroup PulleyResults;
 extern const SFieldGroup GearboxFields;
 extern const SFieldGroup MotorFields;
 extern const SFieldGroup ResultTorques;
+extern const SFieldGroup ResultInertia;
 extern const SFieldGroup ResultPower;
 extern const SFieldGroup ResultRevolutions;
 extern const SFieldGroup HiddenMotion;

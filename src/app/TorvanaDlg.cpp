@@ -226,7 +226,7 @@ QWidget* CTorvanaDlg::BuildTopRow()
 
     m_chart = new CMyChartCtrl(row);
     SetControlId(m_chart, 1603);
-    m_chart->setMinimumHeight(120);
+    m_chart->setMinimumHeight(140);
     layout->addWidget(m_chart, 1);
     return row;
 }
@@ -240,6 +240,9 @@ QWidget* CTorvanaDlg::BuildMechanismColumn()
     m_tabs = new CExTabCtrl(column);
     SetControlId(m_tabs, 1000);
     m_tabs->setExpanding(false);
+    // All three captions stay readable; the column takes their width.
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideNone);
     layout->addWidget(m_tabs);
 
     // The rectangle the pages are placed on; the pages themselves stack in
@@ -310,22 +313,24 @@ QWidget* CTorvanaDlg::BuildMotorGroup()
     auto* picture = new CStaticTransparentBitmap(group);
     SetControlId(picture, 1005);
     head->addWidget(picture);
-    auto* choice = new QGridLayout;
-    choice->setVerticalSpacing(2);
+    auto* choice = new QVBoxLayout;
     auto* typeLabel = MakeControl<QLabel>(1358, "Type", group);
     m_motorList = new QComboBox(group);
     SetControlId(m_motorList, 1092);
     m_motorList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_motorList->setMinimumContentsLength(12);
+    m_motorList->setMinimumContentsLength(14);
     typeLabel->setBuddy(m_motorList);
-    choice->addWidget(typeLabel, 0, 0);
-    choice->addWidget(m_motorList, 0, 1, 1, 3);
-    choice->addWidget(MakeControl<QCheckBox>(1609, "48 V", group), 1, 0);
-    choice->addWidget(MakeControl<QCheckBox>(1604, "230 V", group), 1, 1);
-    choice->addWidget(MakeControl<QCheckBox>(1605, "400 V", group), 1, 2);
-    choice->addWidget(MakeControl<QCheckBox>(1042, "Brake", group), 2, 0, 1, 2);
+    choice->addStretch(1);
+    choice->addWidget(typeLabel);
+    choice->addWidget(m_motorList);
     head->addLayout(choice, 1);
     layout->addLayout(head);
+    auto* filters = new QHBoxLayout;
+    for (auto [id, caption] :
+         {std::pair{1609, "48 V"}, {1604, "230 V"}, {1605, "400 V"}, {1042, "Brake"}})
+        filters->addWidget(MakeControl<QCheckBox>(id, caption, group));
+    filters->addStretch(1);
+    layout->addLayout(filters);
     layout->addWidget(BuildFieldGroup(MotorFields, this, group));
     layout->addStretch(1);
     return group;
@@ -338,6 +343,7 @@ QWidget* CTorvanaDlg::BuildResultGroup()
     layout->setContentsMargins(6, 2, 6, 4);
     layout->setSpacing(14);
     layout->addWidget(BuildFieldGroup(ResultTorques, this, group), 0, Qt::AlignTop);
+    layout->addWidget(BuildFieldGroup(ResultInertia, this, group), 0, Qt::AlignTop);
     layout->addWidget(BuildFieldGroup(ResultPower, this, group), 0, Qt::AlignTop);
     layout->addWidget(BuildFieldGroup(ResultRevolutions, this, group), 0, Qt::AlignTop);
     return group;
@@ -355,13 +361,13 @@ void CTorvanaDlg::BuildLayout()
     grid->addWidget(BuildPulleyGroup(), 1, 1);
     grid->addWidget(BuildGearboxGroup(), 1, 2);
     grid->addWidget(BuildMotorGroup(), 1, 3);
-    grid->addWidget(BuildResultGroup(), 2, 0, 1, 2);
+    grid->addWidget(BuildResultGroup(), 2, 0, 1, 3);
 
     m_report_field = new QPlainTextEdit(central);
     SetControlId(m_report_field, 1320);
     m_report_field->setReadOnly(true);
     m_report_field->setMinimumHeight(60);
-    grid->addWidget(m_report_field, 2, 2, 1, 2);
+    grid->addWidget(m_report_field, 2, 3);
     grid->setRowStretch(0, 2);
     grid->setRowStretch(1, 0);
     grid->setRowStretch(2, 1);

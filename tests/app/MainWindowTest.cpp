@@ -467,6 +467,18 @@ private Q_SLOTS:
         QVERIFY(german->isChecked() && !english->isChecked());
     }
 
+    void fitsSmallScreen()
+    {
+        // 1366 x 768 less a title bar and the window frame, in both languages.
+        for (int language : {4002, 4001}) {
+            m_window->MenuAction(language)->trigger();
+            const QSize needed = m_window->minimumSizeHint();
+            QVERIFY2(
+                needed.width() <= 1366 && needed.height() <= 728,
+                qPrintable(QStringLiteral("%1 x %2").arg(needed.width()).arg(needed.height())));
+        }
+    }
+
     // Not a check: pictures of the window for a person to look at, written
     // when TORVANA_SCREENSHOT_DIR names a directory.
     void screenshots()
@@ -474,7 +486,7 @@ private Q_SLOTS:
         const QString directory = qEnvironmentVariable("TORVANA_SCREENSHOT_DIR");
         if (directory.isEmpty())
             QSKIP("TORVANA_SCREENSHOT_DIR not set");
-        m_window->resize(1366, 728);
+        m_window->resize(1366, 720);
         auto* page = m_window->Page(0);
         for (auto [id, text] : {std::pair{1200, "12"}, {1197, "40"}, {1198, "0.8"}, {1199, "2"}}) {
             auto* edit = qobject_cast<CEditNegativeNumbers*>(FindControl(page, id));
