@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -150,7 +151,7 @@ class COwnerWindow : public QWidget
 {
 public:
     int PageChanged = 0;
-    // What the record said at each notification, filled by the tests' probe.
+    // Runs at each notification, for tests that look at the records then.
     std::function<void()> OnPageChanged;
 
 protected:
