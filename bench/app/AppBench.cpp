@@ -1,0 +1,388 @@
+// The desktop program's start-up against a minimal Qt Widgets program, both as
+// whole processes on the offscreen platform, and one committed entry of the
+// main window with a 100-phase cycle loaded, up to the repainted window.
+
+#include "RatioMain.h"
+
+#include "app/TorvanaApp.h"
+#include "app/TorvanaDlg.h"
+#include "catalogue/MotorManager.h"
+#include "dialogs/MechanismPages.h"
+#include "localisation/StringManager.h"
+#include "project/ProjectOperations.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QSettings>
+#include <QtTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace Veltrano::Torvana;
+
+extern char** environ;
+
+namespace {
+
+constexpr int kPhaseCount = 100;
+constexpr double kFrameMs = 16.0;
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One temporary directory for the run: the settings stores of the spawned
+// programs and of this process, and the long-cycle project.
+struct CScratch
+{
+    fs::path Directory;
+    fs::path ChildSettings;
+    fs::path OwnSettings;
+    fs::path LongCycle;
+
+    CScratch()
+    {
+        char pattern[] = "/tmp/torvana-bench-app-XXXXXX";
+        Directory = mkdtemp(pattern);
+        ChildSettings = Directory / "child-config";
+        OwnSettings = Directory / "own-config";
+        fs::create_directories(ChildSettings);
+        fs::create_directories(OwnSettings);
+        WriteLongCycle();
+    }
+    ~CScratch()
+    {
+        std::error_code ignored;
+        fs::remove_all(Directory, ignored);
+    }
+
+    // The conveyor example with its four phases (ramp up, constant speed,
+    // ramp down, dwell) repeated to the wanted length.
+    void WriteLongCycle()
+    {
+        const std::string example = ReadAll(fs::path(TORVANA_EXAMPLES_DIR) / "conveyor.xml");
+        const std::size_t first = example.find("\t<Route");
+        const std::size_t end = example.find("</Parameter>");
+        const std::string routes = example.substr(first, end - first);
+        const std::string closing = "\t</Route>\r\n";
+        std::vector<std::string> phases;
+        for (std::size_t at = 0; at < routes.size();) {
+            const std::size_t next = routes.find(closing, at) + closing.size();
+            phases.push_back(routes.substr(at, next - at));
+            at = next;
+        }
+        std::string text = example.substr(0, first);
+        for (int i = 0; i < kPhaseCount; ++i)
+            text += phases[static_cast<std::size_t>(i) % phases.size()];
+        text += "</Parameter>\r\n";
+        LongCycle = Directory / "long.xml";
+        std::ofstream(LongCycle, std::ios::binary) << text;
+    }
+};
+
+CScratch& Scratch()
+{
+    static CScratch scratch;
+    return scratch;
+}
+
+// ---------------------------------------------------------------- start-up
+
+// The parent's environment with the offscreen platform, the scratch settings
+// store and the quit hook forced.
+std::vector<std::string> ChildEnvironment()
+{
+    const char* forced[] = {"QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=", "TORVANA_QUIT_WHEN_SHOWN="};
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const bool replaced = std::any_of(std::begin(forced), std::end(forced), [&](const char* f) {
+            return std::strncmp(*entry, f, std::strlen(f)) == 0;
+        });
+        if (!replaced)
+            environment.emplace_back(*entry);
+    }
+    environment.emplace_back("QT_QPA_PLATFORM=offscreen");
+    environment.emplace_back("XDG_CONFIG_HOME=" + Scratch().ChildSettings.string());
+    environment.emplace_back("TORVANA_QUIT_WHEN_SHOWN=1");
+    return environment;
+}
+
+// Starts the program and waits for it to end; false unless it exited with 0.
+// cpuMs, when given, receives the child's user and system time, which a busy
+// machine inflates far less than the wall-clock time.
+bool RunToShownWindow(const char* program, double* cpuMs = nullptr)
+{
+    static std::vector<std::string> environment = ChildEnvironment();
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string path = program;
+    char* argv[] = {path.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (cpuMs) {
+        auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        *cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void RunStartups(benchmark::State& state, const char* program)
+{
+    // Untimed: the first start writes the settings and fills the file cache.
+    if (!RunToShownWindow(program)) {
+        state.SkipWithError("the program did not start and end cleanly");
+        return;
+    }
+    double cpuMs = 0;
+    for (auto _ : state) {
+        double childMs = 0;
+        if (!RunToShownWindow(program, &childMs)) {
+            state.SkipWithError("the program did not start and end cleanly");
+            break;
+        }
+        cpuMs += childMs;
+    }
+    if (state.iterations() > 0)
+        state.counters["child_cpu_ms"] = cpuMs / double(state.iterations());
+}
+
+void BM_MinimalDialogStartup(benchmark::State& state)
+{
+    RunStartups(state, TORVANA_MINIMAL_DIALOG_PATH);
+}
+BENCHMARK(BM_MinimalDialogStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TorvanaStartup(benchmark::State& state)
+{
+    RunStartups(state, TORVANA_PROGRAM_PATH);
+}
+BENCHMARK(BM_TorvanaStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both programs in turn, so that a change of the machine's load hits both
+// alike; the ratio is the counter.
+void BM_StartupInterleaved(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration minimal{};
+    Clock::duration torvana{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool minimalOk = RunToShownWindow(TORVANA_MINIMAL_DIALOG_PATH);
+        const auto middle = Clock::now();
+        const bool torvanaOk = RunToShownWindow(TORVANA_PROGRAM_PATH);
+        const auto end = Clock::now();
+        if (!minimalOk || !torvanaOk) {
+            state.SkipWithError("a program did not start and end cleanly");
+            break;
+        }
+        minimal += middle - start;
+        torvana += end - middle;
+    }
+    const double minimalMs = std::chrono::duration<double, std::milli>(minimal).count();
+    const double torvanaMs = std::chrono::duration<double, std::milli>(torvana).count();
+    const double runs = static_cast<double>(state.iterations());
+    if (runs > 0 && minimalMs > 0) {
+        state.counters["minimal_ms"] = minimalMs / runs;
+        state.counters["torvana_ms"] = torvanaMs / runs;
+        state.counters["ratio"] = torvanaMs / minimalMs;
+    }
+}
+BENCHMARK(BM_StartupInterleaved)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------- committed entry
+
+// The main window as the window tests build it, with the long cycle read into
+// its records the way the Open command reads a project.
+class CWindowFixture
+{
+public:
+    CWindowFixture()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           QString::fromStdString(Scratch().OwnSettings.string()));
+        if (!IMotorManager::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien") ||
+            !IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen")) {
+            m_error = "the shipped configuration did not load";
+            return;
+        }
+        qApp->installEventFilter(&m_enterFilter);
+        m_window = std::make_unique<CTorvanaDlg>();
+        m_enterFilter.SetTarget(m_window.get());
+        m_window->show();
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowExposed(m_window.get())) {
+            m_error = "the main window was not shown";
+            return;
+        }
+        LoadLongCycle();
+    }
+    ~CWindowFixture()
+    {
+        m_enterFilter.SetTarget(nullptr);
+        qApp->removeEventFilter(&m_enterFilter);
+    }
+
+    const char* Error() const { return m_error; }
+    CTorvanaDlg& Window() { return *m_window; }
+
+private:
+    void LoadLongCycle()
+    {
+        CProjectModel& model = m_window->Model();
+        if (!ReadProject(Scratch().LongCycle.string(), model) ||
+            model.Phases.size() != std::size_t(kPhaseCount) || model.Calculation.Machine != 0) {
+            m_error = "the long cycle did not load as a conveyor project";
+            return;
+        }
+        CDriveCalculator calculator;
+        const MotorListContent motors =
+            PrepareEvaluation(model, calculator, *IMotorManager::Instance());
+        if (auto* list = qobject_cast<QComboBox*>(m_window->Control(1092))) {
+            const QSignalBlocker blocker(list);
+            list->clear();
+            for (const std::string& name : motors.Names)
+                list->addItem(QString::fromLatin1(name.c_str()));
+            list->setCurrentIndex(motors.Selected);
+        }
+        m_window->Page(0)->WriteFields();
+        m_window->WriteFields();
+        m_window->EvaluateCycle();
+        m_window->RefreshDisplay();
+        // Stepping forward and back makes the window take the new phase count.
+        QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        if (m_window->PhaseCount() != kPhaseCount || model.PhaseIndex != 0)
+            m_error = "the window did not take the long cycle";
+    }
+
+    std::unique_ptr<CTorvanaDlg> m_window;
+    CEnterKeyFilter m_enterFilter;
+    const char* m_error = nullptr;
+};
+
+std::unique_ptr<CWindowFixture> g_fixture;
+std::vector<double> g_commitMs;
+std::vector<double> g_commitCpuMs;
+
+// CPU time of this thread, where the window does all its work.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void BM_CommitConveyorEntry100Phases(benchmark::State& state)
+{
+    if (!g_fixture)
+        g_fixture = std::make_unique<CWindowFixture>();
+    if (g_fixture->Error()) {
+        state.SkipWithError(g_fixture->Error());
+        return;
+    }
+    CTorvanaDlg& window = g_fixture->Window();
+    auto* page = qobject_cast<CDlgConveyorBelt*>(window.Page(0));
+    CEditNegativeNumbers* field = page ? page->GetNumericEdit(1200) : nullptr;
+    if (!field) {
+        state.SkipWithError("the conveyor page has no load mass field");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    // Alternating values, so that every entry changes the record.
+    const QString values[] = {QStringLiteral("31.5"), QStringLiteral("27")};
+    const float expected[] = {31.5f, 27.0f};
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, values[turn]);
+        const double startCpu = ThreadCpuMs();
+        const auto start = Clock::now();
+        QTest::keyClick(field, Qt::Key_Return);
+        // Until idle: the posted Enter message and the update requests it causes.
+        for (int round = 0; round < 2; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        window.repaint();
+        const std::chrono::duration<double> elapsed = Clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        g_commitMs.push_back(elapsed.count() * 1000.0);
+        g_commitCpuMs.push_back(ThreadCpuMs() - startCpu);
+        if (page->GetRecord().MassBand != expected[turn]) {
+            state.SkipWithError("the entry did not reach the record");
+            break;
+        }
+        turn = 1 - turn;
+    }
+}
+BENCHMARK(BM_CommitConveyorEntry100Phases)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5);
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int result = Veltrano::Bench::RunWithRatios(
+        argc, argv,
+        {{"BM_TorvanaStartup/real_time", "BM_MinimalDialogStartup/real_time", 1.5,
+          "start-up to the shown main window / minimal dialog program"}});
+    g_fixture.reset();
+    if (!g_commitMs.empty()) {
+        const double median = Median(g_commitMs);
+        const bool met = median < kFrameMs;
+        std::printf("%-60s %8.2f %8.2f %s\n", "committed entry, 100 phases: median ms of all",
+                    median, kFrameMs, met ? "ok" : "EXCEEDED");
+        std::printf("  (%zu entries, fastest %.2f ms, slowest %.2f ms)\n", g_commitMs.size(),
+                    *std::min_element(g_commitMs.begin(), g_commitMs.end()),
+                    *std::max_element(g_commitMs.begin(), g_commitMs.end()));
+        std::printf("  (median CPU time of the window's thread per entry %.2f ms)\n",
+                    Median(g_commitCpuMs));
+        if (!met && std::getenv("TORVANA_BENCH_STRICT") != nullptr)
+            result = 2;
+    }
+    return result;
+}
