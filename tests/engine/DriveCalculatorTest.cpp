@@ -367,6 +367,188 @@ TEST_F(DriveCalculatorTest, DwellOnHorizontalMechanismNeedsNoTorque)
     EXPECT_TRUE(calc.NotOptimal);
 }
 
+// At rest the ratios of the records apply whatever the switches say, the
+// direct drive leaves the gearbox out, and only the pulley's inertia is
+// reduced by the gear ratio.
+TEST_F(DriveCalculatorTest, DwellOnInclinedScrewThroughGearboxAndPulley)
+{
+    calc.Machine = 2;
+    screw.Pitch = 10.0f;
+    screw.LoadMass = 40.0f;
+    screw.Diameter = 16.0f;
+    screw.Length = 400.0f;
+    screw.DensityValue = 7870.0f;
+    screw.Efficiency = 90.0f;
+    screw.FrictionCoeff = 0.1f;
+    screw.ExtraFrictionForce = 5.0f;
+    screw.ExtraInertia = 0.5f;
+    screw.Angle = 0.7f;
+    calc.Gearbox = 1;
+    gearbox.Ratio = 4.0f;
+    gearbox.Efficiency = 90.0f;
+    gearbox.Inertia = 0.3f;
+    gearbox.NoLoadTorque = 0.05f;
+    calc.Pulley = 1;
+    pulley.Ratio = 2.0f;
+    pulley.Efficiency = 95.0f;
+    pulley.Stitch = 5.0f;
+    pulley.Wheel1Teeth = 20.0f;
+    pulley.TotalInertia = 0.4f;
+    motor.RotorInertia = 0.01f;
+    calc.NotOptimal = false;
+    calc.LoadRevs = 123.0f;
+    calc.LoadRevsStart = 45.0f;
+    calc.DeltaOmega = 6.0f;
+    calc.GearRatioLimit = 7.0f;
+    calc.MeanMotorRevs = 500.0f;
+    Move(0.0f, 0.0f, 800.0f, 0.0f);
+
+    EXPECT_EQ(calc.MotorRevs, 0.0f);
+    EXPECT_EQ(calc.GearOutputRevs, 0.0f);
+    EXPECT_EQ(calc.PulleyOutputRevs, 0.0f);
+    EXPECT_EQ(calc.MeanMotorRevs, 0.0f);
+    EXPECT_EQ(calc.LoadRevs, 123.0f);
+    EXPECT_EQ(calc.LoadRevsStart, 45.0f);
+    EXPECT_EQ(calc.DeltaOmega, 6.0f);
+    EXPECT_EQ(calc.GearRatioLimit, 7.0f);
+    EXPECT_EQ(calc.AccelTorque, 0.0f);
+    EXPECT_EQ(direct.AccelTorque, 0.0f);
+
+    const float screwBody = 16.0f / 1000.0f * 16.0f / 1000.0f * PI * 0.25f * 400.0f / 1000.0f *
+                            7870.0f * 16.0f / 2000.0f * 16.0f / 2000.0f * 0.5f * 10000.0f;
+    const float translated =
+        10.0f * 40.0f * 0.5f / PI / 1000.0f * 10.0f * 0.5f / PI / 1000.0f * 10000.0f; // 1.0132
+    const float inertia = screwBody + translated + 0.5f;
+    EXPECT_EQ(calc.LoadInertia, inertia);
+    EXPECT_EQ(direct.LoadInertia, inertia);
+    const float reflected = inertia / (4.0f * 2.0f) / (4.0f * 2.0f) + 0.3f + 0.4f / 4.0f / 4.0f;
+    EXPECT_EQ(calc.ReflectedInertia, reflected);
+    EXPECT_EQ(direct.ReflectedInertia, inertia / 2.0f / 2.0f + 0.4f);
+    EXPECT_EQ(calc.InertiaRatio, reflected / 0.01f); // far above 5
+    // With the gearbox on, the flag stays as the last move left it.
+    EXPECT_FALSE(calc.NotOptimal);
+
+    const float gravity = SinF(0.7f) * 40.0f * 9.81f * (10.0f * 0.5f / PI * 0.001f);
+    const float holding = std::fabs(gravity / 4.0f / 2.0f);
+    const float lift = gravity / 90.0f * 100.0f / 95.0f * 100.0f / 4.0f / 2.0f;
+    EXPECT_EQ(calc.HoldingTorque, holding);
+    EXPECT_EQ(calc.LiftTorque, lift);
+    EXPECT_EQ(calc.LowerTorque, gravity * (90.0f / 100.0f) * (95.0f / 100.0f) / (4.0f * 2.0f));
+    const float directHolding = std::fabs(gravity / 2.0f);
+    const float directLift = gravity / 95.0f * 100.0f / 2.0f;
+    EXPECT_EQ(direct.HoldingTorque, directHolding);
+    EXPECT_EQ(direct.LiftTorque, directLift);
+    EXPECT_EQ(direct.LowerTorque, gravity * (95.0f / 100.0f) / 2.0f);
+
+    const float loadFriction =
+        (0.1f * 40.0f * 9.81f + 5.0f) * 10.0f / 1000.0f * 0.5f / PI / 90.0f * 100.0f;
+    EXPECT_EQ(calc.LoadFrictionTorque, loadFriction);
+    EXPECT_EQ(direct.LoadFrictionTorque, loadFriction);
+    const float friction = loadFriction / 90.0f * 100.0f / 95.0f * 100.0f / 4.0f / 2.0f + 0.05f;
+    const float directFriction = loadFriction / 95.0f * 100.0f / 2.0f;
+    EXPECT_EQ(calc.FrictionTorque, friction);
+    EXPECT_EQ(direct.FrictionTorque, directFriction);
+
+    EXPECT_EQ(calc.TotalTorque, friction + 0.0f + lift);
+    EXPECT_EQ(direct.TotalTorque, directFriction + 0.0f + directLift);
+    const float torque = holding - 0.3f * friction;
+    const float directTorque = directHolding - 0.3f * directFriction;
+    EXPECT_EQ(calc.SquaredTorqueTime, torque * torque * (800.0f / 1000.0f));
+    EXPECT_EQ(direct.SquaredTorqueTime, directTorque * directTorque * (800.0f / 1000.0f));
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
+    EXPECT_EQ(motor.SelectionResult, "OK");
+}
+
+// Reverse at constant speed on a mechanism that rises forwards: the load
+// drives the motor, so the torque it feeds back carries the efficiencies as
+// a product.
+TEST_F(DriveCalculatorTest, ConstantSpeedReverseOnInclineFeedsTheLoadBack)
+{
+    SimpleConveyor();
+    conveyor.Angle = 0.3f;
+    calc.Gearbox = 1;
+    gearbox.Ratio = 2.0f;
+    gearbox.Efficiency = 80.0f;
+    Move(-0.5f, -0.5f, 1000.0f, 100.0f);
+
+    const float gravity = SinF(0.3f) * 10.0f * 9.81f * (100.0f * 0.001f * 0.5f); // 1.4498
+    const float lower = gravity * (80.0f / 100.0f) * (100.0f / 100.0f) / (2.0f * 1.0f);
+    const float directLower = gravity * (100.0f / 100.0f) / 1.0f;
+    EXPECT_EQ(calc.LowerTorque, lower);
+    EXPECT_EQ(direct.LowerTorque, directLower);
+    const float loadFriction = (0.3f * 10.0f * 9.81f + 0.0f) * 100.0f / 1000.0f * 0.5f;
+    const float friction = loadFriction / 80.0f * 100.0f / 100.0f * 100.0f / 2.0f / 1.0f + 0.0f;
+    const float directFriction = loadFriction / 100.0f * 100.0f / 1.0f;
+    EXPECT_EQ(calc.FrictionTorque, friction);
+    EXPECT_EQ(direct.FrictionTorque, directFriction);
+    const float torque = friction - lower; // 0.4396 Nm
+    EXPECT_EQ(calc.SquaredTorqueTime, torque * torque * (1000.0f / 1000.0f));
+    const float directTorque = directFriction - directLower;
+    EXPECT_EQ(direct.SquaredTorqueTime, directTorque * directTorque * (1000.0f / 1000.0f));
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
+}
+
+// A move keeps the mean speed and effective torque of the last cycle; a
+// standstill clears the mean speed of the calculation record only.
+TEST_F(DriveCalculatorTest, MechanicalPowerComesFromTheLastCycle)
+{
+    SimpleConveyor();
+    calc.MeanMotorRevs = 1500.0f;
+    calc.EffectiveTorque = 2.5f;
+    direct.MeanMotorRevs = 150.0f;
+    direct.EffectiveTorque = 20.0f;
+    Move(1.0f, 0.0f, 500.0f, 100.0f);
+    EXPECT_EQ(calc.MechanicalPower, 1500.0f * 6.283185f / 60.0f * 2.5f / 1000.0f); // 0.3927 kW
+    EXPECT_EQ(direct.MechanicalPower, 150.0f * 6.283185f / 60.0f * 20.0f / 1000.0f);
+
+    Move(0.0f, 0.0f, 500.0f, 0.0f);
+    EXPECT_EQ(calc.MechanicalPower, 0.0f);
+    EXPECT_EQ(direct.MechanicalPower, 150.0f * 6.283185f / 60.0f * 20.0f / 1000.0f);
+}
+
+TEST_F(DriveCalculatorTest, UnknownMechanismComputesNothing)
+{
+    SimpleConveyor();
+    calc.Machine = 3;
+    calc.TotalTorque = 7.0f;
+    calc.LoadRevs = 42.0f;
+    Move(1.0f, 0.0f, 500.0f, 100.0f);
+    EXPECT_EQ(calc.TotalTorque, 7.0f);
+    EXPECT_EQ(calc.LoadRevs, 42.0f);
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
+    EXPECT_EQ(motor.SelectionResult, "OK");
+}
+
+TEST_F(DriveCalculatorTest, ClearResultsLeavesTheOtherResultsAlone)
+{
+    using Field = float CCalculationParameter::*;
+    const std::vector<Field> cleared = {
+        &CCalculationParameter::GearRatioLimit,      &CCalculationParameter::FrictionTorque,
+        &CCalculationParameter::AccelTorque,         &CCalculationParameter::MaxLiftTorque,
+        &CCalculationParameter::SquaredTorqueTime,   &CCalculationParameter::TotalTorque,
+        &CCalculationParameter::MechanicalPower,     &CCalculationParameter::LoadFrictionTorque,
+        &CCalculationParameter::MaxMotorRevs,        &CCalculationParameter::MaxGearOutputRevs,
+        &CCalculationParameter::MaxPulleyOutputRevs, &CCalculationParameter::MeanMotorRevsShown};
+    const std::vector<Field> kept = {
+        &CCalculationParameter::LoadRevs,        &CCalculationParameter::LoadRevsStart,
+        &CCalculationParameter::LoadInertia,     &CCalculationParameter::LiftTorque,
+        &CCalculationParameter::HoldingTorque,   &CCalculationParameter::MotorRevs,
+        &CCalculationParameter::MaxTotalTorque,  &CCalculationParameter::MaxAccelTorque,
+        &CCalculationParameter::MaxGearRatio,    &CCalculationParameter::MeanMotorRevs,
+        &CCalculationParameter::EffectiveTorque, &CCalculationParameter::MaxBeltForce};
+    for (CCalculationParameter* rec : {&calc, &direct})
+        for (const std::vector<Field>* fields : {&cleared, &kept})
+            for (Field f : *fields)
+                rec->*f = 3.0f;
+    CDriveCalculator::ClearResults(calc, direct);
+    for (CCalculationParameter* rec : {&calc, &direct}) {
+        for (std::size_t i = 0; i < cleared.size(); ++i)
+            EXPECT_EQ(rec->*cleared[i], 0.0f) << "cleared field " << i;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(rec->*kept[i], 3.0f) << "kept field " << i;
+    }
+}
+
 TEST_F(DriveCalculatorTest, MoveWithoutMotionTimeIsOkAndNeverOverloaded)
 {
     SimpleConveyor();
@@ -501,6 +683,51 @@ TEST_F(DriveCalculatorTest, SpeedErrorFirstSuppressesThePeakTorqueCheck)
     EXPECT_EQ(errors.Entries().front().value2, calc.MotorRevs);
 }
 
+// The two 90 % margins are compared in different precisions: the peak torque
+// of a move in single, the effective torque of the cycle in double. The
+// values sit where the two precisions disagree: 10.5555553 * 0.9f rounds to
+// 9.5 in single, while 10.5555553 * 0.9 in double stays just below 9.5.
+constexpr float TorqueAtTheMargin = 9.5f;
+constexpr float LimitAtTheMargin = 10.5555553f;
+
+TEST_F(DriveCalculatorTest, PeakTorqueMarginIsSinglePrecision)
+{
+    // A massless belt: the move torque is the gearbox no-load torque alone.
+    calc.Machine = 0;
+    conveyor.WheelDiameter = 100.0f;
+    gearbox.NoLoadTorque = TorqueAtTheMargin;
+    motor.MaxLoadTorque = LimitAtTheMargin;
+    Move(1.0f, 1.0f, 1000.0f, 0.0f);
+    ASSERT_EQ(calc.TotalTorque, TorqueAtTheMargin);
+    ASSERT_FALSE(TorqueAtTheMargin > LimitAtTheMargin * 0.9f);
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
+
+    motor.MaxLoadTorque = std::nextafter(LimitAtTheMargin, 0.0f);
+    Move(1.0f, 1.0f, 1000.0f, 0.0f);
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{16});
+}
+
+TEST_F(DriveCalculatorTest, EffectiveTorqueMarginIsDoublePrecision)
+{
+    calc.Machine = 0;
+    conveyor.WheelDiameter = 100.0f;
+    gearbox.NoLoadTorque = TorqueAtTheMargin;
+    motor.MaxLoadTorque = 100.0f;
+    motor.RatedLoadTorque = LimitAtTheMargin;
+    phases = {Phase(1.0f, 1.0f, 1000.0f, 0.0f)};
+    motor.SelectionResult = "OK";
+    engine.UpdateCycleStatus(records);
+    ASSERT_EQ(calc.EffectiveTorque, TorqueAtTheMargin);
+    EXPECT_TRUE(calc.EffTorqueExceeded);
+    EXPECT_EQ(motor.SelectionResult, "ERROR_EFF");
+
+    motor.RatedLoadTorque = std::nextafter(LimitAtTheMargin, 100.0f);
+    motor.SelectionResult = "OK";
+    engine.UpdateCycleStatus(records);
+    EXPECT_FALSE(calc.EffTorqueExceeded);
+    EXPECT_EQ(motor.SelectionResult, "OK");
+}
+
 // --- Pulley stage ------------------------------------------------------------
 
 TEST_F(DriveCalculatorTest, PulleyFromTeethAndPitch)
@@ -581,6 +808,42 @@ TEST_F(DriveCalculatorTest, PulleyFromDiametersKeepsTheSpacingAndTeeth)
     EXPECT_GT(pulley.BeltLength, 400.0f);
 }
 
+TEST_F(DriveCalculatorTest, EqualWheelsMeshJustOverHalfTheirTeeth)
+{
+    pulley.Ratio = 1.0f;
+    pulley.Stitch = 5.0f;
+    pulley.Wheel1Teeth = 21.0f;
+    ASSERT_TRUE(engine.CalculatePulley(records));
+    // Equal wheels wrap (0 + 1.5708) / pi = 0.5000012 of a turn: 10.500025
+    // teeth, which is more than half a tooth over 10.
+    const float q = 21.0f * ((0.0f + 1.5708f) / PI);
+    ASSERT_GT(q, 10.5f);
+    EXPECT_EQ(pulley.EffectiveTeeth, 11.0f);
+}
+
+TEST_F(DriveCalculatorTest, BallScrewBeltForceActsOnPitchOverPi)
+{
+    calc.Machine = 2;
+    calc.Acceleration = 2.0f;
+    screw.Pitch = 10.0f;
+    screw.LoadMass = 20.0f;
+    screw.FrictionCoeff = 0.1f;
+    screw.ExtraFrictionForce = 3.0f;
+    screw.Angle = 0.4f;
+    pulley.Ratio = 2.0f;
+    pulley.Stitch = 5.0f;
+    pulley.Wheel1Teeth = 20.0f;
+    pulley.Spacing = 100.0f;
+    ASSERT_TRUE(engine.CalculatePulley(records));
+    const float d2 = 5.0f * 40.0f / PI;
+    const float force =
+        SinF(0.4f) * 20.0f * 9.81f + (20.0f * 0.1f * 9.81f + 3.0f + 20.0f * 2.0f); // 135.99 N
+    const float beltForce = std::fabs(force * 1.5f * (10.0f / PI) / d2);           // 10.2 N
+    EXPECT_EQ(pulley.BeltForce, beltForce);
+    EXPECT_EQ(calc.MaxBeltForce, beltForce);
+    EXPECT_EQ(pulley.Spacing, 100.0f);
+}
+
 struct IncompletePulley
 {
     const char* name;
@@ -649,6 +912,19 @@ TEST_F(DriveCalculatorTest, MeanSpeedCountsRampsAtHalfTheirSpeed)
     EXPECT_EQ(calc.MeanMotorRevs, sum / 2000.0f * 1000.0f); // 3/4 of n
     EXPECT_EQ(calc.MeanMotorRevsShown, calc.MeanMotorRevs);
     EXPECT_EQ(calc.MaxGearRatio, 3000.0f / n);
+}
+
+// A dwell keeps the shaft speeds of the move before it, so after a move at
+// constant speed the dwell starts from that speed in the mean.
+TEST_F(DriveCalculatorTest, DwellAfterConstantSpeedStartsFromThatSpeedInTheMean)
+{
+    SimpleConveyor();
+    phases = {Phase(1.0f, 1.0f, 1000.0f, 0.0f), Phase(0.0f, 0.0f, 1000.0f, 0.0f)};
+    engine.CalculateCycle(records);
+    const float n = 1.0f / PI / 100.0f * 1000.0f * 60.0f;
+    const float sum = 1.0f * n + (n + 0.0f) * 0.5f * 1.0f;
+    EXPECT_EQ(calc.MeanMotorRevs, sum / 2000.0f * 1000.0f);
+    EXPECT_EQ(direct.MeanMotorRevs, sum / 2000.0f * 1000.0f);
 }
 
 TEST_F(DriveCalculatorTest, CycleRestoresTheMoveInputsButKeepsTheCycleResults)
@@ -779,6 +1055,26 @@ TEST_F(GearboxCycleTest, GearboxEffectiveTorqueAboveRatedLoadTorque)
     EXPECT_EQ(e.value1, 1.0f);
     EXPECT_EQ(e.value2, direct.EffectiveTorque);
     EXPECT_NEAR(e.value2, 1.4715f, 1e-4f);
+}
+
+// The first phase's own messages go behind the gearbox messages, and its own
+// values replace those of the same code from the last phase.
+TEST_F(GearboxCycleTest, FirstPhaseMessagesFollowTheGearboxMessages)
+{
+    motor.RatedRevs = 2000.0f; // the motor runs 3000
+    gearbox.MaxTorque = 1.0f;
+    phases[0].Errors = {ErrorEntry{6, true, 1.0f, 2.0f}, ErrorEntry{0, false, 0.0f, 0.0f},
+                        ErrorEntry{19, false, 0.0f, 0.0f}};
+    engine.CalculateCycle(records);
+    const std::vector<ErrorEntry> entries = errors.Entries();
+    ASSERT_EQ(CodesOf(entries), (std::vector<std::int32_t>{12, 6, 19}));
+    EXPECT_EQ(entries[0].value1, 1.0f);
+    EXPECT_EQ(entries[0].value2, std::fabs(direct.TotalTorque));
+    EXPECT_EQ(entries[1].value1, 1.0f);
+    EXPECT_EQ(entries[1].value2, 2.0f);
+    ASSERT_EQ(phases[0].Errors.size(), 3u);
+    EXPECT_EQ(CodesOf(phases[0].Errors), CodesOf(entries));
+    EXPECT_EQ(phases[0].Errors[1].value2, 2.0f);
 }
 
 TEST_F(GearboxCycleTest, GearboxOffLeavesTheFirstPhaseAlone)
