@@ -58,6 +58,12 @@ CDriveRecords CProjectModel::DriveRecords()
             ActiveGearbox(), ActivePulley(), Phases,      Errors,   SteeringRack};
 }
 
+CDriveRecords CProjectModel::CycleRecords()
+{
+    return {BallScrew,   Calculation, DirectDrive, Conveyor, Motor,
+            UserGearbox, UserPulley,  Phases,      Errors,   SteeringRack};
+}
+
 CProjectRecords CProjectModel::FileRecords()
 {
     return {UserGearbox, UserPulley, Calculation, Conveyor, BallScrew, SteeringRack, Phases};
@@ -230,7 +236,7 @@ void EvaluateCycle(CProjectModel& model, CDriveCalculator& calculator, CReportBu
 {
     model.Calculation.MaxBeltSpeed = 0.0f;
     model.Calculation.MaxBeltForce = 0.0f;
-    model.Calculation.EffectiveTorque = calculator.CalculateCycle(model.DriveRecords());
+    model.Calculation.EffectiveTorque = calculator.CalculateCycle(model.CycleRecords());
     if (report != nullptr)
         report->ShowResults(model.Calculation);
     LoadPhase(model.Phases, model.PhaseIndex, model.Calculation);
