@@ -4,6 +4,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
@@ -23,12 +24,28 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// long and unsigned long are 32-bit in the files' original platform; their
+// texts must be read within those ranges wherever long is wider.
+template <typename T> struct CTextRange
+{
+    using Type = T;
+};
+template <> struct CTextRange<long>
+{
+    using Type = std::int32_t;
+};
+template <> struct CTextRange<unsigned long>
+{
+    using Type = std::uint32_t;
+};
+
 // Reads a decimal integer the way formatted stream extraction does: leading
 // white space, an optional sign, then digits up to the first other character.
 // Overflow fails (the stream sets its fail state); for unsigned types a minus
 // sign negates in the type, as extraction does.
 template <typename T> bool ReadInteger(const std::string& in, T& out)
 {
+    using R = typename CTextRange<T>::Type;
     const char* p = in.c_str();
     while (IsSpace(*p))
         ++p;
@@ -46,24 +63,24 @@ template <typename T> bool ReadInteger(const std::string& in, T& out)
         else
             magnitude = magnitude * 10 + digit;
     }
-    using U = std::make_unsigned_t<T>;
-    if constexpr (std::is_signed_v<T>) {
+    using U = std::make_unsigned_t<R>;
+    if constexpr (std::is_signed_v<R>) {
         const unsigned long long limit =
-            static_cast<unsigned long long>(std::numeric_limits<T>::max()) + (negative ? 1u : 0u);
+            static_cast<unsigned long long>(std::numeric_limits<R>::max()) + (negative ? 1u : 0u);
         if (overflow || magnitude > limit) {
-            out = negative ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+            out = negative ? std::numeric_limits<R>::min() : std::numeric_limits<R>::max();
             return false;
         }
-        out = negative ? static_cast<T>(-static_cast<long long>(magnitude))
-                       : static_cast<T>(magnitude);
+        out = negative ? static_cast<R>(-static_cast<long long>(magnitude))
+                       : static_cast<R>(magnitude);
     } else {
         if (overflow ||
             magnitude > static_cast<unsigned long long>(std::numeric_limits<U>::max())) {
-            out = std::numeric_limits<T>::max();
+            out = std::numeric_limits<R>::max();
             return false;
         }
         U value = static_cast<U>(magnitude);
-        out = negative ? static_cast<T>(U(0) - value) : static_cast<T>(value);
+        out = negative ? static_cast<R>(U(0) - value) : static_cast<R>(value);
     }
     return true;
 }
@@ -262,7 +279,7 @@ bool IsHexDigit(char c)
 template <typename T> bool AssignHex(CAny& value, unsigned long number)
 {
     if (T* target = AnyCast<T>(&value)) {
-        *target = static_cast<T>(number);
+        *target = static_cast<T>(static_cast<typename CTextRange<T>::Type>(number));
         return true;
     }
     return false;
@@ -283,7 +300,10 @@ bool AnyFromText(CAny& value, const std::string& text, const IValueConverter* co
     // Flags and ids may be written as "0x" followed by hexadecimal digits.
     if (text.size() >= 2 && text[0] == '0' && text[1] == 'x' &&
         (text.size() == 2 || IsHexDigit(text[2]))) {
+        // strtoul of a 32-bit unsigned long: larger numbers saturate.
         unsigned long number = std::strtoul(text.c_str() + 2, nullptr, 16);
+        if (number > 0xFFFFFFFFul)
+            number = 0xFFFFFFFFul;
         if (AssignHex<char>(value, number) || AssignHex<unsigned char>(value, number) ||
             AssignHex<short>(value, number) || AssignHex<unsigned short>(value, number) ||
             AssignHex<int>(value, number) || AssignHex<unsigned int>(value, number) ||

@@ -121,6 +121,56 @@ INSTANTIATE_TEST_SUITE_P(
                     UnsignedCase{"0xg", true, 0u}, UnsignedCase{"42", true, 42u},
                     UnsignedCase{" 7 ", true, 7u}, UnsignedCase{"", false, 0u}));
 
+// Hexadecimal numbers are read as a 32-bit unsigned long, which saturates.
+TEST(AnyFromText, HexBeyondThirtyTwoBitsSaturates)
+{
+    CAny value(5u);
+    ASSERT_TRUE(AnyFromText(value, "0x100000001", nullptr));
+    EXPECT_EQ(*AnyCast<unsigned int>(&value), 0xFFFFFFFFu);
+
+    CAny number(0L);
+    ASSERT_TRUE(AnyFromText(number, "0xFFFFFFFF", nullptr));
+    EXPECT_EQ(*AnyCast<long>(&number), -1L);
+}
+
+// long and unsigned long hold 32 bits in the files' texts, whatever the
+// width of long here.
+struct LongCase
+{
+    const char* text;
+    bool ok;
+    long value;
+};
+
+class AnyFromTextLong : public testing::TestWithParam<LongCase>
+{};
+
+TEST_P(AnyFromTextLong, ReadsWithinThirtyTwoBits)
+{
+    CAny value(7L);
+    EXPECT_EQ(AnyFromText(value, GetParam().text, nullptr), GetParam().ok);
+    ASSERT_EQ(value.Type(), typeid(long));
+    if (GetParam().ok) {
+        EXPECT_EQ(*AnyCast<long>(&value), GetParam().value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, AnyFromTextLong,
+                         testing::Values(LongCase{"2147483647", true, 2147483647L},
+                                         LongCase{"-2147483648", true, -2147483647L - 1},
+                                         LongCase{"2147483648", false, 0},
+                                         LongCase{"-2147483649", false, 0}));
+
+TEST(AnyFromText, UnsignedLongWrapsAndOverflowsAtThirtyTwoBits)
+{
+    CAny value(7UL);
+    ASSERT_TRUE(AnyFromText(value, "-1", nullptr));
+    EXPECT_EQ(*AnyCast<unsigned long>(&value), 0xFFFFFFFFUL);
+    ASSERT_TRUE(AnyFromText(value, "4294967295", nullptr));
+    EXPECT_EQ(*AnyCast<unsigned long>(&value), 0xFFFFFFFFUL);
+    EXPECT_FALSE(AnyFromText(value, "4294967296", nullptr));
+}
+
 TEST(AnyFromText, HexIsTakenIntoSignedIntegersToo)
 {
     CAny value(0);
