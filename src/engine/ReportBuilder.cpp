@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -109,14 +108,9 @@ double ShownNumber(const IResultSink& sink, int controlId)
 
 std::string FormatResult(float value)
 {
-    char buffer[64];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.3f", static_cast<double>(value));
-    if (length >= 0 && static_cast<std::size_t>(length) < sizeof buffer)
-        return buffer;
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.3f", static_cast<double>(value));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
+    // Through the formatter that keeps the decimal point whatever the process
+    // locale: the report reads the effective torque back from its field.
+    return SafeFormat("%.3f", {static_cast<double>(value)});
 }
 
 CReportBuilder::CReportBuilder(CDriveCalculator& calculator, IResultSink& sink)

@@ -1,8 +1,11 @@
 #include "engine/SafeFormat.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
+
+#include <locale.h>
 
 namespace Veltrano::Torvana {
 
@@ -19,6 +22,26 @@ int ReadNumber(const std::string& text, std::size_t& pos)
     return value;
 }
 
+// A GUI toolkit may take LC_NUMERIC from the environment; the numbers shown are
+// read back with a decimal point, so they are always written with one.
+class CClassicNumbers
+{
+public:
+    CClassicNumbers() : m_previous(uselocale(Classic())) {}
+    ~CClassicNumbers() { uselocale(m_previous); }
+    CClassicNumbers(const CClassicNumbers&) = delete;
+    CClassicNumbers& operator=(const CClassicNumbers&) = delete;
+
+private:
+    static locale_t Classic()
+    {
+        static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        return classic;
+    }
+
+    locale_t m_previous;
+};
+
 void AppendNumber(std::string& out, const std::string& flags, int width, int precision,
                   char conversion, double value)
 {
@@ -30,6 +53,7 @@ void AppendNumber(std::string& out, const std::string& flags, int width, int pre
         pattern += "." + std::to_string(std::min(precision, SafeFormatMaxWidth));
     pattern += conversion;
 
+    const CClassicNumbers classicNumbers;
     const int length = std::snprintf(nullptr, 0, pattern.c_str(), value);
     if (length <= 0)
         return;

@@ -14,7 +14,8 @@ namespace Veltrano::Torvana {
 // 'l' length modifier, which has no effect on these conversions. Each one takes
 // the next argument; when none is left it is copied as written. "%%" gives
 // "%". Anything else after a '%' (%s, %n, %d, %*f, ...) is copied as written
-// and takes no argument.
+// and takes no argument. Numbers are written with a decimal point whatever the
+// process locale.
 std::string SafeFormat(const std::string& format, std::span<const double> args);
 std::string SafeFormat(const std::string& format, std::initializer_list<double> args);
 

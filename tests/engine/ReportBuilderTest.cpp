@@ -1,5 +1,7 @@
 #include "engine/ReportBuilder.h"
 
+#include "CommaLocale.h"
+
 #include "engine/SafeFormat.h"
 #include "localisation/StringManager.h"
 
@@ -129,6 +131,24 @@ TEST_F(ReportBuilderTest, CleanMoveGivesEmptyReportAndOk)
     EXPECT_EQ(calc.MotionTime, 100);
     EXPECT_EQ(calc.EffectiveTorque, 0);
     EXPECT_EQ(phases[0].Errors.size(), 1u);
+}
+
+TEST_F(ReportBuilderTest, EffectiveTorqueIsWrittenAndReadBackWithAPointUnderACommaLocale)
+{
+    const CCommaLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    // 8.4715 Nm is above 90 % of 9.2 Nm (8.28 Nm); the 8 that the C library
+    // reads from "8,472" would not be.
+    motor.RatedLoadTorque = 9.2f;
+    phases = {MovingPhase()};
+    Build();
+    const std::string shown = sink.GetFieldText(FieldEffectiveTorque);
+    EXPECT_TRUE(shown == "8.471" || shown == "8.472") << shown;
+    EXPECT_EQ(sink.GetFieldText(FieldInertiaRatio), "2.500");
+    EXPECT_NE(sink.report.find(shown + " Nm"), std::string::npos) << sink.report;
+    EXPECT_NE(sink.report.find("9.200 Nm"), std::string::npos) << sink.report;
+    EXPECT_EQ(motor.SelectionResult, "ERROR_EFF");
 }
 
 TEST_F(ReportBuilderTest, SuspendedCalculationWritesNothingButClearsFlags)

@@ -1,5 +1,7 @@
 #include "engine/SafeFormat.h"
 
+#include "CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -66,6 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SafeFormat, LongOutputIsNotCutShort)
 {
     EXPECT_EQ(SafeFormat("%.0f", {1e300}).size(), 301u);
+}
+
+TEST(SafeFormat, WritesADecimalPointUnderACommaLocale)
+{
+    const CCommaLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    EXPECT_EQ(SafeFormat("max %.3f, is %.1e", {3000.5, 2.25}), "max 3000.500, is 2.2e+00");
 }
 
 } // namespace
