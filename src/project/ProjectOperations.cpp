@@ -58,12 +58,6 @@ CDriveRecords CProjectModel::DriveRecords()
             ActiveGearbox(), ActivePulley(), Phases,      Errors,   SteeringRack};
 }
 
-CDriveRecords CProjectModel::CycleRecords()
-{
-    return {BallScrew,   Calculation, DirectDrive, Conveyor, Motor,
-            UserGearbox, UserPulley,  Phases,      Errors,   SteeringRack};
-}
-
 CProjectRecords CProjectModel::FileRecords()
 {
     return {UserGearbox, UserPulley, Calculation, Conveyor, BallScrew, SteeringRack, Phases};
@@ -236,7 +230,7 @@ void EvaluateCycle(CProjectModel& model, CDriveCalculator& calculator, CReportBu
 {
     model.Calculation.MaxBeltSpeed = 0.0f;
     model.Calculation.MaxBeltForce = 0.0f;
-    model.Calculation.EffectiveTorque = calculator.CalculateCycle(model.CycleRecords());
+    model.Calculation.EffectiveTorque = calculator.CalculateCycle(model.DriveRecords());
     if (report != nullptr)
         report->ShowResults(model.Calculation);
     LoadPhase(model.Phases, model.PhaseIndex, model.Calculation);

@@ -48,10 +48,6 @@ struct CProjectModel
 
     // The records for an engine call, always with the active stages.
     CDriveRecords DriveRecords();
-    // The records for a cycle evaluation: the user's stages, switched on or
-    // not, as every cycle evaluation of the main window gets them; the
-    // effective torque must not depend on which command evaluated the cycle.
-    CDriveRecords CycleRecords();
     // The records a project file holds, always with the user's stages.
     CProjectRecords FileRecords();
 };
@@ -112,10 +108,9 @@ MotorListContent RefillMotorList(const IMotorManager& catalogue, CCalculationPar
 void LoadPhase(const std::vector<CRouteParameter>& phases, std::size_t index,
                CCalculationParameter& calculation);
 
-// The effective torque of the whole cycle (over CycleRecords) into the
-// calculation record, then the current phase back into it. Belt maxima are
-// cleared first, as the cycle recomputes them. report, when given, shows the
-// results.
+// The effective torque of the whole cycle into the calculation record, then
+// the current phase back into it. Belt maxima are cleared first, as the cycle
+// recomputes them. report, when given, shows the results.
 void EvaluateCycle(CProjectModel& model, CDriveCalculator& calculator,
                    CReportBuilder* report = nullptr);
 

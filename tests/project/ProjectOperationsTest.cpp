@@ -382,46 +382,26 @@ TEST(ProjectModel, AStageThatIsSwitchedOffReachesTheEngineAsItsNeutralRecord)
     EXPECT_EQ(&model.FileRecords().Gearbox, &model.UserGearbox);
 }
 
-TEST(EvaluateCycle, GivesTheCycleTheUsersStagesLikeEveryOtherCycleEvaluation)
+TEST(EvaluateCycle, AStageSwitchedOffDoesNotChangeTheEffectiveTorque)
 {
-    // A gearbox the user edited and then switched off: the window's other
-    // cycle evaluations (motor change, page change, Gear and Pulley boxes)
-    // hand the engine the user's stages, so this one must too, or the
-    // effective torque shown would depend on which edit came last.
-    auto makeModel = [] {
+    auto effectiveTorque = [](bool userGearboxEdited) {
         CProjectModel model;
         model.Conveyor.MassBand = 10;
         model.Conveyor.WheelDiameter = 50;
         model.Motor.RotorInertia = 1;
         model.Motor.RatedRevs = 3000;
         model.Phases = {Phase(100, 200, 1.0f, 0, 5.0f, 200)};
-        model.UserGearbox.Ratio = 10;
-        model.UserGearbox.Efficiency = 50;
-        model.UserPulley.Efficiency = 80;
-        return model;
+        if (userGearboxEdited) {
+            model.UserGearbox.Ratio = 10;
+            model.UserGearbox.Efficiency = 50;
+        }
+        CDriveCalculator calculator;
+        EvaluateCycle(model, calculator);
+        return model.Calculation.EffectiveTorque;
     };
-    CProjectModel expected = makeModel();
-    CDriveCalculator reference;
-    const CDriveRecords userStages{expected.BallScrew,   expected.Calculation, expected.DirectDrive,
-                                   expected.Conveyor,    expected.Motor,       expected.UserGearbox,
-                                   expected.UserPulley,  expected.Phases,      expected.Errors,
-                                   expected.SteeringRack};
-    const float userTorque = reference.CalculateCycle(userStages);
-
-    CProjectModel model = makeModel();
-    ASSERT_EQ(model.Calculation.Gearbox, 0u);
-    ASSERT_EQ(model.Calculation.Pulley, 0u);
-    CDriveCalculator calculator;
-    EvaluateCycle(model, calculator);
-    EXPECT_GT(model.Calculation.EffectiveTorque, 0.0f);
-    EXPECT_EQ(model.Calculation.EffectiveTorque, userTorque);
-
-    CProjectModel neutral = makeModel();
-    neutral.UserGearbox = CGearboxParameter();
-    neutral.UserPulley = CPulleyParameter();
-    CDriveCalculator other;
-    EvaluateCycle(neutral, other);
-    EXPECT_NE(neutral.Calculation.EffectiveTorque, userTorque);
+    const float plain = effectiveTorque(false);
+    EXPECT_GT(plain, 0.0f);
+    EXPECT_EQ(effectiveTorque(true), plain);
 }
 
 // ---------------------------------------------------------------------------
