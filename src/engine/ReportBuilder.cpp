@@ -190,7 +190,7 @@ void CReportBuilder::Run(const CDriveRecords& records)
         totalTime += calc.MotionTime;
         phase.Errors = records.Errors.Entries();
     }
-    if (!phases.empty() && totalTime > 0) {
+    if (totalTime > 0) {
         // The inertia ratio does not depend on the motion, so the value the
         // phases have just computed is shown rather than the one from before
         // this run, which would lag one change of motor or mechanism behind.
@@ -199,7 +199,9 @@ void CReportBuilder::Run(const CDriveRecords& records)
         calc.InertiaRatio = inertiaRatio;
         calc.EffectiveTorque = m_calculator.CalculateCycle(records);
         ShowResults(calc);
-    } else {
+    } else if (totalTime <= 0) {
+        // A total that is not a number (a phase time read as "nan") matches
+        // neither rule and leaves the effective torque as it was.
         calc.EffectiveTorque = 0;
     }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -228,6 +229,25 @@ TEST_F(ReportBuilderTest, PhaseWithoutMotionTimeIsNotADwellOnlyCycle)
     EXPECT_EQ(phases[0].Errors.front().code, ERR_NO_MOTION_TIME);
     EXPECT_EQ(sink.report, "");
     EXPECT_EQ(motor.SelectionResult, "OK");
+    EXPECT_EQ(sink.GetFieldText(FieldEffectiveTorque), "0.000");
+}
+
+TEST_F(ReportBuilderTest, TotalTimeThatIsNotANumberKeepsTheEffectiveTorque)
+{
+    CRouteParameter phase = MovingPhase();
+    phase.MotionTime = std::numeric_limits<float>::quiet_NaN();
+    phases = {phase};
+    calc.EffectiveTorque = 3;
+    Build();
+    // Neither "total > 0" (cycle) nor "total <= 0" (zero) applies.
+    EXPECT_EQ(sink.GetFieldText(FieldEffectiveTorque), "3.000");
+    EXPECT_EQ(sink.GetFieldText(FieldMaxTorque), "");
+}
+
+TEST_F(ReportBuilderTest, NoPhasesGiveAnEffectiveTorqueOfZero)
+{
+    calc.EffectiveTorque = 3;
+    Build();
     EXPECT_EQ(sink.GetFieldText(FieldEffectiveTorque), "0.000");
 }
 
