@@ -638,14 +638,6 @@ void CTorvanaDlg::OpenWindow()
 
 // ---------------------------------------------------------------- helpers
 
-CDriveRecords CTorvanaDlg::UserDriveRecords()
-{
-    return CDriveRecords{m_model.BallScrew,   m_model.Calculation, m_model.DirectDrive,
-                         m_model.Conveyor,    m_model.Motor,       m_model.UserGearbox,
-                         m_model.UserPulley,  m_model.Phases,      m_model.Errors,
-                         m_model.SteeringRack};
-}
-
 bool CTorvanaDlg::IsChecked(int id) const
 {
     auto* button = qobject_cast<QAbstractButton*>(Control(id));
@@ -890,7 +882,7 @@ void CTorvanaDlg::Recalculate()
         ReadFields();
         CReportBuilder::ClearCycleMaxima(c);
         if (m_motorChanged) {
-            c.EffectiveTorque = m_calculator.CalculateCycle(UserDriveRecords());
+            c.EffectiveTorque = m_calculator.CalculateCycle(DriveRecords());
             m_motorChanged = false;
         }
         float totalTime = 0;
@@ -1326,7 +1318,7 @@ void CTorvanaDlg::OnPageChanged()
     CCalculationParameter& c = m_model.Calculation;
     c.MaxBeltSpeed = 0;
     c.MaxBeltForce = 0;
-    c.EffectiveTorque = m_calculator.CalculateCycle(UserDriveRecords());
+    c.EffectiveTorque = m_calculator.CalculateCycle(DriveRecords());
     m_report.ShowResults(c);
     LoadPhase();
     Recalculate();
@@ -1489,7 +1481,7 @@ void CTorvanaDlg::OnGearClicked()
 
     c.MaxGearOutputRevs = m_model.ActivePulley().Ratio * c.LoadRevs;
     m_stepMessage = true;
-    c.EffectiveTorque = m_calculator.CalculateCycle(UserDriveRecords());
+    c.EffectiveTorque = m_calculator.CalculateCycle(DriveRecords());
     m_report.ShowResults(c);
     c.EffTorqueExceeded = c.EffectiveTorque > m_model.Motor.RatedLoadTorque;
     BuildReport();

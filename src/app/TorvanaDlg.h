@@ -144,7 +144,6 @@ private:
 
     // Helpers.
     CDriveRecords DriveRecords() { return m_model.DriveRecords(); }
-    CDriveRecords UserDriveRecords();
     void NormaliseField(int id);
     void EnableControl(int id, bool enable);
     void EnableGroup(const std::vector<int>& ids, bool enable);
