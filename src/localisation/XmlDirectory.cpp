@@ -28,11 +28,14 @@ bool ListEntries(const fs::path& directory, std::vector<CEntry>& entries)
         return false;
     }
     for (; it != fs::directory_iterator(); it.increment(error)) {
+        // The entry keeps the kind the listing reported; only a link costs a
+        // look-up, to see what it points to.
         std::error_code ignored;
-        fs::file_type type = it->symlink_status(ignored).type();
-        if (type == fs::file_type::symlink || type == fs::file_type::unknown ||
-            type == fs::file_type::none) {
-            type = it->status(ignored).type();
+        fs::file_type type = fs::file_type::unknown;
+        if (it->is_directory(ignored)) {
+            type = fs::file_type::directory;
+        } else if (it->is_regular_file(ignored)) {
+            type = fs::file_type::regular;
         }
         entries.push_back({it->path().filename().string(), type});
     }

@@ -18,11 +18,11 @@ bool CFile::Close()
 
 bool OpenRegularFile(const std::string& path, CFile& file, std::size_t& size)
 {
-    struct stat info;
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (path.empty())
         return false;
-    // O_NONBLOCK in case the path was swapped for a FIFO after the stat; the
-    // fstat below then refuses it.
+    // O_NONBLOCK so that opening a FIFO cannot block; the fstat below refuses
+    // anything that is not a regular file before a byte is read.
+    struct stat info;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;

@@ -248,20 +248,51 @@ private:
     std::string m_Reason;
 };
 
-CParserPtr CreateParser()
+// Creating a parser allocates its tables and buffer afresh; loading a
+// catalogue of thousands of small files spends a good share of its time on
+// that. So each thread keeps the parser of its last parse and resets it for
+// the next. A parse holds its parser exclusively: one started from inside a
+// callback simply creates another.
+thread_local CParserPtr t_SpareParser;
+
+// A parser that has buffered a large file keeps that buffer; don't hold on to it.
+constexpr std::size_t kSpareParserMaxInput = std::size_t{1} << 20;
+
+class CParserLease
 {
-    // Every file of the system is Latin-1; an encoding given here overrides
-    // whatever the document declares.
-    CParserPtr parser(XML_ParserCreate("ISO-8859-1"));
-    if (parser) {
-        // External entities are never read: no external entity handler is
-        // installed, and parameter entities (the external DTD subset
-        // included) are not parsed. Entity expansion in the internal subset
-        // stays under expat's amplification limit.
-        XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+public:
+    explicit CParserLease(std::size_t inputSize) : m_Keep(inputSize <= kSpareParserMaxInput)
+    {
+        m_Parser = std::move(t_SpareParser);
+        // Every file of the system is Latin-1; an encoding given here
+        // overrides whatever the document declares.
+        if (m_Parser && XML_ParserReset(m_Parser.get(), "ISO-8859-1") != XML_TRUE)
+            m_Parser.reset();
+        if (!m_Parser)
+            m_Parser.reset(XML_ParserCreate("ISO-8859-1"));
+        if (m_Parser) {
+            // External entities are never read: no external entity handler is
+            // installed, and parameter entities (the external DTD subset
+            // included) are not parsed. Entity expansion in the internal
+            // subset stays under expat's amplification limit.
+            XML_SetParamEntityParsing(m_Parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+        }
     }
-    return parser;
-}
+    ~CParserLease()
+    {
+        if (m_Keep && m_Parser && !t_SpareParser)
+            t_SpareParser = std::move(m_Parser);
+    }
+    CParserLease(const CParserLease&) = delete;
+    CParserLease& operator=(const CParserLease&) = delete;
+
+    XML_Parser get() const { return m_Parser.get(); }
+    explicit operator bool() const { return m_Parser != nullptr; }
+
+private:
+    CParserPtr m_Parser;
+    bool m_Keep;
+};
 
 void NoteFailure(bool quiet, const std::string& systemId, const std::string& what)
 {
@@ -292,7 +323,7 @@ bool ParseFileCore(const std::string& path, IPersistXML& target, bool quiet)
         NoteFailure(quiet, path, "cannot open as a regular file");
         return false;
     }
-    CParserPtr parser = CreateParser();
+    CParserLease parser(size);
     if (!parser) {
         NoteFailure(quiet, path, "out of memory");
         return false;
@@ -332,7 +363,7 @@ bool ParseTextCore(const char* data, std::size_t size, IPersistXML& target, bool
 {
     g_LastDiagnostic.clear();
     static const std::string kNoSystemId;
-    CParserPtr parser = CreateParser();
+    CParserLease parser(size);
     if (!parser) {
         NoteFailure(quiet, kNoSystemId, "out of memory");
         return false;
