@@ -46,11 +46,14 @@ void AppendNumber(std::string& out, const std::string& flags, int width, int pre
                   char conversion, double value)
 {
     // The format handed to snprintf is built here from validated parts only.
-    std::string pattern = "%" + flags;
+    std::string pattern(1, '%');
+    pattern += flags;
     if (width >= 0)
         pattern += std::to_string(std::min(width, SafeFormatMaxWidth));
-    if (precision >= 0)
-        pattern += "." + std::to_string(std::min(precision, SafeFormatMaxWidth));
+    if (precision >= 0) {
+        pattern += '.';
+        pattern += std::to_string(std::min(precision, SafeFormatMaxWidth));
+    }
     pattern += conversion;
 
     const CClassicNumbers classicNumbers;
