@@ -11,17 +11,21 @@ namespace Veltrano::Torvana {
 
 namespace {
 
-std::string Printf(const char* format, double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
-
-// Results are shown as the main window shows them.
+// Results are shown as the main window shows them ("%.3f"); to_chars gives the
+// same digits without the cost of printf, which matters for long cycles.
 std::string Fixed(float value)
 {
-    return Printf("%.3f", value);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                      std::chars_format::fixed, 3);
+    return std::string(buffer, result.ptr);
+}
+
+void AppendRight(std::string& out, const std::string& text, std::size_t width)
+{
+    if (text.size() < width)
+        out.append(width - text.size(), ' ');
+    out += text;
 }
 
 const char* OnOff(unsigned int flag)
@@ -218,10 +222,13 @@ void PhaseSection(std::string& out, const CProjectModel& model)
     std::size_t number = 0;
     for (const CRouteParameter& phase : model.Phases) {
         ++number;
-        std::snprintf(row, sizeof row, "  %5zu %11.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f\n",
-                      number, phase.Distance, phase.MotionTime, phase.MaxSpeed, phase.PreviousSpeed,
-                      phase.Acceleration, phase.AccelerationTime, phase.Force);
-        out += row;
+        out += "  ";
+        AppendRight(out, std::to_string(number), 5);
+        AppendRight(out, Fixed(phase.Distance), 12);
+        for (float value : {phase.MotionTime, phase.MaxSpeed, phase.PreviousSpeed,
+                            phase.Acceleration, phase.AccelerationTime, phase.Force})
+            AppendRight(out, Fixed(value), 11);
+        out += '\n';
         for (const ErrorEntry& entry : phase.Errors) {
             if (entry.code == ERR_NONE)
                 continue;
