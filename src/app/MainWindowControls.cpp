@@ -134,15 +134,22 @@ QWidget* MakeField(const SFieldRow& row, IEditNotify* owner, QWidget* parent)
     case K::Label:
         field = new QLabel(parent);
         break;
-    case K::Button:
-        field = new QPushButton(QString::fromUtf8(row.Button ? row.Button : "Change"), parent);
+    case K::Button: {
+        auto* button =
+            new QPushButton(QString::fromUtf8(row.Button ? row.Button : "Change"), parent);
+        // A button in the field column may be as narrow as the fields around
+        // it; the style's own minimum for text buttons is wider.
+        QLineEdit sample;
+        button->setMinimumWidth(CEditNegativeNumbers::NumberWidth(sample));
+        field = button;
         break;
+    }
     case K::None:
         return nullptr;
     }
     SetControlId(field, row.FieldId);
-    if (qobject_cast<QLineEdit*>(field))
-        field->setMinimumWidth(row.Kind == K::Text || row.Kind == K::ReadOnlyText ? 100 : 64);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->setMinimumWidth(CEditNegativeNumbers::NumberWidth(*edit));
     return field;
 }
 
@@ -175,7 +182,9 @@ void AddFieldRows(QGridLayout* grid, std::span<const SFieldRow> rows, IEditNotif
                                                         ? grid->itemAtPosition(line, 0)->widget()
                                                         : nullptr))
                 label->setBuddy(field);
-            grid->addWidget(field, line, 1);
+            // Names and texts take the unit's room when they have no unit.
+            const bool text = row.Kind == K::Text || row.Kind == K::ReadOnlyText;
+            grid->addWidget(field, line, 1, 1, text && row.UnitId == 0 ? 2 : 1);
         }
         if (row.UnitId != 0)
             grid->addWidget(MakeControl<QLabel>(row.UnitId, row.Unit, parent), line, 2);
@@ -196,8 +205,7 @@ QWidget* BuildFieldGroup(const SFieldGroup& group, IEditNotify* owner, QWidget* 
         box = new QWidget(parent);
     }
     auto* grid = new QGridLayout(box);
-    const int margin = group.Id != 0 ? 6 : 0;
-    grid->setContentsMargins(margin, group.Id != 0 ? 2 : 0, margin, group.Id != 0 ? 4 : 0);
+    grid->setContentsMargins(group.Id != 0 ? GroupMargins : QMargins());
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
     AddFieldRows(grid, group.Rows, owner, box);

@@ -7,6 +7,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QMargins>
 #include <QString>
 
 #include <span>
@@ -48,6 +49,10 @@ struct SFieldGroup
     const char* Caption;
     std::span<const SFieldRow> Rows;
 };
+
+// Inside a titled group: little room at the sides, so that the four columns of
+// the window fit a 1366 pixel wide screen with the longest captions.
+inline const QMargins GroupMargins{4, 2, 4, 4};
 
 // The tables of the main window.
 extern const SFieldGroup PulleyInputs;

@@ -260,8 +260,8 @@ QWidget* CTorvanaDlg::BuildPulleyGroup()
 {
     auto* group = MakeControl<QGroupBox>(1355, "Pulley", this);
     auto* layout = new QGridLayout(group);
-    layout->setContentsMargins(6, 2, 6, 4);
-    layout->setHorizontalSpacing(10);
+    layout->setContentsMargins(GroupMargins);
+    layout->setHorizontalSpacing(6);
 
     auto* head = new QHBoxLayout;
     auto* picture = new CStaticTransparentBitmap(group);
@@ -274,7 +274,7 @@ QWidget* CTorvanaDlg::BuildPulleyGroup()
 
     auto* method = MakeControl<QGroupBox>(1515, "Input method", group);
     auto* methodLayout = new QGridLayout(method);
-    methodLayout->setContentsMargins(6, 2, 6, 4);
+    methodLayout->setContentsMargins(GroupMargins);
     methodLayout->setVerticalSpacing(2);
     methodLayout->addWidget(MakeControl<QCheckBox>(1449, "Teeth1", method), 0, 0);
     methodLayout->addWidget(MakeControl<QCheckBox>(1450, "Teeth2", method), 0, 1);
@@ -291,7 +291,7 @@ QWidget* CTorvanaDlg::BuildGearboxGroup()
 {
     auto* group = MakeControl<QGroupBox>(1354, "Gearbox", this);
     auto* layout = new QVBoxLayout(group);
-    layout->setContentsMargins(6, 2, 6, 4);
+    layout->setContentsMargins(GroupMargins);
     auto* head = new QHBoxLayout;
     auto* picture = new CStaticTransparentBitmap(group);
     SetControlId(picture, 1012);
@@ -308,29 +308,31 @@ QWidget* CTorvanaDlg::BuildMotorGroup()
 {
     auto* group = MakeControl<QGroupBox>(1353, "Motor", this);
     auto* layout = new QVBoxLayout(group);
-    layout->setContentsMargins(6, 2, 6, 4);
+    layout->setContentsMargins(GroupMargins);
+    // The filters stand beside the picture, so that the motor list below
+    // gets the group's whole width for the long motor names.
     auto* head = new QHBoxLayout;
     auto* picture = new CStaticTransparentBitmap(group);
     SetControlId(picture, 1005);
     head->addWidget(picture);
-    auto* choice = new QVBoxLayout;
+    auto* filters = new QVBoxLayout;
+    filters->setSpacing(2);
+    for (auto [id, caption] :
+         {std::pair{1609, "48 V"}, {1604, "230 V"}, {1605, "400 V"}, {1042, "Brake"}})
+        filters->addWidget(MakeControl<QCheckBox>(id, caption, group));
+    head->addLayout(filters);
+    head->addStretch(1);
+    layout->addLayout(head);
+    auto* choice = new QHBoxLayout;
     auto* typeLabel = MakeControl<QLabel>(1358, "Type", group);
     m_motorList = new QComboBox(group);
     SetControlId(m_motorList, 1092);
     m_motorList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_motorList->setMinimumContentsLength(14);
     typeLabel->setBuddy(m_motorList);
-    choice->addStretch(1);
     choice->addWidget(typeLabel);
-    choice->addWidget(m_motorList);
-    head->addLayout(choice, 1);
-    layout->addLayout(head);
-    auto* filters = new QHBoxLayout;
-    for (auto [id, caption] :
-         {std::pair{1609, "48 V"}, {1604, "230 V"}, {1605, "400 V"}, {1042, "Brake"}})
-        filters->addWidget(MakeControl<QCheckBox>(id, caption, group));
-    filters->addStretch(1);
-    layout->addLayout(filters);
+    choice->addWidget(m_motorList, 1);
+    layout->addLayout(choice);
     layout->addWidget(BuildFieldGroup(MotorFields, this, group));
     layout->addStretch(1);
     return group;
@@ -340,7 +342,7 @@ QWidget* CTorvanaDlg::BuildResultGroup()
 {
     auto* group = MakeControl<QGroupBox>(1436, "Calculated results", this);
     auto* layout = new QHBoxLayout(group);
-    layout->setContentsMargins(6, 2, 6, 4);
+    layout->setContentsMargins(GroupMargins);
     layout->setSpacing(14);
     layout->addWidget(BuildFieldGroup(ResultTorques, this, group), 0, Qt::AlignTop);
     layout->addWidget(BuildFieldGroup(ResultInertia, this, group), 0, Qt::AlignTop);
@@ -725,10 +727,13 @@ void CTorvanaDlg::ExchangeText(int id, std::string& value, bool read)
 {
     QWidget* control = Control(id);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        if (read)
+        if (read) {
             value = edit->text().toLatin1().toStdString();
-        else
+        } else {
             edit->setText(Latin1(value));
+            // A name longer than the field reads from its beginning.
+            edit->setCursorPosition(0);
+        }
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
         if (read)
             value = label->text().toLatin1().toStdString();

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextEdit>
 
 #include <clocale>
@@ -107,6 +108,17 @@ QString CEditNegativeNumbers::FormatNumber(double value)
 {
     // QString::asprintf formats in the C locale whatever the process locale.
     return QString::asprintf("%.3f", value);
+}
+
+int CEditNegativeNumbers::NumberWidth(const QLineEdit& field)
+{
+    // Qt's line edit keeps 2 pixels of margin on either side of its text and
+    // one for the cursor, inside the style's frame.
+    constexpr int innerMargins = 2 * 2 + 1;
+    const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field);
+    const QMargins text = field.textMargins();
+    return field.fontMetrics().horizontalAdvance(QStringLiteral("0000.000")) + innerMargins +
+           2 * frame + text.left() + text.right();
 }
 
 double CEditNegativeNumbers::ParseNumber() const

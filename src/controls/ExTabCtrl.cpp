@@ -1,9 +1,35 @@
 #include "controls/ExTabCtrl.h"
 
+#include <QApplication>
+#include <QProxyStyle>
+
 namespace Veltrano::Torvana {
+
+namespace {
+
+// The styles leave generous room beside a tab's caption; the captions of the
+// mechanisms side by side must still fit above a page that is no wider than
+// its fields.
+class CCompactTabStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? value / 2 : value;
+    }
+};
+
+} // namespace
 
 CExTabCtrl::CExTabCtrl(QWidget* parent) : QTabBar(parent)
 {
+    auto* style = new CCompactTabStyle(QApplication::style()->name());
+    style->setParent(this);
+    setStyle(style);
     // Connected in the constructor, so this runs before any slot the window
     // connects later.
     connect(this, &QTabBar::currentChanged, this, &CExTabCtrl::ShowCurrentPage);

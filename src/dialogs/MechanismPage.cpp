@@ -92,7 +92,7 @@ CDlgMechanismPage::CDlgMechanismPage(const SPageLayout& layout, std::span<const 
     m_grid->setColumnStretch(0, 1);
     m_grid->setHorizontalSpacing(6);
 
-    const int editWidth = fontMetrics().horizontalAdvance(QStringLiteral("000000.000")) + 12;
+    int editWidth = 0;
     int row = 1;
     for (const SPageField& field : m_fields) {
         QLabel* label = AddLabel(field.LabelId);
@@ -102,6 +102,8 @@ CDlgMechanismPage::CDlgMechanismPage(const SPageLayout& layout, std::span<const 
         SetControlId(edit, field.EditId);
         edit->SetOwner(this);
         edit->setAlignment(Qt::AlignRight);
+        if (editWidth == 0)
+            editWidth = CEditNegativeNumbers::NumberWidth(*edit);
         edit->setMinimumWidth(editWidth);
         edit->setMaximumWidth(editWidth + editWidth / 2);
         edit->installEventFilter(this);
