@@ -49,6 +49,11 @@ bool IsEditField(const QObject* object)
            qobject_cast<const QTextEdit*>(object);
 }
 
+QIcon LoadProgramIcon()
+{
+    return QIcon(QStringLiteral(":/icons/torvana-256.png"));
+}
+
 void ShowStartFailure(unsigned textId)
 {
     // No language is loaded yet at this point, so the text is the fallback.
@@ -94,7 +99,8 @@ CTorvanaApp::CTorvanaApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("Veltrano"));
     setApplicationName(ProgramName());
-    setWindowIcon(QIcon(QStringLiteral(":/icons/torvana-256.png")));
+    m_icon = LoadProgramIcon();
+    setWindowIcon(m_icon);
     installEventFilter(&m_enterFilter);
 }
 
@@ -114,6 +120,15 @@ QString CTorvanaApp::ProgramName()
     static const QString name =
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     return name;
+}
+
+QIcon CTorvanaApp::ProgramIcon()
+{
+    // Decoding the picture is a noticeable part of the start; the application
+    // object decodes it once and its windows share that copy.
+    if (auto* app = qobject_cast<CTorvanaApp*>(QCoreApplication::instance()))
+        return app->m_icon;
+    return LoadProgramIcon();
 }
 
 std::string CTorvanaApp::MotorDirectory()

@@ -3,6 +3,7 @@
 // settings and the Enter-key filter that feeds the main window.
 
 #include <QApplication>
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -57,9 +58,12 @@ public:
     // Where the motor files and the language files live.
     static std::string MotorDirectory();
     static std::string LanguageDirectory();
+    // The program's icon, for the application and its windows.
+    static QIcon ProgramIcon();
 
 private:
     CEnterKeyFilter m_enterFilter;
+    QIcon m_icon;
 };
 
 } // namespace Veltrano::Torvana

@@ -582,7 +582,7 @@ void CTorvanaDlg::OpenWindow()
     m_chart->SetUp(*strings);
     calc.Version = kProjectVersion;
     m_forcedChange = false;
-    setWindowIcon(QIcon(QStringLiteral(":/icons/torvana-256.png")));
+    setWindowIcon(CTorvanaApp::ProgramIcon());
 
     CWindowTextService::Instance().SetLanguage(m_language);
     strings->SetCurrentLanguage(m_language);
