@@ -1948,11 +1948,11 @@ void CTorvanaDlg::ApplyLanguage(int command)
 
     // The default material is named in the language; a material of the
     // user's own keeps its name.
-    const std::string steel = strings->GetText(m_language, 1565, false);
+    const std::string steel = strings->GetText(m_language, DefaultMaterialTextId, false);
     for (std::string* material :
          {&m_model.UserPulley.Wheel1DensityName, &m_model.UserPulley.Wheel2DensityName,
           &m_model.NeutralPulley.Wheel1DensityName, &m_model.NeutralPulley.Wheel2DensityName})
-        if (*material == "Steel" || *material == "Stahl")
+        if (IsDefaultMaterialName(*material))
             *material = steel;
 
     m_model.Errors.LoadTexts();

@@ -14,17 +14,18 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <iterator>
+
 namespace Veltrano::Torvana {
 
 namespace {
 
 constexpr const char* DialogProperty = "torvanaDialog";
 
-// The two pulley wheels show the user's material name, which is no language
-// text; only the default material follows the language.
-constexpr int Wheel1MaterialLabel = 1335;
-constexpr int Wheel2MaterialLabel = 1338;
-constexpr unsigned DefaultMaterialText = 1565;
+// The pulley wheels and the ball screw show the user's material name, which is
+// no language text; only the default material follows the language.
+constexpr int MaterialLabels[] = {1335, 1338, 1351};
 // The speed captions carry the current ratios, built by the window itself.
 constexpr int GearSpeedCaption = 1323;
 constexpr int PulleySpeedCaption = 1325;
@@ -147,10 +148,10 @@ void CWindowTextService::ApplyToWindow(QWidget* window)
         return;
 
     IStringManager* strings = IStringManager::Instance();
-    if (id == Wheel1MaterialLabel || id == Wheel2MaterialLabel) {
-        const QString current = CurrentText(window);
-        if (current == QLatin1String("Steel") || current == QLatin1String("Stahl"))
-            SetText(window, WindowText(m_language, DefaultMaterialText));
+    if (std::find(std::begin(MaterialLabels), std::end(MaterialLabels), id) !=
+        std::end(MaterialLabels)) {
+        if (IsDefaultMaterialName(CurrentText(window).toStdString()))
+            SetText(window, WindowText(m_language, DefaultMaterialTextId));
         return;
     }
     SetText(window, QString::fromLatin1(strings->GetText(m_language, unsigned(id), false)));

@@ -364,6 +364,7 @@ void CDlgMechanismPage::ApplyTexts()
     for (const QPointer<QWidget>& control : m_tooltipControls)
         if (control)
             control->setToolTip(LanguageTooltip(ControlId(control)));
+    ApplyExtraTexts();
     // The group's title decides where its inside begins.
     UpdateGroupMargins();
 }

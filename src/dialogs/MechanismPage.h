@@ -124,6 +124,8 @@ protected:
     // Fields that are not rows of the table (the ball screw's material).
     virtual void WriteExtraFields() {}
     virtual bool ReadExtraFields() { return true; }
+    // Texts of controls that are not plain captions, after ApplyTexts.
+    virtual void ApplyExtraTexts() {}
     virtual void AfterAngleCommitted() {}
 
     // The grid rows below the table rows, for pages with extra controls.

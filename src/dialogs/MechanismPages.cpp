@@ -4,6 +4,7 @@
 #include "dialogs/DlgDensityChange.h"
 #include "dialogs/FieldText.h"
 #include "engine/DriveCalculator.h"
+#include "localisation/StringManager.h"
 #include "records/CalculationParameter.h"
 
 #include <QGridLayout>
@@ -284,6 +285,13 @@ bool CDlgBallScrew::ReadExtraFields()
     m_record.DensityValue = static_cast<float>(density);
     m_record.DensityName = m_materialLabel->text().toLatin1().toStdString();
     return true;
+}
+
+void CDlgBallScrew::ApplyExtraTexts()
+{
+    if (IsDefaultMaterialName(m_materialLabel->text().toStdString()))
+        m_materialLabel->setText(QString::fromLatin1(IStringManager::Instance()->GetText(
+            IStringManager::Instance()->CurrentLanguage(), DefaultMaterialTextId, false)));
 }
 
 bool CDlgBallScrew::DiffersFromPublished() const

@@ -119,6 +119,9 @@ protected:
     void CalculateMove() override;
     void WriteExtraFields() override;
     bool ReadExtraFields() override;
+    // The default material is named in the current language; a material the
+    // user named keeps its name. The record follows when the fields are read.
+    void ApplyExtraTexts() override;
     // The screw applies the brake rule at once, unlike the other two pages,
     // which wait for their tab to be selected again.
     void AfterAngleCommitted() override { ApplyBrakeRule(); }

@@ -129,4 +129,9 @@ std::string TooltipText(const std::string& language, std::uint32_t id)
     return TooltipText(*IStringManager::Instance(), language, id);
 }
 
+bool IsDefaultMaterialName(std::string_view name)
+{
+    return name == "Steel" || name == "Stahl";
+}
+
 } // namespace Veltrano::Torvana

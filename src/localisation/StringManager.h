@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,5 +71,11 @@ std::string TooltipText(const IStringManager& strings, const std::string& langua
 // The same on the process-wide store.
 std::string WindowText(const std::string& language, std::uint32_t id);
 std::string TooltipText(const std::string& language, std::uint32_t id);
+
+// The default material's name is a language text, yet the records and the
+// labels hold the name itself. These are the spellings the shipped languages
+// give it; any other name is the user's own and never translated.
+constexpr std::uint32_t DefaultMaterialTextId = 1565;
+bool IsDefaultMaterialName(std::string_view name);
 
 } // namespace Veltrano::Torvana

@@ -467,6 +467,44 @@ private Q_SLOTS:
         QVERIFY(german->isChecked() && !english->isChecked());
     }
 
+    void ballScrewMaterialFollowsLanguage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("default material") << "Stahl"
+                                          << "Steel";
+        QTest::newRow("user's material") << "Bronze"
+                                         << "Bronze";
+    }
+
+    void ballScrewMaterialFollowsLanguage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, english);
+        CDlgMechanismPage* page = m_window->Page(2);
+        m_window->Model().BallScrew.DensityName = name.toStdString();
+        page->WriteFields();
+        auto* label = qobject_cast<QLabel*>(FindControl(page, 1351));
+        QVERIFY(label);
+
+        m_window->MenuAction(4001)->trigger();
+        QCOMPARE(label->text(), english);
+        QCOMPARE(QString::fromStdString(m_window->Model().BallScrew.DensityName), english);
+        m_window->MenuAction(4002)->trigger();
+        QCOMPARE(label->text(), name);
+        QCOMPARE(QString::fromStdString(m_window->Model().BallScrew.DensityName), name);
+
+        // The text service, should it ever text the page, treats the label
+        // like the pulley's material labels.
+        CWindowTextService& service = CWindowTextService::Instance();
+        service.SetLanguage("English");
+        service.ApplyToDialog(page);
+        QCOMPARE(label->text(), english);
+        service.SetLanguage("German");
+        service.ApplyToDialog(page);
+        QCOMPARE(label->text(), name);
+    }
+
     void fitsSmallScreen()
     {
         // 1366 x 768 less a title bar and the window frame, in both languages.

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void TabLeavesPage_data();
     void TabLeavesPage();
     void TextsFollowLanguage();
+    void MaterialNameFollowsLanguage_data();
+    void MaterialNameFollowsLanguage();
     void ChangeDensityRewritesMaterial();
     void PaintsGroupColour_data();
     void PaintsGroupColour();
@@ -459,6 +461,46 @@ void CMechanismPagesTest::TextsFollowLanguage()
     QCOMPARE(text(1491), QStringLiteral("Odd Weight of the load"));
     // The material label shows the screw's material, not a caption.
     QCOMPARE(text(1351), QStringLiteral("Bronze"));
+}
+
+void CMechanismPagesTest::MaterialNameFollowsLanguage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("German default to English") << "Stahl"
+                                               << "English"
+                                               << "Steel";
+    QTest::newRow("English default to another language") << "Steel"
+                                                         << "Odd"
+                                                         << "Odd Steel";
+    QTest::newRow("default in its own language") << "Steel"
+                                                 << "English"
+                                                 << "Steel";
+    QTest::newRow("user's material") << "Bronze"
+                                     << "Odd"
+                                     << "Bronze";
+    QTest::newRow("only the exact spelling is the default") << "steel"
+                                                            << "Odd"
+                                                            << "steel";
+}
+
+void CMechanismPagesTest::MaterialNameFollowsLanguage()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, language);
+    QFETCH(QString, shown);
+    SPageFixture f(Screw, false);
+    f.Screw.DensityName = name.toStdString();
+    f.Page->WriteFields();
+
+    IStringManager::Instance()->SetCurrentLanguage(language.toStdString());
+    f.Page->ApplyTexts();
+    QCOMPARE(FindControlAs<QLabel>(f.Page, 1351)->text(), shown);
+    // The record takes the name over with the next reading of the fields.
+    QVERIFY(f.Page->ReadFields());
+    QCOMPARE(QString::fromStdString(f.Screw.DensityName), shown);
 }
 
 void CMechanismPagesTest::ChangeDensityRewritesMaterial()
