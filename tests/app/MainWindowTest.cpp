@@ -10,14 +10,19 @@
 #include "controls/EditNegativeNumbers.h"
 #include "controls/ExTabCtrl.h"
 #include "controls/Messages.h"
+#include "controls/MyChartCtrl.h"
 #include "dialogs/MechanismPage.h"
 #include "localisation/StringManager.h"
+#include "project/ProjectOperations.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -96,6 +101,36 @@ private:
         Commit(1111, QStringLiteral("5"));
         Commit(1115, QStringLiteral("20"));
         Commit(1110, QStringLiteral("2"));
+    }
+
+    // A project into the window the way the Open command of a later version
+    // will bring it: records, motor list, fields, cycle, then the phase count.
+    void LoadProject(const char* path)
+    {
+        CProjectModel& model = m_window->Model();
+        QVERIFY(ReadProject(path, model));
+        CDriveCalculator calculator;
+        const MotorListContent motors =
+            PrepareEvaluation(model, calculator, *IMotorManager::Instance());
+        auto* list = Find<QComboBox>(1092);
+        {
+            const QSignalBlocker blocker(list);
+            list->clear();
+            for (const std::string& name : motors.Names)
+                list->addItem(QString::fromLatin1(name));
+            list->setCurrentIndex(motors.Selected);
+        }
+        for (int machine = 0; machine < 3; ++machine)
+            m_window->Page(machine)->WriteFields();
+        m_window->TabControl()->setCurrentIndex(int(model.Calculation.Machine));
+        m_window->WriteFields();
+        QCoreApplication::processEvents();
+        m_window->EvaluateCycle();
+        m_window->RefreshDisplay();
+        QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_window->PhaseCount(), int(model.Phases.size()));
     }
 
 private Q_SLOTS:
@@ -503,6 +538,68 @@ private Q_SLOTS:
         service.SetLanguage("German");
         service.ApplyToDialog(page);
         QCOMPARE(label->text(), name);
+    }
+
+    // Every text a user can see, in both shipped languages, on every page:
+    // a missing id shows "Kein Text", a missing language "Keine Language", an
+    // empty text "------".
+    void noMissingTexts()
+    {
+        QStringList missing;
+        auto check = [&](const char* language, const QString& where, const QString& text) {
+            for (const char* marker : {"Kein Text", "Keine Language", "------"})
+                if (text.contains(QLatin1String(marker)))
+                    missing << QStringLiteral("%1 %2: %3").arg(language, where, text);
+        };
+        auto checkMenu = [&](const char* language, const QMenu* menu, auto& self) -> void {
+            for (const QAction* action : menu->actions()) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                check(language, QStringLiteral("menu item %1").arg(action->data().toInt()),
+                      action->text());
+                if (action->menu())
+                    self(language, action->menu(), self);
+            }
+        };
+        // Results, selection result and report carry language texts too.
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        for (auto [command, language] : {std::pair{4002, "German"}, {4001, "English"}}) {
+            m_window->MenuAction(command)->trigger();
+            check(language, QStringLiteral("title"), m_window->windowTitle());
+            check(language, QStringLiteral("speed axis"), m_window->Chart()->yAxis->label());
+            check(language, QStringLiteral("time axis"), m_window->Chart()->xAxis->label());
+            for (const QAction* top : m_window->menuBar()->actions()) {
+                check(language, QStringLiteral("menu %1").arg(top->data().toInt()), top->text());
+                checkMenu(language, top->menu(), checkMenu);
+            }
+            for (int tab = 0; tab < m_window->TabControl()->count(); ++tab) {
+                m_window->TabControl()->setCurrentIndex(tab);
+                QCoreApplication::processEvents();
+                check(language, QStringLiteral("tab %1").arg(tab),
+                      m_window->TabControl()->tabText(tab));
+                for (const QWidget* widget : m_window->findChildren<QWidget*>()) {
+                    if (!widget->isVisibleTo(m_window.get()))
+                        continue;
+                    const QString where = QStringLiteral("%1 %2").arg(
+                        QString::fromLatin1(widget->metaObject()->className()),
+                        QString::number(ControlId(widget)));
+                    if (auto* label = qobject_cast<const QLabel*>(widget))
+                        check(language, where, label->text());
+                    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+                        check(language, where, button->text());
+                    if (auto* group = qobject_cast<const QGroupBox*>(widget))
+                        check(language, where, group->title());
+                    if (auto* edit = qobject_cast<const QLineEdit*>(widget))
+                        check(language, where, edit->text());
+                    if (auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+                        check(language, where, text->toPlainText());
+                    check(language, where + QStringLiteral(" tooltip"), widget->toolTip());
+                    check(language, where + QStringLiteral(" name"), widget->accessibleName());
+                }
+            }
+        }
+        missing.removeDuplicates();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 
     void fitsSmallScreen()
