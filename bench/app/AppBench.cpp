@@ -2,6 +2,7 @@
 // whole processes on the offscreen platform, and one committed entry of the
 // main window with a 100-phase cycle loaded, up to the repainted window.
 
+#include "BenchSupport.h"
 #include "RatioMain.h"
 
 #include "app/TorvanaApp.h"
@@ -22,79 +23,35 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 using namespace Veltrano::Torvana;
-
-extern char** environ;
 
 namespace {
 
 constexpr int kPhaseCount = 100;
 constexpr double kFrameMs = 16.0;
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // One temporary directory for the run: the settings stores of the spawned
 // programs and of this process, and the long-cycle project.
 struct CScratch
 {
-    fs::path Directory;
-    fs::path ChildSettings;
-    fs::path OwnSettings;
-    fs::path LongCycle;
+    Veltrano::Bench::CScratchDirectory Directory{"torvana-bench-app"};
+    fs::path ChildSettings = Directory.Path() / "child-config";
+    fs::path OwnSettings = Directory.Path() / "own-config";
+    fs::path LongCycle = Directory.Path() / "long.xml";
 
     CScratch()
     {
-        char pattern[] = "/tmp/torvana-bench-app-XXXXXX";
-        Directory = mkdtemp(pattern);
-        ChildSettings = Directory / "child-config";
-        OwnSettings = Directory / "own-config";
         fs::create_directories(ChildSettings);
         fs::create_directories(OwnSettings);
-        WriteLongCycle();
-    }
-    ~CScratch()
-    {
-        std::error_code ignored;
-        fs::remove_all(Directory, ignored);
-    }
-
-    // The conveyor example with its four phases (ramp up, constant speed,
-    // ramp down, dwell) repeated to the wanted length.
-    void WriteLongCycle()
-    {
-        const std::string example = ReadAll(fs::path(TORVANA_EXAMPLES_DIR) / "conveyor.xml");
-        const std::size_t first = example.find("\t<Route");
-        const std::size_t end = example.find("</Parameter>");
-        const std::string routes = example.substr(first, end - first);
-        const std::string closing = "\t</Route>\r\n";
-        std::vector<std::string> phases;
-        for (std::size_t at = 0; at < routes.size();) {
-            const std::size_t next = routes.find(closing, at) + closing.size();
-            phases.push_back(routes.substr(at, next - at));
-            at = next;
-        }
-        std::string text = example.substr(0, first);
-        for (int i = 0; i < kPhaseCount; ++i)
-            text += phases[static_cast<std::size_t>(i) % phases.size()];
-        text += "</Parameter>\r\n";
-        LongCycle = Directory / "long.xml";
-        std::ofstream(LongCycle, std::ios::binary) << text;
+        Veltrano::Bench::WriteFile(
+            LongCycle, Veltrano::Bench::RepeatConveyorCycle(
+                           fs::path(TORVANA_EXAMPLES_DIR) / "conveyor.xml", kPhaseCount));
     }
 };
 
@@ -126,35 +83,17 @@ std::vector<std::string> ChildEnvironment()
 }
 
 // Starts the program and waits for it to end; false unless it exited with 0.
-// cpuMs, when given, receives the child's user and system time, which a busy
-// machine inflates far less than the wall-clock time.
 bool RunToShownWindow(const char* program, double* cpuMs = nullptr)
 {
     static std::vector<std::string> environment = ChildEnvironment();
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string path = program;
-    char* argv[] = {path.data(), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return false;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (cpuMs) {
-        auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-        *cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    static std::vector<char*> envp = [] {
+        std::vector<char*> pointers;
+        for (std::string& entry : environment)
+            pointers.push_back(entry.data());
+        pointers.push_back(nullptr);
+        return pointers;
+    }();
+    return Veltrano::Bench::RunQuietly({program}, envp.data(), cpuMs);
 }
 
 void RunStartups(benchmark::State& state, const char* program)

@@ -2,76 +2,31 @@
 // Start-up and loading the configuration should dominate a run, so that the
 // evaluation itself, even of a long cycle, adds next to nothing.
 
+#include "BenchSupport.h"
 #include "RatioMain.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
-
-namespace fs = std::filesystem;
-
-extern char** environ;
 
 namespace {
 
+using Veltrano::Bench::fs::path;
+
 constexpr int kLongCycle = 1000;
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Projects built from the conveyor example: its records, and its four phases
-// (ramp up, constant speed, ramp down, dwell) repeated to the wanted length.
+// Projects built from the conveyor example, in the program's own file layout.
 struct CScratch
 {
-    fs::path Directory;
-    fs::path OnePhase;
-    fs::path LongCycle;
+    Veltrano::Bench::CScratchDirectory Directory{"torvana-bench-cli"};
+    path OnePhase = Directory.Path() / "one.xml";
+    path LongCycle = Directory.Path() / "long.xml";
 
     CScratch()
     {
-        char pattern[] = "/tmp/torvana-bench-cli-XXXXXX";
-        Directory = mkdtemp(pattern);
-        const std::string example = ReadAll(fs::path(TORVANA_EXAMPLES_DIR) / "conveyor.xml");
-        const std::size_t first = example.find("\t<Route");
-        const std::size_t end = example.find("</Parameter>");
-        const std::string head = example.substr(0, first);
-        const std::string routes = example.substr(first, end - first);
-        const std::string closing = "\t</Route>\r\n";
-        std::vector<std::string> phases;
-        for (std::size_t at = 0; at < routes.size();) {
-            const std::size_t next = routes.find(closing, at) + closing.size();
-            phases.push_back(routes.substr(at, next - at));
-            at = next;
-        }
-        OnePhase = Write("one.xml", head, phases, 1);
-        LongCycle = Write("long.xml", head, phases, kLongCycle);
-    }
-    ~CScratch()
-    {
-        std::error_code ignored;
-        fs::remove_all(Directory, ignored);
-    }
-
-    fs::path Write(const char* name, const std::string& head,
-                   const std::vector<std::string>& phases, int count) const
-    {
-        std::string text = head;
-        for (int i = 0; i < count; ++i)
-            text += phases[static_cast<std::size_t>(i) % phases.size()];
-        text += "</Parameter>\r\n";
-        const fs::path path = Directory / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        const path example = path(TORVANA_EXAMPLES_DIR) / "conveyor.xml";
+        Veltrano::Bench::WriteFile(OnePhase, Veltrano::Bench::RepeatConveyorCycle(example, 1));
+        Veltrano::Bench::WriteFile(LongCycle,
+                                   Veltrano::Bench::RepeatConveyorCycle(example, kLongCycle));
     }
 };
 
@@ -82,27 +37,12 @@ const CScratch& Scratch()
 }
 
 // One evaluation as a script runs it; false when it did not exit with 0.
-bool Evaluate(const fs::path& project)
+bool Evaluate(const path& project)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::string program = TORVANA_CLI_PATH;
-    std::string command = "evaluate";
-    std::string path = project.string();
-    std::string json = "--json";
-    char* argv[] = {program.data(), command.data(), path.data(), json.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return Veltrano::Bench::RunQuietly({TORVANA_CLI_PATH, "evaluate", project.string(), "--json"});
 }
 
-void RunEvaluations(benchmark::State& state, const fs::path& project)
+void RunEvaluations(benchmark::State& state, const path& project)
 {
     for (auto _ : state) {
         if (!Evaluate(project)) {

@@ -1,6 +1,7 @@
 // Loading and saving a large project against a bare expat parse of the same
 // bytes, and reading a large motor catalogue against bare parsing of its files.
 
+#include "BenchSupport.h"
 #include "RatioMain.h"
 
 #include "catalogue/MotorManager.h"
@@ -40,18 +41,13 @@ struct CProject
     }
 };
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Veltrano::Bench::ReadAll;
 
 // Scratch files live for the whole run in one temporary directory.
 struct CScratch
 {
-    fs::path Directory;
+    Veltrano::Bench::CScratchDirectory Temporary{"torvana-bench"};
+    fs::path Directory = Temporary.Path();
     fs::path ProjectPath;
     std::string ProjectBytes;
     fs::path MotorDirectory;
@@ -59,15 +55,8 @@ struct CScratch
 
     CScratch()
     {
-        char pattern[] = "/tmp/torvana-bench-XXXXXX";
-        Directory = mkdtemp(pattern);
         WriteProject();
         WriteMotors();
-    }
-    ~CScratch()
-    {
-        std::error_code ignored;
-        fs::remove_all(Directory, ignored);
     }
 
     void WriteProject()
