@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QTextEdit>
 
+#include <clocale>
 #include <memory>
 
 namespace Veltrano::Torvana {
@@ -97,6 +98,10 @@ bool CEnterKeyFilter::eventFilter(QObject* watched, QEvent* event)
 
 CTorvanaApp::CTorvanaApp(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // Qt has just adopted the locale of the environment. The core reads and
+    // writes numbers with the C library and always means a decimal point, as
+    // the project files and the language files do.
+    std::setlocale(LC_NUMERIC, "C");
     setOrganizationName(QStringLiteral("Veltrano"));
     setApplicationName(ProgramName());
     m_icon = LoadProgramIcon();
