@@ -91,6 +91,9 @@ CDlgMechanismPage::CDlgMechanismPage(const SPageLayout& layout, std::span<const 
     m_grid->addWidget(m_picture, 0, 0, 1, 3, Qt::AlignHCenter);
     m_grid->setColumnStretch(0, 1);
     m_grid->setHorizontalSpacing(6);
+    // Rows as close as the main window's, so that the tallest page keeps its
+    // picture whole beside the drive-train groups.
+    m_grid->setVerticalSpacing(2);
 
     int editWidth = 0;
     int row = 1;
@@ -160,6 +163,8 @@ void CDlgMechanismPage::FinishOpening()
     // A taller page keeps its rows together below the picture.
     m_grid->setRowStretch(m_grid->rowCount(), 1);
     m_picture->LoadPicture(m_layout.BitmapId, CStaticTransparentBitmap::DefaultTransparent);
+    // A picture is drawn whole or not at all.
+    m_picture->setMinimumSize(m_picture->sizeHint());
     ApplyTexts();
 }
 

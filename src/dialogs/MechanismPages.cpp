@@ -8,6 +8,7 @@
 #include "records/CalculationParameter.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -206,11 +207,15 @@ CDlgBallScrew::CDlgBallScrew(CBallScrewParameter& record, CPulleyParameter& pull
     QGridLayout* grid = GetFieldGrid();
     const int row = GetNextFreeRow();
 
-    // The material row: the label shows the material's name, not a caption.
+    // The material row: the label shows the material's name, not a caption,
+    // and the button to change it stands beside the name, which keeps the
+    // page short enough for its picture.
     m_materialLabel = new QLabel(this);
     SetControlId(m_materialLabel, MaterialLabelId);
     AddTooltipControl(m_materialLabel);
-    grid->addWidget(m_materialLabel, row, 0);
+    auto* material = new QHBoxLayout;
+    material->addWidget(m_materialLabel, 1);
+    grid->addLayout(material, row, 0);
 
     m_densityField = new QLineEdit(this);
     SetControlId(m_densityField, DensityFieldId);
@@ -227,7 +232,7 @@ CDlgBallScrew::CDlgBallScrew(CBallScrewParameter& record, CPulleyParameter& pull
     m_changeButton = new QPushButton(this);
     SetControlId(m_changeButton, ChangeButtonId);
     AddTextControl(m_changeButton, true);
-    grid->addWidget(m_changeButton, row + 1, 1);
+    material->addWidget(m_changeButton);
     connect(m_changeButton, &QPushButton::clicked, this, &CDlgBallScrew::ChangeDensity);
 
     m_record.LoadMass = 0.0f;
