@@ -11,6 +11,7 @@
 #include "controls/ExTabCtrl.h"
 #include "controls/Messages.h"
 #include "controls/MyChartCtrl.h"
+#include "controls/StaticTransparentBitmap.h"
 #include "dialogs/MechanismPage.h"
 #include "localisation/StringManager.h"
 #include "project/ProjectOperations.h"
@@ -602,6 +603,29 @@ private Q_SLOTS:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 
+    // On the smallest screen the window is meant for, every picture is drawn
+    // whole: the tallest page and the groups leave their pictures the room.
+    void picturesWholeOnSmallScreen()
+    {
+        m_window->resize(1366, 728);
+        for (int tab = 0; tab < m_window->TabControl()->count(); ++tab) {
+            m_window->TabControl()->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            for (const auto* picture : m_window->findChildren<CStaticTransparentBitmap*>()) {
+                if (!picture->isVisibleTo(m_window.get()))
+                    continue;
+                const QSize size = picture->GetPicture().size();
+                QVERIFY2(picture->width() >= size.width() && picture->height() >= size.height(),
+                         qPrintable(QStringLiteral("picture %1 is %2 x %3 of %4 x %5")
+                                        .arg(ControlId(picture))
+                                        .arg(picture->width())
+                                        .arg(picture->height())
+                                        .arg(size.width())
+                                        .arg(size.height())));
+            }
+        }
+    }
+
     void fitsSmallScreen()
     {
         // 1366 x 768 less a title bar and the window frame, in both languages.
@@ -614,27 +638,26 @@ private Q_SLOTS:
         }
     }
 
-    // Not a check: pictures of the window for a person to look at, written
-    // when TORVANA_SCREENSHOT_DIR names a directory.
+    // Not a check: pictures of the window with the conveyor example entered,
+    // for a person to look at, written when TORVANA_SCREENSHOT_DIR names a
+    // directory.
     void screenshots()
     {
         const QString directory = qEnvironmentVariable("TORVANA_SCREENSHOT_DIR");
         if (directory.isEmpty())
             QSKIP("TORVANA_SCREENSHOT_DIR not set");
-        m_window->resize(1366, 720);
-        auto* page = m_window->Page(0);
-        for (auto [id, text] : {std::pair{1200, "12"}, {1197, "40"}, {1198, "0.8"}, {1199, "2"}}) {
-            auto* edit = qobject_cast<CEditNegativeNumbers*>(FindControl(page, id));
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, QString::fromLatin1(text));
-            QTest::keyClick(edit, Qt::Key_Return);
+        m_window->resize(1366, 728);
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        // The example names its materials in English; a switch of language
+        // names them in the language shown.
+        for (auto [command, file] : {std::pair{4001, "en"}, {4002, "de"}}) {
+            m_window->MenuAction(command)->trigger();
+            // New captions resize the groups one nesting level per pass of
+            // the event loop.
+            QTest::qWait(100);
+            QVERIFY(m_window->grab().save(
+                QStringLiteral("%1/main-window-%2.png").arg(directory, QLatin1String(file))));
         }
-        QCoreApplication::processEvents();
-        QVERIFY(m_window->grab().save(directory + QStringLiteral("/main-german.png")));
-        m_window->MenuAction(4001)->trigger();
-        QCoreApplication::processEvents();
-        QVERIFY(m_window->grab().save(directory + QStringLiteral("/main-english.png")));
     }
 };
 
