@@ -27,17 +27,31 @@ class CCollectingReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                // In seconds: benchmarks of one run may report in different units.
-                m_Times[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            // In seconds: benchmarks of one run may report in different units.
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            // With --benchmark_repetitions the median stands for the benchmark.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_Medians[run.run_name.str()] = seconds;
+            else if (run.run_type == Run::RT_Iteration)
+                m_Times[run.benchmark_name()] = seconds;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    const std::map<std::string, double>& Times() const { return m_Times; }
+    std::map<std::string, double> Times() const
+    {
+        std::map<std::string, double> times = m_Times;
+        for (const auto& [name, seconds] : m_Medians)
+            times[name] = seconds;
+        return times;
+    }
 
 private:
     std::map<std::string, double> m_Times;
+    std::map<std::string, double> m_Medians;
 };
 
 inline int RunWithRatios(int argc, char** argv, const std::vector<CRatio>& ratios)
@@ -52,9 +66,10 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<CRatio>& ratio
     bool allMet = true;
     std::printf("\n%-60s %8s %8s\n", "ratio", "measured", "limit");
     for (const CRatio& ratio : ratios) {
-        auto n = reporter.Times().find(ratio.Numerator);
-        auto d = reporter.Times().find(ratio.Denominator);
-        if (n == reporter.Times().end() || d == reporter.Times().end() || d->second <= 0) {
+        const std::map<std::string, double> times = reporter.Times();
+        auto n = times.find(ratio.Numerator);
+        auto d = times.find(ratio.Denominator);
+        if (n == times.end() || d == times.end() || d->second <= 0) {
             std::printf("%-60s %8s %8.2f\n", ratio.What.c_str(), "n/a", ratio.Limit);
             continue;
         }

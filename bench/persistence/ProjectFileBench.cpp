@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,16 +175,26 @@ void BM_CatalogueBareExpatParse(benchmark::State& state)
 }
 BENCHMARK(BM_CatalogueBareExpatParse)->Unit(benchmark::kMillisecond);
 
+// The program loads its catalogue once, at start, into an empty catalogue;
+// each round does the same, and the old catalogue is freed outside the timing.
 void BM_CatalogueLoad(benchmark::State& state)
 {
     const std::string directory = Scratch().MotorDirectory.string();
+    std::size_t motors = 0;
     for (auto _ : state) {
-        if (!IMotorManager::Instance()->Load(directory))
+        state.PauseTiming();
+        auto catalogue = std::make_unique<CMotorManager>();
+        state.ResumeTiming();
+        if (!catalogue->Load(directory))
             state.SkipWithError("catalogue load failed");
+        state.PauseTiming();
+        std::vector<std::string> names;
+        catalogue->GetMotorNames(names);
+        motors = names.size();
+        catalogue.reset();
+        state.ResumeTiming();
     }
-    std::vector<std::string> names;
-    IMotorManager::Instance()->GetMotorNames(names);
-    if (names.size() != kMotorCount)
+    if (motors != kMotorCount)
         state.SkipWithError("catalogue incomplete");
 }
 BENCHMARK(BM_CatalogueLoad)->Unit(benchmark::kMillisecond);
