@@ -1,0 +1,24 @@
+#pragma once
+// Measurement hook for the start-up benchmark: installed on the application,
+// it ends the program as soon as its first window has been exposed, and so
+// painted. The benchmark's minimal baseline program ends the same way.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWindow>
+
+namespace Veltrano::Torvana {
+
+class CQuitWhenShown : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && qobject_cast<QWindow*>(watched) &&
+            static_cast<QWindow*>(watched)->isExposed())
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+} // namespace Veltrano::Torvana
