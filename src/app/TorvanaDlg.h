@@ -134,7 +134,7 @@ private:
     bool CheckEfficiency(float& efficiency, float previous, bool& titleSetFlag, int fieldId);
     void SetSpeedCaptions(bool gearOn);
 
-    // Events of 7.6.
+    // What the user does in the window.
     void OnPageChanged();
     void OnEditEnter(QWidget* field);
     void OnTabSelected(int index);
