@@ -1130,17 +1130,6 @@ void CTorvanaDlg::TakeSavedCopies()
     m_savedPhases = m_model.Phases;
 }
 
-void CTorvanaDlg::RestoreSavedCopies()
-{
-    m_model.Calculation = m_savedCalculation;
-    m_model.UserGearbox = m_savedGearbox;
-    m_model.UserPulley = m_savedPulley;
-    m_model.BallScrew = m_savedBallScrew;
-    m_model.Conveyor = m_savedConveyor;
-    m_model.SteeringRack = m_savedRack;
-    m_model.Phases = m_savedPhases;
-}
-
 // ---------------------------------------------------------------- committed fields
 
 void CTorvanaDlg::OnNumberCommitted(CEditNegativeNumbers*, int controlId)

@@ -51,7 +51,6 @@ public:
     CExTabCtrl* TabControl() const { return m_tabs; }
     CMyChartCtrl* Chart() const { return m_chart; }
     QAction* MenuAction(int commandId) const;
-    QMenu* LanguageMenu() const { return m_languageMenu; }
     const std::string& LanguageName() const { return m_language; }
     const QString& ProjectPath() const { return m_projectPath; }
     bool IsForcedChange() const { return m_forcedChange; }
@@ -75,7 +74,6 @@ public:
     void UpdateTitleMarker();
     bool IsProjectUnchanged() const;
     void TakeSavedCopies();
-    void RestoreSavedCopies();
 
     // Language command 4001 + position.
     void ApplyLanguage(int command);

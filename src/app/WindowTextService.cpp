@@ -95,14 +95,6 @@ void CWindowTextService::Unregister(QWidget* dialog)
     }
 }
 
-bool CWindowTextService::IsRegistered(const QWidget* dialog) const
-{
-    for (const QPointer<QWidget>& entry : m_dialogs)
-        if (entry.data() == dialog)
-            return true;
-    return false;
-}
-
 void CWindowTextService::ApplyAll()
 {
     // A window destroyed without unregistering leaves a null entry; it is

@@ -26,7 +26,6 @@ public:
     // Removes the first entry of dialog; every window that registers calls
     // this before it goes away.
     void Unregister(QWidget* dialog);
-    bool IsRegistered(const QWidget* dialog) const;
 
     void ApplyAll();
     // The dialog itself and its controls. A control inside another window
