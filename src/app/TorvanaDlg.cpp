@@ -584,10 +584,7 @@ void CTorvanaDlg::OpenWindow()
     m_forcedChange = false;
     setWindowIcon(CTorvanaApp::ProgramIcon());
 
-    CWindowTextService::Instance().SetLanguage(m_language);
-    strings->SetCurrentLanguage(m_language);
     CWindowTextService::Instance().ApplyToDialog(this);
-    TranslateMenu();
 
     // The stages start switched off.
     calc.Gearbox = 0;
