@@ -671,18 +671,14 @@ bool CDriveCalculator::CalculatePulley(const CDriveRecords& r)
 
     const float P = p.Ratio;
     const float s = p.Stitch;
-    if (P <= 0.0f || (s <= 0.0f && p.Diameter1 != 1 && p.Diameter2 != 1)) {
-        p.ClearResults();
+    if (P <= 0.0f || (s <= 0.0f && p.Diameter1 != 1 && p.Diameter2 != 1))
         return false;
-    }
     const float z1 = p.Wheel1Teeth;
     if (z1 > 0.0f) {
         p.Wheel2Teeth = z1 * P;
     } else {
-        if (p.Wheel1Diameter <= 0.0f) {
-            p.ClearResults();
+        if (p.Wheel1Diameter <= 0.0f)
             return false;
-        }
         if (p.Wheel2Diameter == 0.0f)
             p.Wheel2Diameter = P * p.Wheel1Diameter;
     }
