@@ -55,11 +55,6 @@ public:
     void UpdateCycleStatus(const CDriveRecords& records);
     static void ClearResults(CCalculationParameter& calculation,
                              CCalculationParameter& directDrive);
-
-    bool InCycle() const { return m_inCycle; }
-
-private:
-    bool m_inCycle = false;
 };
 
 } // namespace Veltrano::Torvana
