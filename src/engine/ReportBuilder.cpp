@@ -256,7 +256,6 @@ void CReportBuilder::Run(const CDriveRecords& records)
             return code != ERR_NONE && code != ERR_MECHANISM_LENGTH &&
                    code != ERR_PULLEY_INCOMPLETE && code != ERR_NO_MOTION_TIME;
         });
-    report.clear();
     // Compared as shown, the way the user reads it.
     const double shownEffectiveTorque = ShownNumber(m_sink, FieldEffectiveTorque);
     if (shownEffectiveTorque > static_cast<double>(motor.RatedLoadTorque * 0.9f)) {
