@@ -1,5 +1,6 @@
 #include "project/ProjectFile.h"
 
+#include "engine/ReportBuilder.h"
 #include "persistence/MetaInfoParser.h"
 #include "project/ParameterWriter.h"
 
@@ -18,15 +19,8 @@ CParameterWriter MakeWriter(const CProjectRecords& records)
 bool SaveProject(const std::string& path, const CProjectRecords& records)
 {
     CCalculationParameter& calculation = records.Calculation;
-    if (!records.Phases.empty()) {
-        const CRouteParameter& first = records.Phases.front();
-        calculation.Distance = first.Distance;
-        calculation.MotionTime = first.MotionTime;
-        calculation.MaxSpeed = first.MaxSpeed;
-        calculation.PreviousSpeed = first.PreviousSpeed;
-        calculation.AccelTime = first.AccelerationTime;
-        calculation.Acceleration = first.Acceleration;
-    }
+    if (!records.Phases.empty())
+        CReportBuilder::ApplyPhase(records.Phases.front(), calculation);
     calculation.Version = kProjectVersion;
     const CParameterWriter writer = MakeWriter(records);
     return Persistence::CMetaInfoParser::Instance()->WriteFile(path, writer);
