@@ -773,7 +773,9 @@ float CDriveCalculator::CalculateCycle(const CDriveRecords& r)
             return 0.0f;
         }
 
+        m_inCycle = true;
         CalculateMove(r);
+        m_inCycle = false;
 
         squareSum += c.SquaredTorqueTime;
         directSquareSum += d.SquaredTorqueTime;
@@ -840,7 +842,8 @@ void CDriveCalculator::UpdateCycleStatus(const CDriveRecords& r)
         }
     }
     CCalculationParameter& c = r.Calculation;
-    c.EffectiveTorque = CalculateCycle(r);
+    if (!m_inCycle)
+        c.EffectiveTorque = CalculateCycle(r);
     // The thermal check keeps a 10 % margin to the rated load torque.
     if (static_cast<double>(c.EffectiveTorque) >
         static_cast<double>(r.Motor.RatedLoadTorque) * 0.9) {

@@ -55,6 +55,11 @@ public:
     void UpdateCycleStatus(const CDriveRecords& records);
     static void ClearResults(CCalculationParameter& calculation,
                              CCalculationParameter& directDrive);
+
+    bool InCycle() const { return m_inCycle; }
+
+private:
+    bool m_inCycle = false;
 };
 
 } // namespace Veltrano::Torvana
