@@ -1127,6 +1127,19 @@ void CTorvanaDlg::TakeSavedCopies()
     m_savedPhases = m_model.Phases;
 }
 
+// Undoes a load that failed half-way: the project as it was last loaded,
+// saved or created.
+void CTorvanaDlg::RestoreSavedCopies()
+{
+    m_model.Calculation = m_savedCalculation;
+    m_model.UserGearbox = m_savedGearbox;
+    m_model.UserPulley = m_savedPulley;
+    m_model.BallScrew = m_savedBallScrew;
+    m_model.Conveyor = m_savedConveyor;
+    m_model.SteeringRack = m_savedRack;
+    m_model.Phases = m_savedPhases;
+}
+
 // ---------------------------------------------------------------- committed fields
 
 void CTorvanaDlg::OnNumberCommitted(CEditNegativeNumbers*, int controlId)

@@ -74,6 +74,7 @@ public:
     void UpdateTitleMarker();
     bool IsProjectUnchanged() const;
     void TakeSavedCopies();
+    void RestoreSavedCopies();
 
     // Language command 4001 + position.
     void ApplyLanguage(int command);

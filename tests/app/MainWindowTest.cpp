@@ -200,6 +200,69 @@ private Q_SLOTS:
         QCOMPARE(m_window->LanguageName(), std::string("German"));
     }
 
+    // What counts as a change of the project: edits of the compared values
+    // mark the title, the pulley's spacing and names do not, and a switched-off
+    // stage's efficiency at the default counts as its saved 100 %.
+    void changeDetection_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("nothing") << 0 << false;
+        QTest::newRow("pulley spacing") << 1 << false;
+        QTest::newRow("pulley ratio") << 2 << true;
+        QTest::newRow("gearbox off, efficiency at default") << 3 << false;
+        QTest::newRow("gearbox off, other efficiency") << 4 << true;
+        QTest::newRow("conveyor load mass") << 5 << true;
+        QTest::newRow("phase list only") << 6 << false;
+    }
+
+    void changeDetection()
+    {
+        QFETCH(int, edit);
+        QFETCH(bool, changed);
+        CProjectModel& model = m_window->Model();
+        model.UserGearbox.Efficiency = 100.0f;
+        m_window->TakeSavedCopies();
+        m_window->UpdateTitleMarker();
+        const QString cleanTitle = m_window->windowTitle();
+        QVERIFY(!cleanTitle.endsWith(QLatin1Char('*')));
+
+        switch (edit) {
+        case 1:
+            model.UserPulley.Spacing += 10.0f;
+            break;
+        case 2:
+            model.UserPulley.Ratio = 2.5f;
+            break;
+        case 3:
+            model.UserGearbox.Efficiency = Calc().DefaultEfficiency;
+            break;
+        case 4:
+            model.UserGearbox.Efficiency = 80.0f;
+            break;
+        case 5:
+            model.Conveyor.MassBand += 1.0f;
+            break;
+        case 6:
+            model.Phases.push_back(CRouteParameter());
+            break;
+        default:
+            break;
+        }
+        QCOMPARE(m_window->IsProjectUnchanged(), !changed);
+        m_window->UpdateTitleMarker();
+        QCOMPARE(m_window->windowTitle().endsWith(QLatin1Char('*')), changed);
+        m_window->UpdateTitleMarker();
+        QCOMPARE(m_window->windowTitle().count(QLatin1Char('*')), changed ? 1 : 0);
+
+        // A failed load goes back to the saved state, phases included.
+        m_window->RestoreSavedCopies();
+        QVERIFY(m_window->IsProjectUnchanged());
+        QCOMPARE(model.Phases.size(), std::size_t(1));
+        m_window->UpdateTitleMarker();
+        QCOMPARE(m_window->windowTitle(), cleanTitle);
+    }
+
     void enterAndEscape()
     {
         CEnterCounter counter;
