@@ -1,0 +1,328 @@
+// Seeded random projects and randomly damaged files: a project must survive
+// save and load unchanged, and no damaged file may crash or hang the loader.
+
+#include "common/Any.h"
+#include "localisation/StringManager.h"
+#include "project/ProjectFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+using namespace Veltrano::Torvana;
+using Veltrano::Common::AnyCast;
+using Veltrano::Common::CAny;
+using Veltrano::Common::IPropertyContainer;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+const fs::path kExample = fs::path(TORVANA_TEST_DATA_DIR) / "projects" / "example.xml";
+
+// The distributions of <random> differ between standard libraries; these keep
+// a failure reproducible from its seed everywhere.
+std::uint32_t Below(std::mt19937& rng, std::uint32_t bound)
+{
+    return static_cast<std::uint32_t>(rng() % bound);
+}
+
+double Unit(std::mt19937& rng)
+{
+    return static_cast<double>(rng()) / 4294967296.0;
+}
+
+float RandomFloat(std::mt19937& rng)
+{
+    const float sign = Below(rng, 2) == 0 ? 1.0f : -1.0f;
+    switch (Below(rng, 10)) {
+    case 0:
+        return 0.0f;
+    case 1:
+        return sign * static_cast<float>(Below(rng, 10000));
+    case 2: // magnitudes a drive's data really has
+        return static_cast<float>(sign * std::pow(10.0, -6.0 + 12.0 * Unit(rng)));
+    case 3: // down to the smallest subnormals
+        return static_cast<float>(sign * std::pow(10.0, -45.0 + 9.0 * Unit(rng)));
+    case 4: // up to the largest finite float
+        return static_cast<float>(sign * std::pow(10.0, 30.0 + 8.5 * Unit(rng)));
+    case 5: {
+        const float edges[] = {FLT_MAX, FLT_MIN, FLT_TRUE_MIN, FLT_EPSILON, 1e-7f, 999999.5f};
+        return sign * edges[Below(rng, std::size(edges))];
+    }
+    default:
+        return static_cast<float>(sign * 1000.0 * Unit(rng));
+    }
+}
+
+// Never empty: an empty text is left out of the file on purpose.
+std::string RandomText(std::mt19937& rng)
+{
+    static const std::string kSpecial = "\"&<>'\n\r\t ";
+    std::string text(1 + Below(rng, 40), ' ');
+    for (char& c : text) {
+        switch (Below(rng, 4)) {
+        case 0:
+            c = kSpecial[Below(rng, static_cast<std::uint32_t>(kSpecial.size()))];
+            break;
+        case 1:
+            c = static_cast<char>(0xA0 + Below(rng, 0x60));
+            break;
+        default:
+            c = static_cast<char>(0x20 + Below(rng, 0x5F));
+        }
+    }
+    return text;
+}
+
+// One project's records, as the main window holds them.
+struct TProject
+{
+    CGearboxParameter Gearbox;
+    CPulleyParameter Pulley;
+    CCalculationParameter Calculation;
+    CConveyorParameter Conveyor;
+    CBallScrewParameter BallScrew;
+    CSteeringRackParameter Rack;
+    std::vector<CRouteParameter> Phases;
+
+    CProjectRecords Records()
+    {
+        return {Gearbox, Pulley, Calculation, Conveyor, BallScrew, Rack, Phases};
+    }
+
+    std::vector<IPropertyContainer*> Containers()
+    {
+        std::vector<IPropertyContainer*> all = {&Gearbox,  &Pulley,    &Calculation,
+                                                &Conveyor, &BallScrew, &Rack};
+        for (CRouteParameter& phase : Phases)
+            all.push_back(&phase);
+        return all;
+    }
+};
+
+// Every property of every record gets a random value of its type, so that a
+// property added later is covered without touching this test.
+void Randomise(TProject& project, std::mt19937& rng)
+{
+    project.Phases.resize(1 + Below(rng, 50));
+    for (IPropertyContainer* record : project.Containers()) {
+        for (int i = 0; i < record->GetCount(); ++i) {
+            const int id = record->GetIdAt(i);
+            CAny value;
+            ASSERT_TRUE(record->GetValue(id, value));
+            CAny next;
+            if (value.Type() == typeid(float))
+                next = CAny(RandomFloat(rng));
+            else if (value.Type() == typeid(int))
+                next = CAny(static_cast<int>(rng()));
+            else if (value.Type() == typeid(unsigned int))
+                next = CAny(static_cast<unsigned int>(rng()));
+            else if (value.Type() == typeid(std::string))
+                next = CAny(RandomText(rng));
+            else
+                FAIL() << "no random values for the type of property " << id;
+            ASSERT_TRUE(record->SetValue(id, next)) << id;
+        }
+    }
+}
+
+std::vector<std::vector<CAny>> Values(TProject& project)
+{
+    std::vector<std::vector<CAny>> all;
+    for (IPropertyContainer* record : project.Containers()) {
+        std::vector<CAny>& values = all.emplace_back();
+        for (int i = 0; i < record->GetCount(); ++i)
+            record->GetValue(record->GetIdAt(i), values.emplace_back());
+    }
+    return all;
+}
+
+// What a value saved to a file reads back as: floats through their text form,
+// texts with what XML makes of them. Line ends are written as character
+// references and survive; a tab is written as it is, and attribute value
+// normalisation turns it into a space.
+CAny AfterReload(const CAny& saved)
+{
+    if (const float* f = AnyCast<float>(&saved)) {
+        CAny read(0.0f);
+        EXPECT_TRUE(Veltrano::Common::AnyFromText(read, Veltrano::Common::FloatToText(*f), nullptr))
+            << *f;
+        return read;
+    }
+    if (const std::string* s = AnyCast<std::string>(&saved)) {
+        std::string text = *s;
+        std::replace(text.begin(), text.end(), '\t', ' ');
+        return CAny(text);
+    }
+    return saved;
+}
+
+// Quotes in values are written as "&quot;", so every quote of a file opens
+// or closes a value.
+std::string WithValueTabsAsSpaces(std::string bytes)
+{
+    bool inValue = false;
+    for (char& c : bytes) {
+        if (c == '"')
+            inValue = !inValue;
+        else if (c == '\t' && inValue)
+            c = ' ';
+    }
+    return bytes;
+}
+
+std::string Describe(const CAny& value)
+{
+    std::string text;
+    Veltrano::Common::AnyToText(text, value, nullptr);
+    return text;
+}
+
+class ProjectRobustness : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(IStringManager::Instance()->SetCurrentLanguage("English"));
+        std::string pattern = (fs::temp_directory_path() / "torvana-robust-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_Dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_Dir); }
+
+    fs::path m_Dir;
+};
+
+TEST_F(ProjectRobustness, RandomProjectsSurviveSaveAndLoad)
+{
+    std::mt19937 rng(20240611u);
+    const fs::path first = m_Dir / "first.xml";
+    const fs::path second = m_Dir / "second.xml";
+    // Each save syncs the file and its directory to disk, which dominates the
+    // run time; a hundred projects keep it within a few seconds.
+    for (int n = 0; n < 100; ++n) {
+        SCOPED_TRACE("project " + std::to_string(n));
+        TProject saved;
+        Randomise(saved, rng);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(SaveProject(first.string(), saved.Records()));
+        // Saving stamps the version and copies the first phase into the
+        // calculation; what was written is the state after that.
+        const std::vector<std::vector<CAny>> written = Values(saved);
+
+        TProject loaded;
+        bool versionChanged = true;
+        ASSERT_TRUE(LoadProject(first.string(), loaded.Records(), versionChanged));
+        EXPECT_FALSE(versionChanged);
+        ASSERT_EQ(loaded.Phases.size(), saved.Phases.size());
+        const std::vector<std::vector<CAny>> read = Values(loaded);
+        ASSERT_EQ(read.size(), written.size());
+        for (std::size_t r = 0; r < written.size(); ++r) {
+            ASSERT_EQ(read[r].size(), written[r].size());
+            for (std::size_t p = 0; p < written[r].size(); ++p) {
+                const CAny expected = AfterReload(written[r][p]);
+                EXPECT_TRUE(read[r][p] == expected)
+                    << "record " << r << ", property " << p << ": wrote \""
+                    << Describe(written[r][p]) << "\", read \"" << Describe(read[r][p]) << "\"";
+            }
+        }
+
+        // Saved again, the project must give the bytes of the first file but
+        // for the tabs within values, which came back as spaces.
+        ASSERT_TRUE(SaveProject(second.string(), loaded.Records()));
+        const std::string bytes = ReadBytes(first);
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_EQ(ReadBytes(second), WithValueTabsAsSpaces(bytes));
+    }
+}
+
+std::string Mutate(std::string bytes, std::mt19937& rng)
+{
+    static const char* const kInserts[] = {"<", "&", "]]>", "<!DOCTYPE x [<!ENTITY a 'b'>]>",
+                                           "&a;"};
+    const int count = 1 + static_cast<int>(Below(rng, 4));
+    for (int m = 0; m < count; ++m) {
+        const std::uint32_t size = static_cast<std::uint32_t>(bytes.size());
+        const std::uint32_t at = Below(rng, size + 1);
+        switch (Below(rng, 7)) {
+        case 0:
+            if (at < size)
+                bytes[at] = static_cast<char>(bytes[at] ^ (1u << Below(rng, 8)));
+            break;
+        case 1:
+            bytes.insert(bytes.begin() + at, static_cast<char>(Below(rng, 256)));
+            break;
+        case 2:
+            bytes.erase(at, 1 + Below(rng, 16));
+            break;
+        case 3:
+            bytes.resize(at);
+            break;
+        case 4: {
+            const std::uint32_t length = Below(rng, size - at + 1);
+            const std::string slice = bytes.substr(at, length);
+            bytes.insert(Below(rng, size + 1), slice);
+            break;
+        }
+        default: {
+            const char* insert = kInserts[Below(rng, std::size(kInserts))];
+            // A document type only counts before the root; give it that chance.
+            const std::size_t afterHeader = bytes.find('\n');
+            const bool early =
+                insert[1] == '!' && Below(rng, 2) == 0 && afterHeader != std::string::npos;
+            bytes.insert(early ? afterHeader + 1 : at, insert);
+        }
+        }
+    }
+    return bytes;
+}
+
+TEST_F(ProjectRobustness, DamagedFilesNeitherCrashNorHang)
+{
+    const std::string original = ReadBytes(kExample);
+    ASSERT_GT(original.size(), 100u);
+    std::mt19937 rng(7919u);
+    const fs::path path = m_Dir / "damaged.xml";
+    int accepted = 0;
+    for (int n = 0; n < 2000; ++n) {
+        // A fresh file each time: truncating and rewriting one file makes
+        // ext4 flush it to disk on every close, which multiplies the run time.
+        fs::remove(path);
+        WriteBytes(path, Mutate(original, rng));
+        TProject project;
+        bool versionChanged = false;
+        if (LoadProject(path.string(), project.Records(), versionChanged)) {
+            ++accepted;
+            EXPECT_FALSE(project.Phases.empty()) << "mutation " << n;
+        }
+    }
+    // Flipped bits in values or names still make a document; if nothing is
+    // accepted, the mutations no longer reach the loader's successful path.
+    EXPECT_GT(accepted, 0);
+}
+
+} // namespace
