@@ -122,7 +122,14 @@ void EscapeXml(const std::string& value, std::string& out)
             out += "&gt;";
             break;
         default:
-            out += c;
+            // XML cannot hold the other control characters in any form, not
+            // even as references: written as they are, they would make the
+            // whole file unreadable. A stray one (pasted into a comment, say)
+            // becomes "?", as characters the reader cannot keep do.
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+                out += '?';
+            else
+                out += c;
         }
     }
 }

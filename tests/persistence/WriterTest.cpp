@@ -132,7 +132,11 @@ INSTANTIATE_TEST_SUITE_P(Table, EscapeXmlTest,
                                                     "a&quot;b&lt;c&amp;d&apos;e&gt;f&#10;"},
                                          EscapeCase{"\r\n", "&#13;&#10;"}, EscapeCase{"\t", "\t"},
                                          EscapeCase{"\xE4\xFF", "\xE4\xFF"}, EscapeCase{"", ""},
-                                         EscapeCase{"&amp;", "&amp;amp;"}));
+                                         EscapeCase{"&amp;", "&amp;amp;"},
+                                         // No form of these is allowed in XML.
+                                         EscapeCase{"a\x0B"
+                                                    "b\x01\x1F",
+                                                    "a?b??"}));
 
 } // namespace
 } // namespace Veltrano::Persistence

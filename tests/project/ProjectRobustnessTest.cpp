@@ -80,7 +80,7 @@ float RandomFloat(std::mt19937& rng)
 // Never empty: an empty text is left out of the file on purpose.
 std::string RandomText(std::mt19937& rng)
 {
-    static const std::string kSpecial = "\"&<>'\n\r\t ";
+    static const std::string kSpecial = std::string("\"&<>'\n\r\t \x0B\x1F\x01", 12);
     std::string text(1 + Below(rng, 40), ' ');
     for (char& c : text) {
         switch (Below(rng, 4)) {
@@ -175,6 +175,10 @@ CAny AfterReload(const CAny& saved)
     if (const std::string* s = AnyCast<std::string>(&saved)) {
         std::string text = *s;
         std::replace(text.begin(), text.end(), '\t', ' ');
+        // Control characters XML cannot hold are saved as "?".
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r')
+                c = '?';
         return CAny(text);
     }
     return saved;
