@@ -275,22 +275,6 @@ void ResultSection(std::string& out, const CCliResultSink& sink)
 
 } // namespace
 
-void CCliResultSink::SetFieldText(int controlId, const std::string& text)
-{
-    m_Fields[controlId] = text;
-}
-
-std::string CCliResultSink::GetFieldText(int controlId) const
-{
-    auto it = m_Fields.find(controlId);
-    return it == m_Fields.end() ? std::string() : it->second;
-}
-
-void CCliResultSink::ShowSelectionResult(const std::string& text)
-{
-    m_Fields[FieldSelectionResult] = text;
-}
-
 std::string Latin1ToUtf8(const std::string& text)
 {
     std::string out;
@@ -369,6 +353,17 @@ void AppendNumber(std::string& out, float value)
     out.append(buffer, result.ptr);
 }
 
+// A field's text as the number it shows, in the C locale.
+double ParseShownNumber(const std::string& text)
+{
+    double value = 0.0;
+    const char* first = text.data();
+    while (first != text.data() + text.size() && *first == ' ')
+        ++first;
+    const auto result = std::from_chars(first, text.data() + text.size(), value);
+    return result.ec == std::errc() ? value : std::nan("");
+}
+
 void AppendMember(std::string& out, const char* key, float value)
 {
     out += '"';
@@ -379,13 +374,76 @@ void AppendMember(std::string& out, const char* key, float value)
 
 } // namespace
 
-std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink)
+std::string FormatRepair(const CRepair& repair)
+{
+    return repair.Element + " " + repair.Attribute + ": read \"" + repair.ValueRead +
+           "\", used \"" + repair.ValueUsed + "\"";
+}
+
+std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
+                       const CRepairList& repairs)
 {
     std::string out;
     out.reserve(1024 + model.Phases.size() * 256);
     out += "{\n";
     out += "  \"status\": " + JsonString(model.Motor.SelectionResult) + ",\n";
     out += "  \"report\": " + JsonString(sink.Report()) + ",\n";
+
+    out += "  \"warnings\": [";
+    const char* warningSeparator = "\n";
+    for (const CRepair& repair : repairs) {
+        out += warningSeparator;
+        out += "    {\"element\": " + JsonString(repair.Element) +
+               ", \"attribute\": " + JsonString(repair.Attribute) +
+               ", \"read\": " + JsonString(repair.ValueRead) +
+               ", \"used\": " + JsonString(repair.ValueUsed) + "}";
+        warningSeparator = ",\n";
+    }
+    out += repairs.empty() ? "],\n" : "\n  ],\n";
+
+    // The results as the fields show them, as numbers with their units.
+    struct CResult
+    {
+        const char* Key;
+        int Field;
+        const char* Unit;
+    };
+    static constexpr CResult kResults[] = {
+        {"EffectiveTorque", FieldEffectiveTorque, "Nm"},
+        {"MaxTorque", FieldMaxTorque, "Nm"},
+        {"AccelTorque", FieldAccelTorque, "Nm"},
+        {"FrictionTorque", FieldFrictionTorque, "Nm"},
+        {"LiftTorque", FieldLiftTorque, "Nm"},
+        {"LoadInertia", FieldLoadInertia, "kgcm2"},
+        {"InertiaRatio", FieldInertiaRatio, ""},
+        {"MechanicalPower", FieldMechanicalPower, "kW"},
+        {"MaxMotorRevs", FieldMotorRevs, "rpm"},
+        {"MeanMotorRevs", FieldMeanMotorRevs, "rpm"},
+        {"MaxGearOutputRevs", FieldGearOutputRevs, "rpm"},
+        {"MaxPulleyOutputRevs", FieldPulleyOutputRevs, "rpm"},
+        {"MaxGearRatio", FieldMaxGearRatio, ""},
+        {"MaxBeltSpeed", FieldBeltSpeed, "m/s"},
+        {"MaxBeltForce", FieldBeltForce, "N"},
+        {"RotorInertia", FieldRotorInertia, "kgcm2"},
+        {"RestCurrent", FieldRestCurrent, "A"},
+    };
+    out += "  \"results\": {";
+    const char* resultSeparator = "\n";
+    for (const CResult& result : kResults) {
+        out += resultSeparator;
+        out += "    \"";
+        out += result.Key;
+        out += "\": {\"value\": ";
+        const std::string text = sink.GetFieldText(result.Field);
+        const double value = ParseShownNumber(text);
+        if (text.empty() || !std::isfinite(value))
+            out += "null";
+        else
+            AppendNumber(out, static_cast<float>(value));
+        out += ", \"unit\": " + JsonString(result.Unit) + "}";
+        resultSeparator = ",\n";
+    }
+    out += "\n  },\n";
 
     out += "  \"fields\": {";
     const char* separator = "\n";

@@ -11,34 +11,24 @@
 
 namespace Veltrano::Torvana {
 
-// Stands in for the main window's fields: keeps the last text of every field
-// the report routine wrote.
-class CCliResultSink final : public IResultSink
-{
-public:
-    void SetFieldText(int controlId, const std::string& text) override;
-    std::string GetFieldText(int controlId) const override;
-    void SetReportText(const std::string& text) override { m_Report = text; }
-    void ShowSelectionResult(const std::string& text) override;
-
-    // Field id to its last text, ascending by id.
-    const std::map<int, std::string>& Fields() const { return m_Fields; }
-    const std::string& Report() const { return m_Report; }
-
-private:
-    std::map<int, std::string> m_Fields;
-    std::string m_Report;
-};
+// Stands in for the main window's fields.
+using CCliResultSink = CResultCapture;
 
 std::string Latin1ToUtf8(const std::string& text);
 
 // A JSON string literal, quotes included, of a Latin-1 text.
 std::string JsonString(const std::string& latin1);
 
-// The evaluation as one JSON document (UTF-8): status, report text, field
+// The evaluation as one JSON document (UTF-8): status, report text, the
+// values the opening replaced, the results as numbers with units, field
 // texts, the motor's data and every phase with its messages. Numbers are
 // written as "%.9g", a value JSON cannot hold (infinite, NaN) as null.
-std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink);
+std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
+                       const CRepairList& repairs);
+
+// One line for a value the opening replaced: element, attribute, value read
+// and value used.
+std::string FormatRepair(const CRepair& repair);
 
 // The evaluation for a person to read (Latin-1): the project's inputs, the
 // phases with their messages, the results with units, status and report.

@@ -214,17 +214,26 @@ std::optional<int> LoadCatalogue(const COptions& options)
     return std::nullopt;
 }
 
-// Records constructed after the language is set; then the file as Open reads it.
-std::optional<int> ReadInto(const COptions& options, CProjectModel& model)
+void PrintRepairs(const CRepairList& repairs)
 {
-    model.Calculation.DefaultEfficiency = options.DefaultEfficiency;
-    model.Calculation.DefaultFrictionCoeff = options.DefaultFriction;
-    if (ReadProject(options.Files[0], model))
-        return std::nullopt;
+    for (const CRepair& repair : repairs)
+        PrintUtf8(stderr, "torvana-cli: warning: " + FormatRepair(repair) + "\n");
+}
+
+int ProjectUnreadable()
+{
     const std::string text = IStringManager::Instance()->GetText(
         IStringManager::Instance()->CurrentLanguage(), kTextProjectUnreadable, false);
     PrintUtf8(stderr, text + "\n");
     return kExitProjectUnreadable;
+}
+
+// Records constructed after the language is set; the settings the window
+// would take from its settings store.
+void ApplyDefaults(const COptions& options, CProjectModel& model)
+{
+    model.Calculation.DefaultEfficiency = options.DefaultEfficiency;
+    model.Calculation.DefaultFrictionCoeff = options.DefaultFriction;
 }
 
 int Evaluate(const COptions& options)
@@ -235,19 +244,18 @@ int Evaluate(const COptions& options)
         return *failed;
 
     CProjectModel model;
-    if (auto failed = ReadInto(options, model))
-        return *failed;
-
+    ApplyDefaults(options, model);
     CDriveCalculator calculator;
-    PrepareEvaluation(model, calculator, *IMotorManager::Instance());
-    calculator.CalculateMove(model.DriveRecords());
-    calculator.UpdateCycleStatus(model.DriveRecords());
     CCliResultSink sink;
     CReportBuilder report(calculator, sink);
-    report.BuildReport(model.DriveRecords());
+    CRepairList repairs;
+    if (!OpenProject(options.Files[0], model, calculator, report, *IMotorManager::Instance(), 0,
+                     &repairs))
+        return ProjectUnreadable();
+    PrintRepairs(repairs);
 
     if (options.Json) {
-        const std::string json = FormatJson(model, sink);
+        const std::string json = FormatJson(model, sink, repairs);
         std::fwrite(json.data(), 1, json.size(), stdout);
     } else {
         PrintUtf8(stdout, FormatTextReport(options.Files[0], model, sink));
@@ -257,13 +265,20 @@ int Evaluate(const COptions& options)
 
 int Convert(const COptions& options)
 {
-    // The catalogue plays no part in reading or writing a file.
+    // The motor is selected as opening the file in the window selects it, so
+    // that the file written is the one the window would save.
     if (auto failed = LoadLanguages(options))
+        return *failed;
+    if (auto failed = LoadCatalogue(options))
         return *failed;
 
     CProjectModel model;
-    if (auto failed = ReadInto(options, model))
-        return *failed;
+    ApplyDefaults(options, model);
+    CRepairList repairs;
+    if (!ReadProject(options.Files[0], model, &repairs))
+        return ProjectUnreadable();
+    SelectProjectMotor(model, *IMotorManager::Instance(), &repairs);
+    PrintRepairs(repairs);
     model.PhaseIndex = 0;
     LoadPhase(model.Phases, model.PhaseIndex, model.Calculation);
     if (!SaveProject(options.Files[1], model.FileRecords())) {

@@ -99,6 +99,10 @@ public:
     CPropertyContainerBase() = default;
     CPropertyContainerBase(const CPropertyContainerBase&) = default;
     CPropertyContainerBase& operator=(const CPropertyContainerBase&) = default;
+    // A record moved within a container (a phase list growing or shifting)
+    // takes its observers along instead of copying the set twice.
+    CPropertyContainerBase(CPropertyContainerBase&&) noexcept = default;
+    CPropertyContainerBase& operator=(CPropertyContainerBase&&) noexcept = default;
     ~CPropertyContainerBase() override { NotifyDestroyed(); }
 
     bool GetAuxValue(int, CAny&) const override { return false; }

@@ -162,6 +162,22 @@ void CReportBuilder::ShowResults(const CCalculationParameter& calculation)
         m_sink.SetFieldText(id, FormatResult(value));
 }
 
+void CResultCapture::SetFieldText(int controlId, const std::string& text)
+{
+    m_Fields[controlId] = text;
+}
+
+std::string CResultCapture::GetFieldText(int controlId) const
+{
+    auto it = m_Fields.find(controlId);
+    return it == m_Fields.end() ? std::string() : it->second;
+}
+
+void CResultCapture::ShowSelectionResult(const std::string& text)
+{
+    m_Fields[FieldSelectionResult] = text;
+}
+
 void CReportBuilder::BuildReport(const CDriveRecords& records)
 {
     CCalculationParameter& calc = records.Calculation;
@@ -371,9 +387,11 @@ void CReportBuilder::Run(const CDriveRecords& records)
     } else if (MovingPhaseSeen && !calc.ParameterErrorFlag) {
         if (errorPhaseSeen)
             motor.SelectionResult = STATUS_ERROR;
-        m_sink.ShowSelectionResult(motor.SelectionResult);
     }
 
+    // The status field always shows the status this report ends with: one
+    // left from an earlier calculation would contradict the report beside it.
+    m_sink.ShowSelectionResult(motor.SelectionResult);
     m_sink.SetReportText(report);
     // The record returns to the current phase's inputs; what the fields show
     // stays as written above.

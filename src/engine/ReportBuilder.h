@@ -6,6 +6,7 @@
 
 #include "engine/DriveCalculator.h"
 
+#include <map>
 #include <string>
 
 namespace Veltrano::Torvana {
@@ -13,9 +14,14 @@ namespace Veltrano::Torvana {
 // Control ids of the fields the report writes.
 enum ResultField : int
 {
+    FieldRestCurrent = 1094,
+    FieldRotorInertia = 1097,
     FieldSelectionResult = 1101, // status text of the motor group
     FieldMaxGearRatio = 1058,
     FieldBeltSpeed = 1127,
+    FieldPulleyInertia = 1124,
+    FieldPulleyEffectiveTeeth = 1125,
+    FieldPulleyBeltLength = 1126,
     FieldBeltForce = 1128,
     FieldFrictionTorque = 1136,
     FieldAccelTorque = 1137,
@@ -47,6 +53,26 @@ public:
     virtual void ShowSelectionResult(const std::string& text) = 0;
 };
 
+// Keeps the last text of every field written, for a front end that shows
+// them later or elsewhere: the command-line tool's output, or the main window
+// taking a whole evaluation at once.
+class CResultCapture final : public IResultSink
+{
+public:
+    void SetFieldText(int controlId, const std::string& text) override;
+    std::string GetFieldText(int controlId) const override;
+    void SetReportText(const std::string& text) override { m_Report = text; }
+    void ShowSelectionResult(const std::string& text) override;
+
+    // Field id to its last text, ascending by id.
+    const std::map<int, std::string>& Fields() const { return m_Fields; }
+    const std::string& Report() const { return m_Report; }
+
+private:
+    std::map<int, std::string> m_Fields;
+    std::string m_Report;
+};
+
 class CReportBuilder
 {
 public:
@@ -63,6 +89,8 @@ public:
     // The motion of one phase into the calculation record.
     static void ApplyPhase(const CRouteParameter& phase, CCalculationParameter& calculation);
     static void ClearCycleMaxima(CCalculationParameter& calculation);
+
+    IResultSink& Sink() { return m_sink; }
 
     // What the last report found in the phases. MovingPhaseSeen holds until
     // the next report; the other two are cleared at the end of every report.

@@ -4,8 +4,29 @@
 
 namespace Veltrano::Persistence {
 
+namespace {
+thread_local CUnreadValueLog* t_UnreadValueLog = nullptr;
+}
+
+CUnreadValueLog::CUnreadValueLog() : m_Previous(t_UnreadValueLog)
+{
+    t_UnreadValueLog = this;
+}
+
+CUnreadValueLog::~CUnreadValueLog()
+{
+    t_UnreadValueLog = m_Previous;
+}
+
+CUnreadValueLog* CUnreadValueLog::Current()
+{
+    return t_UnreadValueLog;
+}
+
 void ReadProperties(Common::IPropertyContainer& container, const CXmlElement& element)
 {
+    CUnreadValueLog* log = CUnreadValueLog::Current();
+    const int ordinal = log != nullptr ? log->CountElement(element.GetName()) : 0;
     const int count = container.GetCount();
     std::string value;
     for (int i = 0; i < count; ++i) {
@@ -19,7 +40,11 @@ void ReadProperties(Common::IPropertyContainer& container, const CXmlElement& el
         if (property == nullptr || !element.FindAttribute(property->GetKey(), value))
             continue;
         // A value that does not convert leaves the member as it was.
-        static_cast<void>(container.SetValueText(id, value));
+        if (!container.SetValueText(id, value) && log != nullptr) {
+            CUnreadValue unread{element.GetName(), ordinal, property->GetKey(), value, {}};
+            static_cast<void>(container.GetValueText(id, unread.ValueKept));
+            log->Add(std::move(unread));
+        }
     }
 }
 

@@ -4,6 +4,10 @@
 #include "persistence/Writer.h"
 #include "persistence/XmlElement.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace Veltrano::Common {
 class IPropertyContainer;
 }
@@ -20,6 +24,41 @@ public:
     // Called before an end tag's element leaves the stack.
     virtual void OnEndElement(const CXmlElementStack& stack) = 0;
     virtual void Write(IWriter& writer) const = 0;
+};
+
+// An attribute whose text did not convert: the member kept ValueKept.
+struct CUnreadValue
+{
+    std::string Element; // element name
+    int Ordinal = 0;     // 1 for the first element of that name read, 2 for the next ...
+    std::string Key;
+    std::string Text;      // as the file holds it
+    std::string ValueKept; // the member's value afterwards, as text
+};
+
+// While one lives, ReadProperties on its thread reports into it what it could
+// not convert, so that a front end can say what the file held and what was
+// used instead. Scopes nest; the innermost one collects.
+class CUnreadValueLog
+{
+public:
+    CUnreadValueLog();
+    ~CUnreadValueLog();
+    CUnreadValueLog(const CUnreadValueLog&) = delete;
+    CUnreadValueLog& operator=(const CUnreadValueLog&) = delete;
+
+    const std::vector<CUnreadValue>& Values() const { return m_Values; }
+
+    // The log of this thread, or null.
+    static CUnreadValueLog* Current();
+    // Counts an element read, for the ordinals.
+    int CountElement(const std::string& name) { return ++m_Counts[name]; }
+    void Add(CUnreadValue value) { m_Values.push_back(std::move(value)); }
+
+private:
+    CUnreadValueLog* m_Previous;
+    std::vector<CUnreadValue> m_Values;
+    std::map<std::string, int> m_Counts;
 };
 
 // Sets the persistent properties from the element's attributes of the same

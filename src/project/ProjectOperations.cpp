@@ -1,8 +1,12 @@
 #include "project/ProjectOperations.h"
 
 #include "engine/ReportBuilder.h"
+#include "persistence/PersistXML.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace Veltrano::Torvana {
 
@@ -11,23 +15,87 @@ namespace {
 // Angles are held in radians; the engine's 2 pi.
 constexpr float kFullTurn = 6.283185f;
 
-// Written as negated ranges so that a NaN read from a file is replaced too.
-void ClampEfficiency(float& value, float fallback)
+// The shortest text that reads back as the same float, as the file writer
+// writes numbers.
+std::string NumberText(float value)
 {
-    if (!(value > 0.0f && value <= 100.0f))
-        value = fallback;
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value > 0 ? "inf" : "-inf";
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-void ClampFriction(float& value, float fallback)
+// Replaces value when it fails the test, and tells repairs.
+class CClamp
 {
-    if (!(value >= 0.0f && value <= 1.0f))
-        value = fallback;
-}
+public:
+    CClamp(CRepairList* repairs, std::string element) : m_Repairs(repairs), m_Element(std::move(element)) {}
 
-void ClampAngle(float& value)
+    void Replace(float& value, float replacement, const char* attribute)
+    {
+        if (m_Repairs != nullptr)
+            m_Repairs->push_back({m_Element, attribute, NumberText(value), NumberText(replacement)});
+        value = replacement;
+    }
+    // Written as negated ranges so that a NaN read from a file is replaced too.
+    void Efficiency(float& value, float fallback, const char* attribute = "Efficiency")
+    {
+        if (!(value > 0.0f && value <= 100.0f))
+            Replace(value, fallback, attribute);
+    }
+    void Friction(float& value, float fallback)
+    {
+        if (!(value >= 0.0f && value <= 1.0f))
+            Replace(value, fallback, "FrictionCoeff");
+    }
+    void Angle(float& value)
+    {
+        if (!(value >= 0.0f && value <= kFullTurn))
+            Replace(value, 0.0f, "Angle");
+    }
+    void Finite(float& value, const char* attribute)
+    {
+        if (!std::isfinite(value))
+            Replace(value, 0.0f, attribute);
+    }
+    void FiniteMagnitude(float& value, const char* attribute)
+    {
+        if (!std::isfinite(value))
+            Replace(value, 0.0f, attribute);
+        else if (value < 0.0f)
+            Replace(value, -value, attribute);
+    }
+
+private:
+    CRepairList* m_Repairs;
+    std::string m_Element;
+};
+
+// Every result of a calculation record and the flags its evaluation sets, so
+// that an evaluation starts from the inputs alone.
+void ClearCalculationResults(CCalculationParameter& c)
 {
-    if (!(value >= 0.0f && value <= kFullTurn))
-        value = 0.0f;
+    for (float* result :
+         {&c.LoadRevsStart,     &c.LoadRevs,          &c.GearRatioLimit,    &c.LoadFrictionTorque,
+          &c.TotalTorque,       &c.LoadInertia,       &c.DeltaOmega,        &c.AngularAcceleration,
+          &c.AccelTorque,       &c.FrictionTorque,    &c.SquaredTorqueTime, &c.HoldingTorque,
+          &c.LiftTorque,        &c.LowerTorque,       &c.ReflectedInertia,  &c.InertiaRatio,
+          &c.MotorRevs,         &c.GearOutputRevs,    &c.PulleyOutputRevs,  &c.MechanicalPower,
+          &c.MaxBeltSpeed,      &c.MaxBeltForce,      &c.MaxGearRatio,      &c.MaxAccelTorque,
+          &c.MaxFrictionTorque, &c.MaxTotalTorque,    &c.MaxLiftTorque,     &c.MaxMotorRevs,
+          &c.MaxGearOutputRevs, &c.MaxPulleyOutputRevs, &c.MeanMotorRevs,   &c.MeanMotorRevsShown,
+          &c.EffectiveTorque})
+        *result = 0.0f;
+    c.EffTorqueExceeded = false;
+    c.NotOptimal = false;
+    c.ParameterErrorFlag = false;
+    c.ReportGearMaxTorque = false;
+    c.ReportGearRatedTorque = false;
+    c.ReportGearInputRevs = false;
+    c.SuspendCalculation = false;
 }
 
 // The quotient as a ratio, with 1 for a missing divisor or a result that is no
@@ -65,15 +133,24 @@ CProjectRecords CProjectModel::FileRecords()
 
 void SplitSignChanges(std::vector<CRouteParameter>& phases)
 {
-    for (std::size_t i = 0; i < phases.size(); ++i) {
-        const CRouteParameter phase = phases[i];
+    // Built as a new list in one pass: inserting into the middle of the list
+    // would move every later phase once per reversal.
+    std::vector<CRouteParameter> split;
+    split.reserve(phases.size());
+    bool carry = false; // the previous phase was split: its end speed goes on
+    float carriedSpeed = 0.0f;
+    for (CRouteParameter& source : phases) {
+        CRouteParameter phase = std::move(source);
+        if (carry)
+            phase.PreviousSpeed = carriedSpeed;
+        carry = false;
         const float v = phase.MaxSpeed;
         const float p = phase.PreviousSpeed;
-        if (v == 0.0f || p == 0.0f)
-            continue;
         const float change = std::fabs(v - p);
-        if (!(change > std::fabs(v) && change > std::fabs(p)))
+        if (v == 0.0f || p == 0.0f || !(change > std::fabs(v) && change > std::fabs(p))) {
+            split.push_back(std::move(phase));
             continue;
+        }
 
         const float share = std::fabs(p) / (std::fabs(p) + std::fabs(v));
         const float t1 = phase.MotionTime * share;
@@ -86,19 +163,19 @@ void SplitSignChanges(std::vector<CRouteParameter>& phases)
         toStandstill.PreviousSpeed = p;
         toStandstill.AccelerationTime = t1;
 
-        CRouteParameter fromStandstill = phase;
+        CRouteParameter& fromStandstill = phase;
         fromStandstill.Distance = phase.Distance - s1;
         fromStandstill.MotionTime = phase.MotionTime - t1;
         fromStandstill.MaxSpeed = v;
         fromStandstill.PreviousSpeed = 0.0f;
-        fromStandstill.AccelerationTime = phase.MotionTime - t1;
+        fromStandstill.AccelerationTime = fromStandstill.MotionTime;
 
-        phases[i] = toStandstill;
-        phases.insert(phases.begin() + static_cast<std::ptrdiff_t>(i) + 1, fromStandstill);
-        ++i;
-        if (i + 1 < phases.size())
-            phases[i + 1].PreviousSpeed = v;
+        split.push_back(std::move(toStandstill));
+        split.push_back(std::move(fromStandstill));
+        carry = true;
+        carriedSpeed = v;
     }
+    phases = std::move(split);
 }
 
 void CompletePhases(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation)
@@ -126,19 +203,36 @@ void CompletePhases(std::vector<CRouteParameter>& phases, CCalculationParameter&
     }
 }
 
-void ClampInvalidInputs(CProjectModel& model)
+void ClampInvalidInputs(CProjectModel& model, CRepairList* repairs)
 {
     const float efficiency = model.Calculation.DefaultEfficiency;
     const float friction = model.Calculation.DefaultFrictionCoeff;
-    ClampEfficiency(model.UserPulley.Efficiency, efficiency);
-    ClampEfficiency(model.UserGearbox.Efficiency, efficiency);
-    ClampEfficiency(model.BallScrew.Efficiency, efficiency);
-    ClampFriction(model.BallScrew.FrictionCoeff, friction);
-    ClampFriction(model.Conveyor.FrictionCoeff, friction);
-    ClampFriction(model.SteeringRack.FrictionCoeff, friction);
-    ClampAngle(model.SteeringRack.Angle);
-    ClampAngle(model.Conveyor.Angle);
-    ClampAngle(model.BallScrew.Angle);
+    CClamp pulley(repairs, "Pulley");
+    CClamp gearbox(repairs, "Gearbox");
+    CClamp ballScrew(repairs, "BallScrew");
+    CClamp conveyor(repairs, "Conveyor");
+    CClamp rack(repairs, "SteeringRack");
+    pulley.Efficiency(model.UserPulley.Efficiency, efficiency);
+    gearbox.Efficiency(model.UserGearbox.Efficiency, efficiency);
+    ballScrew.Efficiency(model.BallScrew.Efficiency, efficiency);
+    ballScrew.Friction(model.BallScrew.FrictionCoeff, friction);
+    conveyor.Friction(model.Conveyor.FrictionCoeff, friction);
+    rack.Friction(model.SteeringRack.FrictionCoeff, friction);
+    rack.Angle(model.SteeringRack.Angle);
+    conveyor.Angle(model.Conveyor.Angle);
+    ballScrew.Angle(model.BallScrew.Angle);
+
+    for (std::size_t i = 0; i < model.Phases.size(); ++i) {
+        CRouteParameter& phase = model.Phases[i];
+        CClamp route(repairs, "Route " + std::to_string(i + 1));
+        route.Finite(phase.MaxSpeed, "MaxSpeed");
+        route.Finite(phase.PreviousSpeed, "PreviousSpeed");
+        route.Finite(phase.Force, "Force");
+        route.FiniteMagnitude(phase.MotionTime, "MotionTime");
+        route.FiniteMagnitude(phase.AccelerationTime, "AccelerationTime");
+        route.FiniteMagnitude(phase.Distance, "Distance");
+        route.FiniteMagnitude(phase.Acceleration, "Acceleration");
+    }
 }
 
 CPulleyInputFields ApplyPulleyInputMethod(CPulleyParameter& pulley)
@@ -236,22 +330,33 @@ void EvaluateCycle(CProjectModel& model, CDriveCalculator& calculator, CReportBu
     LoadPhase(model.Phases, model.PhaseIndex, model.Calculation);
 }
 
-bool ReadProject(const std::string& path, CProjectModel& model)
+bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* repairs)
 {
     model.Calculation.SetDefaults();
     model.Phases.clear();
     model.PhaseIndex = 0;
     bool versionChanged = false;
-    if (!LoadProject(path, model.FileRecords(), versionChanged))
-        return false;
-    ClampInvalidInputs(model);
+    {
+        Persistence::CUnreadValueLog unread;
+        if (!LoadProject(path, model.FileRecords(), versionChanged))
+            return false;
+        if (repairs != nullptr) {
+            for (const Persistence::CUnreadValue& value : unread.Values()) {
+                const std::string element = value.Element == "Route"
+                                                ? "Route " + std::to_string(value.Ordinal)
+                                                : value.Element;
+                repairs->push_back({element, value.Key, value.Text, value.ValueKept});
+            }
+        }
+    }
+    ClampInvalidInputs(model, repairs);
     SplitSignChanges(model.Phases);
     CompletePhases(model.Phases, model.Calculation);
     return true;
 }
 
-MotorListContent PrepareEvaluation(CProjectModel& model, CDriveCalculator& calculator,
-                                   const IMotorManager& catalogue)
+MotorListContent SelectProjectMotor(CProjectModel& model, const IMotorManager& catalogue,
+                                    CRepairList* repairs)
 {
     CCalculationParameter& calculation = model.Calculation;
     if (calculation.MotorName.empty()) {
@@ -259,20 +364,95 @@ MotorListContent PrepareEvaluation(CProjectModel& model, CDriveCalculator& calcu
         calculation.MotorCurrent230V = 1;
         calculation.MotorCurrent400V = 1;
     }
+    const std::string named = calculation.MotorName;
     MotorListContent list = RefillMotorList(catalogue, calculation, model.Motor);
-
-    if (calculation.Pulley != 1)
-        model.UserPulley.ClearResults();
-    model.PhaseIndex = 0;
-    LoadPhase(model.Phases, model.PhaseIndex, calculation);
-
-    if (calculation.Pulley == 1) {
-        ApplyPulleyInputMethod(model.UserPulley);
-        calculator.CalculatePulley(model.DriveRecords());
-        calculator.CalculateMove(model.DriveRecords());
-        calculator.CalculatePulley(model.DriveRecords());
+    if (repairs != nullptr && !named.empty() && calculation.MotorName != named)
+        repairs->push_back({"Calculation", "MotorName", named, calculation.MotorName});
+    // A motor without the brake variant cannot have its brake counted.
+    if (model.Motor.BrakeRotorInertia == 0.0f && calculation.CheckBrake != 0) {
+        if (repairs != nullptr)
+            repairs->push_back(
+                {"Calculation", "CheckBrake", std::to_string(calculation.CheckBrake), "0"});
+        calculation.CheckBrake = 0;
     }
     return list;
+}
+
+void EvaluateProject(CProjectModel& model, CDriveCalculator& calculator, CReportBuilder& report,
+                     std::size_t phaseIndex)
+{
+    CCalculationParameter& c = model.Calculation;
+    ClearCalculationResults(c);
+    ClearCalculationResults(model.DirectDrive);
+    model.Motor.SelectionResult = MotorData().SelectionResult;
+    model.PhaseIndex = model.Phases.empty() ? 0 : std::min(phaseIndex, model.Phases.size() - 1);
+    LoadPhase(model.Phases, model.PhaseIndex, c);
+
+    if (c.Pulley == 1) {
+        ApplyPulleyInputMethod(model.UserPulley);
+        calculator.CalculatePulley(model.DriveRecords());
+    } else {
+        model.UserPulley.ClearResults();
+    }
+
+    float totalTime = 0.0f;
+    for (const CRouteParameter& phase : model.Phases)
+        totalTime += phase.MotionTime;
+    if (totalTime == 0.0f) {
+        CDriveCalculator::ClearResults(c, model.DirectDrive);
+    } else {
+        calculator.CalculateMove(model.DriveRecords());
+        if (c.Pulley == 1)
+            calculator.CalculatePulley(model.DriveRecords());
+        calculator.UpdateCycleStatus(model.DriveRecords());
+    }
+    WriteRecordResults(model, report.Sink());
+    report.BuildReport(model.DriveRecords());
+}
+
+void WriteRecordResults(const CProjectModel& model, IResultSink& sink)
+{
+    const CCalculationParameter& c = model.Calculation;
+    const MotorData& m = model.Motor;
+    const CPulleyParameter& p = c.Pulley == 1 ? model.UserPulley : model.NeutralPulley;
+    const std::pair<int, float> results[] = {
+        {FieldMaxTorque, c.MaxTotalTorque},
+        {FieldAccelTorque, c.MaxAccelTorque},
+        {FieldFrictionTorque, c.MaxFrictionTorque},
+        {FieldLiftTorque, c.MaxLiftTorque},
+        {FieldMaxGearRatio, c.GearRatioLimit},
+        {FieldMotorRevs, c.MaxMotorRevs},
+        {FieldMeanMotorRevs, c.MeanMotorRevsShown},
+        {FieldGearOutputRevs, c.MaxGearOutputRevs},
+        {FieldPulleyOutputRevs, c.MaxPulleyOutputRevs},
+        {FieldInertiaRatio, c.InertiaRatio},
+        {FieldLoadInertia, c.ReflectedInertia},
+        {FieldMechanicalPower, c.MechanicalPower},
+        {FieldBeltSpeed, c.MaxBeltSpeed},
+        {FieldBeltForce, c.MaxBeltForce},
+        {FieldPulleyInertia, p.TotalInertia},
+        {FieldPulleyEffectiveTeeth, p.EffectiveTeeth},
+        {FieldPulleyBeltLength, p.BeltLength},
+        {FieldRotorInertia,
+         m.BrakeRotorInertia != 0.0f && c.CheckBrake != 0 ? m.BrakeRotorInertia : m.RotorInertia},
+        {FieldRestCurrent, m.RestCurrent},
+    };
+    for (const auto& [id, value] : results)
+        sink.SetFieldText(id, FormatResult(value));
+    sink.SetFieldText(FieldSelectionResult, m.SelectionResult);
+}
+
+bool OpenProject(const std::string& path, CProjectModel& model, CDriveCalculator& calculator,
+                 CReportBuilder& report, const IMotorManager& catalogue, std::size_t phaseIndex,
+                 CRepairList* repairs, MotorListContent* motors)
+{
+    if (!ReadProject(path, model, repairs))
+        return false;
+    MotorListContent list = SelectProjectMotor(model, catalogue, repairs);
+    if (motors != nullptr)
+        *motors = std::move(list);
+    EvaluateProject(model, calculator, report, phaseIndex);
+    return true;
 }
 
 } // namespace Veltrano::Torvana

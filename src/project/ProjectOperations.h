@@ -19,6 +19,18 @@
 namespace Veltrano::Torvana {
 
 class CReportBuilder;
+class IResultSink;
+
+// One value the opening of a project replaced, for the front end to tell the
+// user: which element and attribute, what the file held and what is used.
+struct CRepair
+{
+    std::string Element;   // "Calculation", "Route 3" (phases counted from 1) ...
+    std::string Attribute; // the key in the file
+    std::string ValueRead;
+    std::string ValueUsed;
+};
+using CRepairList = std::vector<CRepair>;
 
 // Every record of one open project, as the main window owns them. The neutral
 // gearbox and pulley keep their defaults for the model's life and stand in for
@@ -67,8 +79,12 @@ void CompletePhases(std::vector<CRouteParameter>& phases, CCalculationParameter&
 // Replaces values a file may hold but the calculation cannot use: an
 // efficiency outside 0 < e <= 100 by DefaultEfficiency, a friction coefficient
 // outside 0 ... 1 by DefaultFrictionCoeff, a motion angle outside 0 ... 2 pi
-// by 0. A value that is not a number counts as outside.
-void ClampInvalidInputs(CProjectModel& model);
+// by 0. A value that is not a number counts as outside. In every phase a speed,
+// force, time, distance or acceleration that is not a finite number becomes 0,
+// and a negative time, distance or acceleration its absolute value: the move
+// completion would otherwise turn them into a motion time that is not a
+// number, which no check catches. Each replacement is added to repairs.
+void ClampInvalidInputs(CProjectModel& model, CRepairList* repairs = nullptr);
 
 // Which pulley fields take input under the current input method (the others
 // are derived and shown read-only).
@@ -118,14 +134,37 @@ void EvaluateCycle(CProjectModel& model, CDriveCalculator& calculator,
 // to its defaults, phase list emptied, then the file; then the invalid inputs
 // clamped, sign changes split and every phase completed. The other records
 // keep what the file does not set. False when the file cannot be read or holds
-// no phase; the model is then partly overwritten.
-bool ReadProject(const std::string& path, CProjectModel& model);
+// no phase; the model is then partly overwritten. repairs, when given,
+// receives every attribute that did not read as a value and every clamp.
+bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* repairs = nullptr);
 
-// Makes an evaluation ready after ReadProject: motor list and motor, the
-// pulley results cleared when the pulley is off, phase 0 loaded, and with the
-// pulley on its input method applied and the stage computed. Returns the
-// motor list as the window would show it.
-MotorListContent PrepareEvaluation(CProjectModel& model, CDriveCalculator& calculator,
-                                   const IMotorManager& catalogue);
+// The motor of an opened project: with no motor named, all three voltages;
+// the motor list refilled, the named motor selected (the first listed when it
+// is not listed, a repair) and its data read; the Brake flag cleared when the
+// motor has no brake variant (a repair when it was set). Returns the list as
+// the window shows it.
+MotorListContent SelectProjectMotor(CProjectModel& model, const IMotorManager& catalogue,
+                                    CRepairList* repairs = nullptr);
+
+// The results a project's records mean at one phase, as every front end shows
+// them: the pulley stage and its input method, the current move, the status
+// of the cycle, every result field and then the report, which decides the
+// final status. A function of the records' inputs alone: what earlier
+// evaluations left in the results and flags plays no part. The fields go to
+// the report's sink. phaseIndex is clamped to the phase list.
+void EvaluateProject(CProjectModel& model, CDriveCalculator& calculator, CReportBuilder& report,
+                     std::size_t phaseIndex);
+
+// Writes the results of the records that are not the report's own fields:
+// gearbox output revs, pulley results, the motor's data and the status, as the
+// main window shows them.
+void WriteRecordResults(const CProjectModel& model, IResultSink& sink);
+
+// The whole opening of a project file, shared by every front end: read with
+// repairs, motor selected, evaluated at phaseIndex. False when the file cannot
+// be read or holds no phase.
+bool OpenProject(const std::string& path, CProjectModel& model, CDriveCalculator& calculator,
+                 CReportBuilder& report, const IMotorManager& catalogue, std::size_t phaseIndex,
+                 CRepairList* repairs = nullptr, MotorListContent* motors = nullptr);
 
 } // namespace Veltrano::Torvana
