@@ -199,28 +199,11 @@ private:
     void LoadLongCycle()
     {
         CProjectModel& model = m_window->Model();
-        if (!ReadProject(Scratch().LongCycle.string(), model) ||
+        if (!m_window->OpenProjectFile(Scratch().LongCycle.string()) ||
             model.Phases.size() != std::size_t(kPhaseCount) || model.Calculation.Machine != 0) {
             m_error = "the long cycle did not load as a conveyor project";
             return;
         }
-        CDriveCalculator calculator;
-        const MotorListContent motors =
-            PrepareEvaluation(model, calculator, *IMotorManager::Instance());
-        if (auto* list = qobject_cast<QComboBox*>(m_window->Control(1092))) {
-            const QSignalBlocker blocker(list);
-            list->clear();
-            for (const std::string& name : motors.Names)
-                list->addItem(QString::fromLatin1(name.c_str()));
-            list->setCurrentIndex(motors.Selected);
-        }
-        m_window->Page(0)->WriteFields();
-        m_window->WriteFields();
-        m_window->EvaluateCycle();
-        m_window->RefreshDisplay();
-        // Stepping forward and back makes the window take the new phase count.
-        QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
-        QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
         QCoreApplication::processEvents();
         if (m_window->PhaseCount() != kPhaseCount || model.PhaseIndex != 0)
             m_error = "the window did not take the long cycle";

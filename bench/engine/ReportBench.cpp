@@ -62,7 +62,9 @@ void MakeCycle(CProjectModel& model, CDriveCalculator& calculator, std::size_t p
     model.Phases.clear();
     while (model.Phases.size() < phases)
         model.Phases.push_back(pattern[model.Phases.size() % pattern.size()]);
-    PrepareEvaluation(model, calculator, *IMotorManager::Instance());
+    SelectProjectMotor(model, *IMotorManager::Instance());
+    LoadPhase(model.Phases, 0, model.Calculation);
+    static_cast<void>(calculator);
 }
 
 void BM_BuildReport(benchmark::State& state)

@@ -633,6 +633,7 @@ void CTorvanaDlg::OpenWindow()
 
     qApp->installEventFilter(this);
     resize(1340, 700);
+    ShowEvaluation();
 }
 
 // ---------------------------------------------------------------- helpers
@@ -915,6 +916,70 @@ void CTorvanaDlg::Recalculate()
     m_stepMessage = false;
 }
 
+void CTorvanaDlg::ShowEvaluation()
+{
+    // Whatever the handlers left in the results, the screen shows what the
+    // records mean: the same routine as opening the project.
+    CResultCapture results;
+    CReportBuilder report(m_calculator, results);
+    EvaluateProject(m_model, m_calculator, report, m_model.PhaseIndex);
+    WriteFields();
+    for (const auto& [id, text] : results.Fields())
+        SetFieldText(id, text);
+    SetReportText(results.Report());
+    if (CDlgMechanismPage* page = Page(int(m_model.Calculation.Machine)))
+        page->WriteFields();
+    SetSpeedCaptions(m_model.Calculation.Gearbox == 1);
+    DrawPhaseProfile();
+    UpdateTitleMarker();
+}
+
+bool CTorvanaDlg::OpenProjectFile(const std::string& path, CRepairList* repairs)
+{
+    const CUserAction action(*this);
+    CResultCapture results;
+    CReportBuilder report(m_calculator, results);
+    MotorListContent motors;
+    if (!OpenProject(path, m_model, m_calculator, report, *IMotorManager::Instance(), 0, repairs,
+                     &motors))
+        return false;
+    m_phaseCount = int(m_model.Phases.size());
+    FillMotorList(motors);
+    for (int machine = 0; machine < 3; ++machine)
+        Page(machine)->WriteFields();
+    {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(int(m_model.Calculation.Machine));
+    }
+    m_tabs->ShowCurrentPage();
+    // The switches are set from the file, not clicked: nothing may run their
+    // handlers, which would change the records the file gave.
+    m_model.Calculation.ResultsCurrent = true;
+    WriteFields();
+    SyncDriveTrainWidgets();
+    OnTimeMethod(m_model.Calculation.Method == 0);
+    m_stepMessage = true;
+    return true;
+}
+
+void CTorvanaDlg::SyncDriveTrainWidgets()
+{
+    const CCalculationParameter& c = m_model.Calculation;
+    const bool gear = c.Gearbox == 1;
+    const bool pulley = c.Pulley == 1;
+    EnableGroup(GearboxGroup, gear);
+    EnableGroup(PulleyGroup, pulley);
+    if (pulley)
+        ApplyInputMethod();
+    SetSpeedCaptions(gear);
+    ShowControl(1144, gear);
+    ShowControl(1323, gear);
+    ShowControl(1145, pulley);
+    ShowControl(1325, pulley);
+    const MotorData& m = m_model.Motor;
+    EnableControl(1042, m.BrakeRotorInertia != 0);
+}
+
 void CTorvanaDlg::LoadPhase()
 {
     Torvana::LoadPhase(m_model.Phases, m_model.PhaseIndex, m_model.Calculation);
@@ -1144,6 +1209,7 @@ void CTorvanaDlg::RestoreSavedCopies()
 
 void CTorvanaDlg::OnNumberCommitted(CEditNegativeNumbers*, int controlId)
 {
+    const CUserAction action(*this);
     m_model.Calculation.ResultsCurrent = false;
     OnEditCommitted(controlId);
 }
@@ -1309,6 +1375,7 @@ bool CTorvanaDlg::event(QEvent* event)
 
 void CTorvanaDlg::OnEditEnter(QWidget* field)
 {
+    const CUserAction action(*this);
     if (auto* edit = qobject_cast<QLineEdit*>(field)) {
         QString text = edit->text();
         text.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -1319,6 +1386,7 @@ void CTorvanaDlg::OnEditEnter(QWidget* field)
 
 void CTorvanaDlg::OnPageChanged()
 {
+    const CUserAction action(*this);
     CCalculationParameter& c = m_model.Calculation;
     c.MaxBeltSpeed = 0;
     c.MaxBeltForce = 0;
@@ -1389,6 +1457,7 @@ bool CTorvanaDlg::eventFilter(QObject* watched, QEvent* event)
 
 void CTorvanaDlg::OnTabSelected(int index)
 {
+    const CUserAction action(*this);
     CCalculationParameter& c = m_model.Calculation;
     c.ResultsCurrent = false;
     m_stepMessage = true;
@@ -1409,6 +1478,7 @@ void CTorvanaDlg::OnTabSelected(int index)
 
 void CTorvanaDlg::StepPhase(bool forward)
 {
+    const CUserAction action(*this);
     CCalculationParameter& c = m_model.Calculation;
     c.MaxBeltForce = 0;
     c.MaxBeltSpeed = 0;
@@ -1435,6 +1505,7 @@ void CTorvanaDlg::StepPhase(bool forward)
 
 void CTorvanaDlg::OnTimeMethod(bool time)
 {
+    const CUserAction action(*this);
     EnableGroup(TimeFields, time);
     EnableGroup(DistanceFields, !time);
     m_model.Calculation.Method = time ? 0 : 1;
@@ -1468,6 +1539,7 @@ void CTorvanaDlg::SetSpeedCaptions(bool gearOn)
 
 void CTorvanaDlg::OnGearClicked()
 {
+    const CUserAction action(*this);
     CCalculationParameter& c = m_model.Calculation;
     const bool checked = IsChecked(1055);
     EnableGroup(GearboxGroup, checked);
@@ -1494,6 +1566,7 @@ void CTorvanaDlg::OnGearClicked()
 
 void CTorvanaDlg::OnPulleyClicked()
 {
+    const CUserAction action(*this);
     CCalculationParameter& c = m_model.Calculation;
     const bool checked = IsChecked(1056);
     EnableGroup(PulleyGroup, checked);
@@ -1533,6 +1606,7 @@ void CTorvanaDlg::OnPulleyClicked()
 
 void CTorvanaDlg::OnBrakeClicked()
 {
+    const CUserAction action(*this);
     ReadFields();
     RefreshDisplay();
     Recalculate();
@@ -1594,6 +1668,7 @@ void CTorvanaDlg::RecalculatePulley()
 
 void CTorvanaDlg::OnInputMethodClicked(int id)
 {
+    const CUserAction action(*this);
     ReadFields();
     CPulleyParameter& p = m_model.ActivePulley();
     float& T1 = p.Wheel1Teeth;
@@ -1806,6 +1881,7 @@ void CTorvanaDlg::OnInputMethodClicked(int id)
 
 void CTorvanaDlg::OnDensityClicked(int wheel)
 {
+    const CUserAction action(*this);
     CDlgDensityChange dialog(m_model.UserPulley, m_model.BallScrew, wheel, this);
     dialog.exec();
     WriteFields();
@@ -1816,16 +1892,22 @@ void CTorvanaDlg::RefillMotorList()
 {
     const MotorListContent list =
         Torvana::RefillMotorList(*IMotorManager::Instance(), m_model.Calculation, m_model.Motor);
+    FillMotorList(list);
+    OnMotorSelected(list.Selected);
+}
+
+void CTorvanaDlg::FillMotorList(const MotorListContent& list)
+{
     const QSignalBlocker blocker(m_motorList);
     m_motorList->clear();
     for (const std::string& name : list.Names)
         m_motorList->addItem(Latin1(name));
     m_motorList->setCurrentIndex(list.Selected);
-    OnMotorSelected(list.Selected);
 }
 
 void CTorvanaDlg::OnMotorSelected(int index)
 {
+    const CUserAction action(*this);
     CCalculationParameter& c = m_model.Calculation;
     MotorData& m = m_model.Motor;
     c.ResultsCurrent = false;
@@ -1855,6 +1937,7 @@ void CTorvanaDlg::OnMotorSelected(int index)
 
 void CTorvanaDlg::OnVoltageClicked(int id)
 {
+    const CUserAction action(*this);
     CCalculationParameter& c = m_model.Calculation;
     int& flag =
         id == 1609 ? c.MotorCurrent48V : (id == 1604 ? c.MotorCurrent230V : c.MotorCurrent400V);
@@ -1869,10 +1952,12 @@ void CTorvanaDlg::OnVoltageClicked(int id)
         SetChecked(id, true);
         flag = 1;
     }
-    // The last box can be unchecked: the list keeps the motors it had until
-    // the next refill, and the flag follows the box. The refill's own field
-    // exchange must not check the box again.
+    // The last box can be unchecked. The flag follows the box before the
+    // list is refilled, so that the list (empty then, and no motor) is the
+    // one the saved project shows when it is opened again. The refill's own
+    // field exchange must not check the box again.
     const bool state = IsChecked(id);
+    flag = state ? 1 : 0;
     if (!m_refillSuppressed)
         RefillMotorList();
     SetChecked(id, state);
@@ -1935,6 +2020,7 @@ void CTorvanaDlg::SetTabCaptions()
 
 void CTorvanaDlg::ApplyLanguage(int command)
 {
+    const CUserAction action(*this);
     m_forcedChange = true;
     const int position = command - CmdLanguageFirst;
     if (position < 0 || std::size_t(position) >= m_languageNames.size())

@@ -58,6 +58,14 @@ public:
     // Reads all fields, calculates the current move, and refreshes results,
     // report, chart and title.
     void Recalculate();
+    // Shows what the records mean at the current phase, exactly as opening
+    // the saved project there would: every result field, the status, the
+    // report, the chart and the title. Every user action ends in it.
+    void ShowEvaluation();
+    // Opens a project file as the Open command does after its questions:
+    // records, repairs, motor, fields, groups and evaluation. False when the
+    // file cannot be read; the records may then be partly overwritten.
+    bool OpenProjectFile(const std::string& path, CRepairList* repairs = nullptr);
     // The cycle's effective torque, then the current phase.
     void EvaluateCycle();
     void LoadPhase();
@@ -95,6 +103,24 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Marks a user action; the outermost one ends in ShowEvaluation, so that
+    // handlers calling each other evaluate once.
+    class CUserAction
+    {
+    public:
+        explicit CUserAction(CTorvanaDlg& window) : m_window(window) { ++m_window.m_actionDepth; }
+        ~CUserAction()
+        {
+            if (--m_window.m_actionDepth == 0)
+                m_window.ShowEvaluation();
+        }
+        CUserAction(const CUserAction&) = delete;
+        CUserAction& operator=(const CUserAction&) = delete;
+
+    private:
+        CTorvanaDlg& m_window;
+    };
+
     // Building the window.
     void BuildLayout();
     QWidget* BuildTopRow();
@@ -132,6 +158,9 @@ private:
     void RecalculatePulley();
     bool CheckEfficiency(float& efficiency, float previous, bool& titleSetFlag, int fieldId);
     void SetSpeedCaptions(bool gearOn);
+    // Groups, captions and the Brake box as the records' switches say.
+    void SyncDriveTrainWidgets();
+    void FillMotorList(const MotorListContent& list);
 
     // What the user does in the window.
     void OnPageChanged();
@@ -187,6 +216,7 @@ private:
     bool m_stepMessage = false;
     bool m_motorChanged = false;
     bool m_refillSuppressed = false;
+    int m_actionDepth = 0;
 
     QHash<int, QWidget*> m_controls;
     CExTabCtrl* m_tabs = nullptr;

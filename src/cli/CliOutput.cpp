@@ -436,10 +436,14 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
         out += "\": {\"value\": ";
         const std::string text = sink.GetFieldText(result.Field);
         const double value = ParseShownNumber(text);
-        if (text.empty() || !std::isfinite(value))
+        if (text.empty() || !std::isfinite(value)) {
             out += "null";
-        else
-            AppendNumber(out, static_cast<float>(value));
+        } else {
+            // The shortest digits of the number shown, not of its float.
+            char buffer[32];
+            const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+            out.append(buffer, written.ptr);
+        }
         out += ", \"unit\": " + JsonString(result.Unit) + "}";
         resultSeparator = ",\n";
     }

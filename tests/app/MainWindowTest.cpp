@@ -104,34 +104,12 @@ private:
         Commit(1110, QStringLiteral("2"));
     }
 
-    // A project into the window the way the Open command of a later version
-    // will bring it: records, motor list, fields, cycle, then the phase count.
+    // A project into the window as the Open command brings it.
     void LoadProject(const char* path)
     {
-        CProjectModel& model = m_window->Model();
-        QVERIFY(ReadProject(path, model));
-        CDriveCalculator calculator;
-        const MotorListContent motors =
-            PrepareEvaluation(model, calculator, *IMotorManager::Instance());
-        auto* list = Find<QComboBox>(1092);
-        {
-            const QSignalBlocker blocker(list);
-            list->clear();
-            for (const std::string& name : motors.Names)
-                list->addItem(QString::fromLatin1(name));
-            list->setCurrentIndex(motors.Selected);
-        }
-        for (int machine = 0; machine < 3; ++machine)
-            m_window->Page(machine)->WriteFields();
-        m_window->TabControl()->setCurrentIndex(int(model.Calculation.Machine));
-        m_window->WriteFields();
+        QVERIFY(m_window->OpenProjectFile(path));
         QCoreApplication::processEvents();
-        m_window->EvaluateCycle();
-        m_window->RefreshDisplay();
-        QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
-        QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
-        QCoreApplication::processEvents();
-        QCOMPARE(m_window->PhaseCount(), int(model.Phases.size()));
+        QCOMPARE(m_window->PhaseCount(), int(m_window->Model().Phases.size()));
     }
 
 private Q_SLOTS:
@@ -271,7 +249,7 @@ private Q_SLOTS:
         // Enter commits a decimal comma and leaves the window open.
         Commit(1057, QStringLiteral("1,5"));
         QCOMPARE(Calc().ExtraMotorInertia, 1.5f);
-        QCOMPARE(Edit(1057)->text(), QStringLiteral("1.5"));
+        QCOMPARE(Edit(1057)->text(), QStringLiteral("1.500"));
         QVERIFY(m_window->isVisible());
         QCOMPARE(counter.Count, 1);
 
@@ -460,15 +438,22 @@ private Q_SLOTS:
         QCOMPARE(Calc().MotorName, expected.Names[std::size_t(expected.Selected)]);
     }
 
-    void uncheckingLastVoltageKeepsList()
+    void uncheckingLastVoltageEmptiesList()
     {
+        // The list shows what opening the saved project shows: no voltage,
+        // no motor; the name stays for the next voltage chosen.
         Click(1609);
         Click(1604);
-        const std::vector<std::string> before = Names(Find<QComboBox>(1092));
+        const std::string name = Calc().MotorName;
         Click(1605);
         QVERIFY(!Find<QCheckBox>(1605)->isChecked());
         QCOMPARE(Calc().MotorCurrent400V, 0);
-        QCOMPARE(Names(Find<QComboBox>(1092)), before);
+        QCOMPARE(Find<QComboBox>(1092)->count(), 0);
+        QCOMPARE(m_window->Model().Motor.RatedLoadTorque, 0.0f);
+        QCOMPARE(Calc().MotorName, name);
+        Click(1605);
+        QCOMPARE(Calc().MotorName, name);
+        QVERIFY(Find<QComboBox>(1092)->count() > 0);
     }
 
     void emptyMotorList()

@@ -208,7 +208,8 @@ TEST_P(ReportDwellOnly, ReportsOnlyDwellPhases)
     EXPECT_EQ(sink.report, expected);
     EXPECT_EQ(motor.SelectionResult, c.status);
     EXPECT_EQ(sink.GetFieldText(FieldMotorRevs), "0.000");
-    EXPECT_TRUE(sink.shownStatus.empty());
+    // The status field follows the report in every branch.
+    EXPECT_EQ(sink.shownStatus, std::vector<std::string>{c.status});
 }
 
 INSTANTIATE_TEST_SUITE_P(
