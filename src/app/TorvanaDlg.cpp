@@ -551,8 +551,9 @@ void CTorvanaDlg::OpenWindow()
     m_language = language.toLatin1().toStdString();
     CWindowTextService::Instance().SetLanguage(m_language);
     strings->SetCurrentLanguage(m_language);
-    // The default material's name is a language text; the records were made
-    // before any language was chosen.
+    // The default material's name and the message texts are language texts;
+    // the records were made before any language was chosen.
+    m_model.Errors.LoadTexts();
     m_model.UserPulley.SetDefaults();
     m_model.NeutralPulley.SetDefaults();
     m_model.BallScrew.SetDefaults();

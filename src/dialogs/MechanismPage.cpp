@@ -309,8 +309,15 @@ void CDlgMechanismPage::OnNumberCommitted(CEditNegativeNumbers* edit, int contro
             errors.Remove(ERR_ANGLE_REPLACED);
             calc.AngleInvalid = false;
         }
-        CalculationStep();
-        AfterAngleCommitted();
+        {
+            const unsigned int brakeBefore = calc.CheckBrake;
+            CalculationStep();
+            AfterAngleCommitted();
+            // The brake rule runs after the window has evaluated the change;
+            // a brake it switched must reach the window's figures too.
+            if (calc.CheckBrake != brakeBefore)
+                SendPageChanged();
+        }
         return;
     }
 }

@@ -2,11 +2,61 @@
 
 #include "common/PropertyContainer.h"
 
+#include <typeinfo>
+
 namespace Veltrano::Persistence {
 
 namespace {
 thread_local CUnreadValueLog* t_UnreadValueLog = nullptr;
+
+bool IsNumberType(const Common::CAny& value)
+{
+    const std::type_info& type = value.Type();
+    return type == typeid(float) || type == typeid(double) || type == typeid(int) ||
+           type == typeid(unsigned int);
 }
+
+// Blanks, a sign, digits with one point, an exponent, blanks: nothing else.
+// The reader takes the longest leading number of a text ("0,25" reads as 0);
+// such a text is worth telling the user about.
+bool IsWholeNumber(const std::string& text)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto digits = [&] {
+        const std::size_t start = i;
+        while (i < n && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - start;
+    };
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    // What the writer writes for values that are not finite.
+    for (const char* word : {"inf", "nan"}) {
+        if (text.compare(i, std::string::npos, word) == 0)
+            return true;
+    }
+    std::size_t mantissa = digits();
+    if (i < n && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    while (i < n && text[i] == ' ')
+        ++i;
+    return i == n;
+}
+} // namespace
 
 CUnreadValueLog::CUnreadValueLog() : m_Previous(t_UnreadValueLog)
 {
@@ -40,7 +90,13 @@ void ReadProperties(Common::IPropertyContainer& container, const CXmlElement& el
         if (property == nullptr || !element.FindAttribute(property->GetKey(), value))
             continue;
         // A value that does not convert leaves the member as it was.
-        if (!container.SetValueText(id, value) && log != nullptr) {
+        const bool read = container.SetValueText(id, value);
+        if (log == nullptr)
+            continue;
+        Common::CAny current;
+        const bool partly = read && container.GetValue(id, current) && IsNumberType(current) &&
+                            !IsWholeNumber(value);
+        if (!read || partly) {
             CUnreadValue unread{element.GetName(), ordinal, property->GetKey(), value, {}};
             static_cast<void>(container.GetValueText(id, unread.ValueKept));
             log->Add(std::move(unread));

@@ -32,12 +32,15 @@ std::string NumberText(float value)
 class CClamp
 {
 public:
-    CClamp(CRepairList* repairs, std::string element) : m_Repairs(repairs), m_Element(std::move(element)) {}
+    CClamp(CRepairList* repairs, std::string element)
+        : m_Repairs(repairs), m_Element(std::move(element))
+    {}
 
     void Replace(float& value, float replacement, const char* attribute)
     {
         if (m_Repairs != nullptr)
-            m_Repairs->push_back({m_Element, attribute, NumberText(value), NumberText(replacement)});
+            m_Repairs->push_back(
+                {m_Element, attribute, NumberText(value), NumberText(replacement)});
         value = replacement;
     }
     // Written as negated ranges so that a NaN read from a file is replaced too.
@@ -78,16 +81,23 @@ private:
 // that an evaluation starts from the inputs alone.
 void ClearCalculationResults(CCalculationParameter& c)
 {
-    for (float* result :
-         {&c.LoadRevsStart,     &c.LoadRevs,          &c.GearRatioLimit,    &c.LoadFrictionTorque,
-          &c.TotalTorque,       &c.LoadInertia,       &c.DeltaOmega,        &c.AngularAcceleration,
-          &c.AccelTorque,       &c.FrictionTorque,    &c.SquaredTorqueTime, &c.HoldingTorque,
-          &c.LiftTorque,        &c.LowerTorque,       &c.ReflectedInertia,  &c.InertiaRatio,
-          &c.MotorRevs,         &c.GearOutputRevs,    &c.PulleyOutputRevs,  &c.MechanicalPower,
-          &c.MaxBeltSpeed,      &c.MaxBeltForce,      &c.MaxGearRatio,      &c.MaxAccelTorque,
-          &c.MaxFrictionTorque, &c.MaxTotalTorque,    &c.MaxLiftTorque,     &c.MaxMotorRevs,
-          &c.MaxGearOutputRevs, &c.MaxPulleyOutputRevs, &c.MeanMotorRevs,   &c.MeanMotorRevsShown,
-          &c.EffectiveTorque})
+    for (float* result : {&c.LoadRevsStart,     &c.LoadRevs,
+                          &c.GearRatioLimit,    &c.LoadFrictionTorque,
+                          &c.TotalTorque,       &c.LoadInertia,
+                          &c.DeltaOmega,        &c.AngularAcceleration,
+                          &c.AccelTorque,       &c.FrictionTorque,
+                          &c.SquaredTorqueTime, &c.HoldingTorque,
+                          &c.LiftTorque,        &c.LowerTorque,
+                          &c.ReflectedInertia,  &c.InertiaRatio,
+                          &c.MotorRevs,         &c.GearOutputRevs,
+                          &c.PulleyOutputRevs,  &c.MechanicalPower,
+                          &c.MaxBeltSpeed,      &c.MaxBeltForce,
+                          &c.MaxGearRatio,      &c.MaxAccelTorque,
+                          &c.MaxFrictionTorque, &c.MaxTotalTorque,
+                          &c.MaxLiftTorque,     &c.MaxMotorRevs,
+                          &c.MaxGearOutputRevs, &c.MaxPulleyOutputRevs,
+                          &c.MeanMotorRevs,     &c.MeanMotorRevsShown,
+                          &c.EffectiveTorque})
         *result = 0.0f;
     c.EffTorqueExceeded = false;
     c.NotOptimal = false;
@@ -349,10 +359,15 @@ bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* rep
             }
         }
     }
+    RepairProject(model, repairs);
+    return true;
+}
+
+void RepairProject(CProjectModel& model, CRepairList* repairs)
+{
     ClampInvalidInputs(model, repairs);
     SplitSignChanges(model.Phases);
     CompletePhases(model.Phases, model.Calculation);
-    return true;
 }
 
 MotorListContent SelectProjectMotor(CProjectModel& model, const IMotorManager& catalogue,

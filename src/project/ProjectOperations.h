@@ -138,6 +138,10 @@ void EvaluateCycle(CProjectModel& model, CDriveCalculator& calculator,
 // receives every attribute that did not read as a value and every clamp.
 bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* repairs = nullptr);
 
+// What opening does to the records read: invalid inputs clamped, sign
+// changes split, every phase completed.
+void RepairProject(CProjectModel& model, CRepairList* repairs = nullptr);
+
 // The motor of an opened project: with no motor named, all three voltages;
 // the motor list refilled, the named motor selected (the first listed when it
 // is not listed, a repair) and its data read; the Brake flag cleared when the

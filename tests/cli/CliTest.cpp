@@ -137,6 +137,81 @@ TEST_F(Cli, EveryExampleEvaluatesToItsStoredJson)
     }
 }
 
+// Every value the opening replaces is named on standard error and in the JSON,
+// for evaluate and convert alike.
+TEST_F(Cli, RepairsAreReportedOnePerLine)
+{
+    struct CCase
+    {
+        const char* File;
+        std::vector<std::string> Lines;
+    };
+    const CCase cases[] = {
+        {"bad_values.xml",
+         {"Conveyor ExtraFrictionForce: read \"0,25\", used \"0\"",
+          "Conveyor WheelMass: read \"1e39\", used \"0\"",
+          "Conveyor MassBand: read \"abc\", used \"0\"",
+          "Gearbox Efficiency: read \"0\", used \"90\"",
+          "Conveyor FrictionCoeff: read \"1.5\", used \"0.3\"",
+          "Calculation MotorName: read \"No such motor 1234\", used \"Drennick DL 60-100W-20\""}},
+        {"brake_without_variant.xml", {"Calculation CheckBrake: read \"1\", used \"0\""}},
+        {"negative_acceleration.xml",
+         {"Route 1 Acceleration: read \"-2\", used \"2\"",
+          "Route 2 Acceleration: read \"-2\", used \"2\""}},
+        {"status_without_motion.xml", {}},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        std::string expected;
+        for (const std::string& line : c.Lines)
+            expected += "torvana-cli: warning: " + line + "\n";
+        const CRun json = Run({"evaluate", (kData / c.File).string(), "--json"});
+        EXPECT_EQ(json.ExitCode, 0);
+        EXPECT_EQ(json.Err, expected);
+        EXPECT_NE(json.Out.find("\"warnings\": ["), std::string::npos);
+        for (const std::string& line : c.Lines) {
+            const std::size_t colon = line.find(':');
+            const std::size_t space = line.rfind(' ', colon);
+            const std::string attribute = line.substr(space + 1, colon - space - 1);
+            EXPECT_NE(json.Out.find("\"attribute\": \"" + attribute + "\""), std::string::npos)
+                << attribute;
+        }
+        const CRun convert =
+            Run({"convert", (kData / c.File).string(), (m_Dir / "converted.xml").string()});
+        EXPECT_EQ(convert.ExitCode, 0);
+        EXPECT_EQ(convert.Err, expected);
+    }
+}
+
+// Files that once gave a status beside a report saying otherwise, or "OK" with
+// an effective torque that is not a number.
+TEST_F(Cli, StatusFieldAgreesWithTheStatusAndNumbersAreNumbers)
+{
+    for (const char* file : {"brake_without_variant.xml", "negative_acceleration.xml",
+                             "status_without_motion.xml", "bad_values.xml"}) {
+        SCOPED_TRACE(file);
+        const CRun run = Run({"evaluate", (kData / file).string(), "--json"});
+        ASSERT_EQ(run.ExitCode, 0);
+        const auto value = [&](const std::string& key) {
+            const std::size_t at = run.Out.find(key);
+            EXPECT_NE(at, std::string::npos) << key;
+            const std::size_t start = run.Out.find('"', at + key.size()) + 1;
+            return run.Out.substr(start, run.Out.find('"', start) - start);
+        };
+        EXPECT_EQ(value("\"status\":"), value("\"1101\":"));
+        for (const char* field : {"\"1475\":", "\"1141\":", "\"1138\":"}) {
+            const std::string number = value(field);
+            EXPECT_EQ(number.find("nan"), std::string::npos) << field;
+            EXPECT_EQ(number.find("inf"), std::string::npos) << field;
+        }
+    }
+    // The brake of a motor without a brake variant does not count: the
+    // inertia ratio is the load's against the motor's own rotor.
+    const CRun brake = Run({"evaluate", (kData / "brake_without_variant.xml").string(), "--json"});
+    EXPECT_NE(brake.Out.find("\"status\": \"NOT OPTIMAL\""), std::string::npos);
+    EXPECT_NE(brake.Out.find("\"1141\": \"36.364\""), std::string::npos);
+}
+
 TEST_F(Cli, ReadableReportCarriesTheSameStatusAsTheJson)
 {
     const fs::path example = kExamples / "rack_pulley.xml";
