@@ -413,14 +413,14 @@ void EvaluateProject(CProjectModel& model, CDriveCalculator& calculator, CReport
     float totalTime = 0.0f;
     for (const CRouteParameter& phase : model.Phases)
         totalTime += phase.MotionTime;
-    if (totalTime == 0.0f) {
+    calculator.CalculateMove(model.DriveRecords());
+    if (c.Pulley == 1)
+        calculator.CalculatePulley(model.DriveRecords());
+    calculator.UpdateCycleStatus(model.DriveRecords());
+    // Without any motion there are no torques or speeds to show; the inertias
+    // belong to the mechanism and stay, as the report speaks of them.
+    if (totalTime == 0.0f)
         CDriveCalculator::ClearResults(c, model.DirectDrive);
-    } else {
-        calculator.CalculateMove(model.DriveRecords());
-        if (c.Pulley == 1)
-            calculator.CalculatePulley(model.DriveRecords());
-        calculator.UpdateCycleStatus(model.DriveRecords());
-    }
     WriteRecordResults(model, report.Sink());
     report.BuildReport(model.DriveRecords());
 }

@@ -20,11 +20,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -476,6 +480,33 @@ private Q_SLOTS:
         QCOMPARE(Calc().Gearbox, 1u);
     }
 
+    // A new project typed in: the gear ratio reaches the load inertia and the
+    // speed caption at once, not after the next click of the Gear box.
+    void gearRatioReachesTheFigures()
+    {
+        auto* page = m_window->Page(0);
+        auto commitOnPage = [&](int id, const QString& text) {
+            auto* edit = qobject_cast<CEditNegativeNumbers*>(FindControl(page, id));
+            QVERIFY(edit);
+            edit->setFocus(Qt::TabFocusReason);
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        };
+        commitOnPage(1200, QStringLiteral("40"));
+        commitOnPage(1197, QStringLiteral("100"));
+        Click(1055);
+        const double direct = Shown(1140);
+        QVERIFY(direct > 0);
+        Commit(1103, QStringLiteral("10"));
+        QCOMPARE(Shown(1140), std::round(direct / 100 * 1000) / 1000);
+        QVERIFY(Find<QLabel>(1323)->text().endsWith(QStringLiteral("(i=10.000)")));
+        Commit(1103, QStringLiteral("5"));
+        QVERIFY(Find<QLabel>(1323)->text().endsWith(QStringLiteral("(i=5.000)")));
+        QCOMPARE(Shown(1140), std::round(direct / 25 * 1000) / 1000);
+    }
+
     void gearRatioBelowMinimum()
     {
         Click(1055);
@@ -672,6 +703,43 @@ private Q_SLOTS:
                                         .arg(size.height())));
             }
         }
+    }
+
+    // The window and the command line open the same file to the same figures.
+    void sameFiguresAsTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char* file : {"brake_without_variant.xml", "negative_acceleration.xml",
+                                 "status_without_motion.xml", "bad_values.xml", "legacy.xml"})
+            QTest::newRow(file) << QStringLiteral(TORVANA_TEST_DATA_DIR "/cli/") +
+                                       QLatin1String(file);
+        for (const char* file :
+             {"conveyor.xml", "ballscrew_vertical.xml", "multi_phase_cycle.xml", "rack_pulley.xml"})
+            QTest::newRow(file) << QStringLiteral(TORVANA_EXAMPLES_DIR "/") + QLatin1String(file);
+    }
+
+    void sameFiguresAsTheCommandLine()
+    {
+        QFETCH(QString, file);
+        m_window->MenuAction(4001)->trigger(); // the command line speaks English by default
+        LoadProject(QFile::encodeName(file).constData());
+
+        QProcess cli;
+        cli.start(QStringLiteral(TORVANA_CLI_PATH),
+                  {QStringLiteral("evaluate"), file, QStringLiteral("--json"),
+                   QStringLiteral("--config"), QStringLiteral(TORVANA_CONFIG_DIR)});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QJsonObject json = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+        const QJsonObject fields = json.value(QStringLiteral("fields")).toObject();
+        QCOMPARE(Find<QLineEdit>(1101)->text(), json.value(QStringLiteral("status")).toString());
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            QCOMPARE(Find<QLineEdit>(it.key().toInt())->text(), it.value().toString());
+        QString report = json.value(QStringLiteral("report")).toString();
+        report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(Find<QPlainTextEdit>(1320)->toPlainText(), report);
+        QCOMPARE(int(m_window->Model().Phases.size()),
+                 int(json.value(QStringLiteral("phases")).toArray().size()));
     }
 
     void fitsSmallScreen()

@@ -138,8 +138,10 @@ void CMechanismPagesTest::CommitRules_data()
     QTest::newRow("angle 45") << Conveyor << 1469 << 0.0f << "45" << float(45 / 180.0 * 3.14)
                               << "45" << 1 << "";
     QTest::newRow("angle 360") << Rack << 1468 << 0.0f << "360" << 6.28f << "360" << 1 << "";
+    // The ball screw's brake rule switches the brake on after the page has
+    // told the window: a second notification brings the window up to date.
     QTest::newRow("angle 360.18") << Screw << 1470 << 0.0f << "360,18"
-                                  << float(360.18 / 180.0 * 3.14) << "360" << 1 << "";
+                                  << float(360.18 / 180.0 * 3.14) << "360" << 2 << "";
     QTest::newRow("angle 360.2") << Screw << 1470 << 1.0f << "360.2" << 0.0f << "0" << 1
                                  << "AngleInvalid";
     QTest::newRow("angle 361") << Conveyor << 1469 << 1.0f << "361" << 0.0f << "0" << 1

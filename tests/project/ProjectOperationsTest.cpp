@@ -1,5 +1,7 @@
 #include "project/ProjectOperations.h"
 
+#include "engine/ReportBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -168,6 +170,56 @@ TEST(ClampInvalidInputs, ReplacesOutOfRangeValuesOfEveryRecord)
             EXPECT_FLOAT_EQ(friction, c.expectedFriction);
         for (float angle : {model.BallScrew.Angle, model.Conveyor.Angle, model.SteeringRack.Angle})
             EXPECT_FLOAT_EQ(angle, c.expectedAngle);
+    }
+}
+
+// A phase value the move completion cannot use: not finite becomes 0, a
+// negative time, distance or acceleration its magnitude (speeds and forces
+// keep their sign). Each replacement is listed with the phase it belongs to.
+TEST(ClampInvalidInputs, RepairsUnusablePhaseValues)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float CRouteParameter::*member;
+        const char* attribute;
+        float value;
+        float expected;
+        bool repaired;
+    };
+    using R = CRouteParameter;
+    const Case cases[] = {
+        {&R::MaxSpeed, "MaxSpeed", nan, 0, true},
+        {&R::MaxSpeed, "MaxSpeed", -0.5f, -0.5f, false},
+        {&R::PreviousSpeed, "PreviousSpeed", -inf, 0, true},
+        {&R::Force, "Force", inf, 0, true},
+        {&R::Force, "Force", -20, -20, false},
+        {&R::MotionTime, "MotionTime", -300, 300, true},
+        {&R::MotionTime, "MotionTime", nan, 0, true},
+        {&R::AccelerationTime, "AccelerationTime", -80, 80, true},
+        {&R::Distance, "Distance", -90, 90, true},
+        {&R::Distance, "Distance", inf, 0, true},
+        {&R::Acceleration, "Acceleration", -2, 2, true},
+        {&R::Acceleration, "Acceleration", 2, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.attribute << " " << c.value);
+        CProjectModel model;
+        model.Calculation.DefaultEfficiency = 90;
+        model.Calculation.DefaultFrictionCoeff = 0.3f;
+        model.Phases = {Phase(10, 100, 0.2f, 0), Phase(10, 100, 0.2f, 0)};
+        model.Phases[1].*c.member = c.value;
+        CRepairList repairs;
+        ClampInvalidInputs(model, &repairs);
+        EXPECT_FLOAT_EQ(model.Phases[1].*c.member, c.expected);
+        if (c.repaired) {
+            ASSERT_EQ(repairs.size(), 1u);
+            EXPECT_EQ(repairs[0].Element, "Route 2");
+            EXPECT_EQ(repairs[0].Attribute, c.attribute);
+        } else {
+            EXPECT_TRUE(repairs.empty());
+        }
     }
 }
 
@@ -456,4 +508,108 @@ TEST(ReadProject, RefusesAFileWithoutPhases)
     fs::remove_all(pattern);
     EXPECT_FALSE(read);
     EXPECT_FALSE(ReadProject((fs::path(pattern) / "missing.xml").string(), model));
+}
+
+TEST(ReadProject, ListsValuesThatAreNotNumbersWithWhatIsUsed)
+{
+    std::string pattern = (fs::temp_directory_path() / "torvana-ops-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path path = fs::path(pattern) / "bad.xml";
+    std::ofstream(path) << "<Parameter>\n"
+                           "<Conveyor MassBand=\"abc\" WheelDiameter=\" 80 \" "
+                           "ExtraFrictionForce=\"0,25\" WheelMass=\"1e39\" Angle=\"7\"/>\n"
+                           "<Route MotionTime=\"500\"/>\n<Route Distance=\"x\"/>\n"
+                           "</Parameter>\n";
+    CProjectModel model;
+    model.Calculation.DefaultEfficiency = 90;
+    model.Calculation.DefaultFrictionCoeff = 0.3f;
+    CRepairList repairs;
+    const bool read = ReadProject(path.string(), model, &repairs);
+    fs::remove_all(pattern);
+    ASSERT_TRUE(read);
+
+    std::vector<std::string> listed;
+    for (const CRepair& repair : repairs)
+        listed.push_back(repair.Element + " " + repair.Attribute + " " + repair.ValueRead + " -> " +
+                         repair.ValueUsed);
+    const std::vector<std::string> expected = {
+        "Conveyor ExtraFrictionForce 0,25 -> 0",
+        "Conveyor WheelMass 1e39 -> 0",
+        "Conveyor MassBand abc -> 0",
+        "Route 2 Distance x -> 0",
+        "Conveyor Angle 7 -> 0",
+    };
+    EXPECT_EQ(listed, expected);
+    EXPECT_FLOAT_EQ(model.Conveyor.WheelDiameter, 80.0f); // blanks around a number are fine
+}
+
+// ---------------------------------------------------------------------------
+// Evaluating a project: what the figures are is a matter of the inputs only
+
+TEST(EvaluateProject, EarlierResultsAndFlagsPlayNoPart)
+{
+    CProjectModel model;
+    model.Calculation.DefaultEfficiency = 90;
+    model.Calculation.DefaultFrictionCoeff = 0.3f;
+    model.Conveyor.MassBand = 40;
+    model.Conveyor.WheelDiameter = 100;
+    model.Motor.RotorInertia = 2;
+    model.Motor.RatedLoadTorque = 1;
+    model.Motor.MaxLoadTorque = 3;
+    model.Motor.RatedRevs = 3000;
+    model.Phases = {Phase(62.5f, 250, 0.5f, 0, 2, 250), Phase(500, 1000, 0.5f, 0.5f),
+                    Phase(62.5f, 250, 0, 0.5f, 2, 250), Phase(0, 500, 0, 0)};
+    CDriveCalculator calculator;
+
+    CResultCapture first;
+    CReportBuilder firstReport(calculator, first);
+    EvaluateProject(model, calculator, firstReport, 2);
+    EXPECT_EQ(model.PhaseIndex, 2u);
+    EXPECT_FALSE(first.Report().empty());
+
+    // What a different earlier state might have left behind.
+    CCalculationParameter& c = model.Calculation;
+    c.NotOptimal = !c.NotOptimal;
+    c.EffTorqueExceeded = !c.EffTorqueExceeded;
+    c.ParameterErrorFlag = true;
+    c.MaxBeltSpeed = c.MaxBeltForce = 99;
+    c.InertiaRatio = 0.5f;
+    c.EffectiveTorque = 42;
+    model.Motor.SelectionResult = "OK";
+    model.UserPulley.BeltLength = 7;
+
+    CResultCapture second;
+    CReportBuilder secondReport(calculator, second);
+    EvaluateProject(model, calculator, secondReport, 2);
+    EXPECT_EQ(second.Fields(), first.Fields());
+    EXPECT_EQ(second.Report(), first.Report());
+
+    // A phase index past the end means the last phase.
+    CResultCapture past;
+    CReportBuilder pastReport(calculator, past);
+    EvaluateProject(model, calculator, pastReport, 99);
+    EXPECT_EQ(model.PhaseIndex, 3u);
+}
+
+TEST(RepairProject, ChangesNothingTheSecondTime)
+{
+    for (const char* example :
+         {"conveyor.xml", "ballscrew_vertical.xml", "multi_phase_cycle.xml", "rack_pulley.xml"}) {
+        SCOPED_TRACE(example);
+        CProjectModel model;
+        model.Calculation.DefaultEfficiency = 90;
+        model.Calculation.DefaultFrictionCoeff = 0.3f;
+        ASSERT_TRUE(ReadProject(std::string(TORVANA_EXAMPLES_DIR "/") + example, model));
+        const std::vector<CRouteParameter> once = model.Phases;
+        CRepairList repairs;
+        RepairProject(model, &repairs);
+        EXPECT_TRUE(repairs.empty());
+        ASSERT_EQ(model.Phases.size(), once.size());
+        for (std::size_t i = 0; i < once.size(); ++i) {
+            EXPECT_EQ(model.Phases[i].MotionTime, once[i].MotionTime) << i;
+            EXPECT_EQ(model.Phases[i].Distance, once[i].Distance) << i;
+            EXPECT_EQ(model.Phases[i].Acceleration, once[i].Acceleration) << i;
+            EXPECT_EQ(model.Phases[i].AccelerationTime, once[i].AccelerationTime) << i;
+        }
+    }
 }
