@@ -68,6 +68,16 @@ void CloseModalsLater()
     });
 }
 
+// The offscreen platform warns at every window shown that it cannot pass size
+// hints on; thousands of windows would bury a real message.
+QtMessageHandler g_previousHandler = nullptr;
+void QuietSizeHints(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    g_previousHandler(type, context, message);
+}
+
 } // namespace
 
 class MainWindowInvariantTest : public QObject
@@ -244,6 +254,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        g_previousHandler = qInstallMessageHandler(QuietSizeHints);
         QVERIFY(m_directory.isValid());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_directory.path());
         QVERIFY(IMotorManager::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
