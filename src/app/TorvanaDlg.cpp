@@ -13,6 +13,11 @@
 #include "dialogs/DlgDensityChange.h"
 #include "dialogs/MechanismPages.h"
 #include "localisation/StringManager.h"
+#include "resource/BitmapIds.h"
+#include "resource/CommandIds.h"
+#include "resource/ControlIds.h"
+#include "resource/DialogIds.h"
+#include "resource/TextIds.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -43,44 +48,6 @@ namespace Veltrano::Torvana {
 
 namespace {
 
-// Texts that are not control captions.
-enum TextId : unsigned
-{
-    TextGearSpeedWithout = 1562,
-    TextGearSpeedWith = 1563,
-    TextPhaseFirst = 5027,
-    TextPhaseLast = 5028,
-    TextLanguageMenu = 4000,
-    TextFileMenu = 4100,
-    TextHelpMenu = 4200,
-    TextConveyorTab = 1520,
-    TextRackTab = 1521,
-    TextBallScrewTab = 1522,
-};
-
-// Menu commands.
-enum Command : int
-{
-    CmdSave = 32772,
-    CmdExit = 32773,
-    CmdAbout = 32774,
-    CmdNew = 32775,
-    CmdSaveAs = 32776,
-    CmdComment = 32786,
-    CmdOpen = 32787,
-    CmdDefaultVariables = 32788,
-    CmdHelpEnglish = 32789,
-    CmdHelpGerman = 32791,
-    CmdRecentFiles = 32793,
-    CmdRecentFirst = 32794,
-    CmdRecentLast = 32808,
-    CmdRecentSeparator = 32809,
-    CmdChangesEnglish = 32900,
-    CmdChangesGerman = 32901,
-    CmdLanguageFirst = 4001,
-    CmdLanguageLast = 4099,
-};
-
 enum Machine : unsigned
 {
     MachineConveyor = 0,
@@ -89,25 +56,166 @@ enum Machine : unsigned
 };
 
 // Control groups switched as a whole.
-const std::vector<int> TimeFields{1047, 1441};
-const std::vector<int> DistanceFields{1050, 1455};
-const std::vector<int> GearboxGroup{1102, 1103, 1104, 1105, 1106, 1109, 1223, 1108, 1224, 1144};
-const std::vector<int> PulleyGroup{1110, 1111, 1112, 1113, 1114, 1115, 1116, 1340, 1342,
-                                   1122, 1123, 1121, 1449, 1450, 1451, 1452, 1453, 1145};
-const std::vector<int> TeethFields{1115, 1116, 1449, 1450};
-const std::vector<int> DiameterFields{1122, 1123, 1451, 1452};
+const std::vector<int> TimeFields{IDC_MOTION_TIME, IDC_MOTION_TIME_LABEL};
+const std::vector<int> DistanceFields{IDC_DISTANCE, IDC_DISTANCE_LABEL};
+const std::vector<int> GearboxGroup{
+    IDC_GEAR_TYPE,           IDC_GEAR_RATIO,      IDC_GEAR_MAX_TORQUE,     IDC_GEAR_RATED_TORQUE,
+    IDC_GEAR_NO_LOAD_TORQUE, IDC_GEAR_INERTIA,    IDC_GEAR_MAX_INPUT_REVS, IDC_GEAR_EFFICIENCY,
+    IDC_GEAR_FLANGE,         IDC_GEAR_OUTPUT_REVS};
+const std::vector<int> PulleyGroup{
+    IDC_PULLEY_RATIO,      IDC_PULLEY_STITCH,         IDC_PULLEY_WIDTH,
+    IDC_PULLEY_MASS_PER_M, IDC_PULLEY_EFFICIENCY,     IDC_WHEEL1_TEETH,
+    IDC_WHEEL2_TEETH,      IDC_WHEEL1_CHANGE_DENSITY, IDC_WHEEL2_CHANGE_DENSITY,
+    IDC_WHEEL1_DIAMETER,   IDC_WHEEL2_DIAMETER,       IDC_PULLEY_SPACING,
+    IDC_INPUT_TEETH1,      IDC_INPUT_TEETH2,          IDC_INPUT_DIAMETER1,
+    IDC_INPUT_DIAMETER2,   IDC_INPUT_RATIO,           IDC_PULLEY_OUTPUT_REVS};
+const std::vector<int> TeethFields{IDC_WHEEL1_TEETH, IDC_WHEEL2_TEETH, IDC_INPUT_TEETH1,
+                                   IDC_INPUT_TEETH2};
+const std::vector<int> DiameterFields{IDC_WHEEL1_DIAMETER, IDC_WHEEL2_DIAMETER, IDC_INPUT_DIAMETER1,
+                                      IDC_INPUT_DIAMETER2};
 
 // Every control with a tooltip, in the order the tooltips are registered.
-const int TooltipIds[] = {
-    1471, 1472, 1473, 1474, 1321, 1340, 1342, 1581, 1609, 1604, 1605, 1449, 1450, 1451, 1452, 1453,
-    1043, 1044, 1042, 1056, 1055, 1350, 1560, 1519, 1561, 1045, 1445, 1047, 1441, 1050, 1455, 1049,
-    1488, 1046, 1444, 1048, 1443, 1110, 1391, 1111, 1392, 1112, 1393, 1113, 1394, 1114, 1395, 1115,
-    1396, 1116, 1397, 1121, 1398, 1329, 1335, 1332, 1338, 1122, 1408, 1123, 1409, 1124, 1410, 1125,
-    1411, 1126, 1412, 1127, 1418, 1128, 1420, 1489, 1102, 1375, 1103, 1376, 1104, 1377, 1105, 1378,
-    1106, 1379, 1109, 1380, 1223, 1381, 1108, 1382, 1224, 1383, 1092, 1358, 1093, 1357, 1094, 1359,
-    1095, 1360, 1107, 1428, 1096, 1361, 1097, 1362, 1098, 1363, 1099, 1364, 1100, 1365, 1057, 1490,
-    1101, 1366, 1136, 1422, 1137, 1423, 1138, 1424, 1146, 1480, 1140, 1429, 1142, 1430, 1475, 1483,
-    1141, 1434, 1058, 1484, 1143, 1435, 1144, 1323, 1145, 1325, 1320, 1148, 1476};
+const int TooltipIds[] = {IDC_PREVIOUS_PHASE,
+                          IDC_NEXT_PHASE,
+                          IDC_INSERT_PHASE,
+                          IDC_DELETE_PHASE,
+                          IDC_MULTI_MOVE_CYCLE,
+                          IDC_WHEEL1_CHANGE_DENSITY,
+                          IDC_WHEEL2_CHANGE_DENSITY,
+                          IDC_TRAPEZ,
+                          IDC_MOTOR_48V,
+                          IDC_MOTOR_230V,
+                          IDC_MOTOR_400V,
+                          IDC_INPUT_TEETH1,
+                          IDC_INPUT_TEETH2,
+                          IDC_INPUT_DIAMETER1,
+                          IDC_INPUT_DIAMETER2,
+                          IDC_INPUT_RATIO,
+                          IDC_ENTER_TIME,
+                          IDC_ENTER_DISTANCE,
+                          IDC_BRAKE,
+                          IDC_PULLEY_CHECK,
+                          IDC_GEAR_CHECK,
+                          IDC_PHASE_NUMBER,
+                          IDC_PHASE_NUMBER_LABEL,
+                          IDC_PHASE_COUNT,
+                          IDC_PHASE_COUNT_LABEL,
+                          IDC_MAX_SPEED,
+                          IDC_MAX_SPEED_LABEL,
+                          IDC_MOTION_TIME,
+                          IDC_MOTION_TIME_LABEL,
+                          IDC_DISTANCE,
+                          IDC_DISTANCE_LABEL,
+                          IDC_PREVIOUS_SPEED,
+                          IDC_PREVIOUS_SPEED_LABEL,
+                          IDC_ACCELERATION,
+                          IDC_ACCELERATION_LABEL,
+                          IDC_ACCEL_TIME,
+                          IDC_ACCEL_TIME_LABEL,
+                          IDC_PULLEY_RATIO,
+                          IDC_PULLEY_RATIO_LABEL,
+                          IDC_PULLEY_STITCH,
+                          IDC_PULLEY_STITCH_LABEL,
+                          IDC_PULLEY_WIDTH,
+                          IDC_PULLEY_WIDTH_LABEL,
+                          IDC_PULLEY_MASS_PER_M,
+                          IDC_PULLEY_MASS_PER_M_LABEL,
+                          IDC_PULLEY_EFFICIENCY,
+                          IDC_PULLEY_EFFICIENCY_LABEL,
+                          IDC_WHEEL1_TEETH,
+                          IDC_WHEEL1_TEETH_LABEL,
+                          IDC_WHEEL2_TEETH,
+                          IDC_WHEEL2_TEETH_LABEL,
+                          IDC_PULLEY_SPACING,
+                          IDC_PULLEY_SPACING_LABEL,
+                          IDC_WHEEL1_DENSITY,
+                          IDC_WHEEL1_MATERIAL,
+                          IDC_WHEEL2_DENSITY,
+                          IDC_WHEEL2_MATERIAL,
+                          IDC_WHEEL1_DIAMETER,
+                          IDC_WHEEL1_DIAMETER_LABEL,
+                          IDC_WHEEL2_DIAMETER,
+                          IDC_WHEEL2_DIAMETER_LABEL,
+                          IDC_PULLEY_INERTIA,
+                          IDC_PULLEY_INERTIA_LABEL,
+                          IDC_PULLEY_EFFECTIVE_TEETH,
+                          IDC_PULLEY_EFFECTIVE_TEETH_LABEL,
+                          IDC_BELT_LENGTH,
+                          IDC_BELT_LENGTH_LABEL,
+                          IDC_MAX_BELT_SPEED,
+                          IDC_MAX_BELT_SPEED_LABEL,
+                          IDC_MAX_BELT_FORCE,
+                          IDC_MAX_BELT_FORCE_LABEL,
+                          IDC_PRELOAD_FORCE_LABEL,
+                          IDC_GEAR_TYPE,
+                          IDC_GEAR_TYPE_LABEL,
+                          IDC_GEAR_RATIO,
+                          IDC_GEAR_RATIO_LABEL,
+                          IDC_GEAR_MAX_TORQUE,
+                          IDC_GEAR_MAX_TORQUE_LABEL,
+                          IDC_GEAR_RATED_TORQUE,
+                          IDC_GEAR_RATED_TORQUE_LABEL,
+                          IDC_GEAR_NO_LOAD_TORQUE,
+                          IDC_GEAR_NO_LOAD_TORQUE_LABEL,
+                          IDC_GEAR_INERTIA,
+                          IDC_GEAR_INERTIA_LABEL,
+                          IDC_GEAR_MAX_INPUT_REVS,
+                          IDC_GEAR_MAX_INPUT_REVS_LABEL,
+                          IDC_GEAR_EFFICIENCY,
+                          IDC_GEAR_EFFICIENCY_LABEL,
+                          IDC_GEAR_FLANGE,
+                          IDC_GEAR_FLANGE_LABEL,
+                          IDC_MOTOR_LIST,
+                          IDC_MOTOR_LIST_LABEL,
+                          IDC_MOTOR_STATIC_TORQUE,
+                          IDC_MOTOR_STATIC_TORQUE_LABEL,
+                          IDC_MOTOR_REST_CURRENT,
+                          IDC_MOTOR_REST_CURRENT_LABEL,
+                          IDC_MOTOR_RATED_TORQUE,
+                          IDC_MOTOR_RATED_TORQUE_LABEL,
+                          IDC_MOTOR_MAX_TORQUE,
+                          IDC_MOTOR_MAX_TORQUE_LABEL,
+                          IDC_MOTOR_RATED_REVS,
+                          IDC_MOTOR_RATED_REVS_LABEL,
+                          IDC_ROTOR_INERTIA,
+                          IDC_ROTOR_INERTIA_LABEL,
+                          IDC_TORQUE_CONSTANT,
+                          IDC_TORQUE_CONSTANT_LABEL,
+                          IDC_MOTOR_FLANGE,
+                          IDC_MOTOR_FLANGE_LABEL,
+                          IDC_MOTOR_MASS,
+                          IDC_MOTOR_MASS_LABEL,
+                          IDC_EXTRA_MOTOR_INERTIA,
+                          IDC_EXTRA_MOTOR_INERTIA_LABEL,
+                          IDC_SELECTION_RESULT,
+                          IDC_SELECTION_RESULT_LABEL,
+                          IDC_FRICTION_TORQUE,
+                          IDC_FRICTION_TORQUE_LABEL,
+                          IDC_ACCEL_TORQUE,
+                          IDC_ACCEL_TORQUE_LABEL,
+                          IDC_MAX_TORQUE,
+                          IDC_MAX_TORQUE_LABEL,
+                          IDC_LIFT_TORQUE,
+                          IDC_LIFT_TORQUE_LABEL,
+                          IDC_LOAD_INERTIA,
+                          IDC_LOAD_INERTIA_LABEL,
+                          IDC_MECHANICAL_POWER,
+                          IDC_MECHANICAL_POWER_LABEL,
+                          IDC_EFFECTIVE_TORQUE,
+                          IDC_EFFECTIVE_TORQUE_LABEL,
+                          IDC_INERTIA_RATIO,
+                          IDC_INERTIA_RATIO_LABEL,
+                          IDC_MAX_GEAR_RATIO,
+                          IDC_MAX_GEAR_RATIO_LABEL,
+                          IDC_MOTOR_REVS,
+                          IDC_MOTOR_REVS_LABEL,
+                          IDC_GEAR_OUTPUT_REVS,
+                          IDC_GEAR_SPEED_LABEL,
+                          IDC_PULLEY_OUTPUT_REVS,
+                          IDC_PULLEY_SPEED_LABEL,
+                          IDC_REPORT,
+                          IDC_MEAN_MOTOR_REVS,
+                          IDC_MEAN_MOTOR_REVS_LABEL};
 
 const QColor GroupGrey(204, 204, 204);
 const QColor GearboxGrey(216, 216, 208);
@@ -160,7 +268,7 @@ QString ToolTipHtml(const QString& text)
 CTorvanaDlg::CTorvanaDlg(QWidget* parent) : QMainWindow(parent), m_report(m_calculator, *this)
 {
     InitTorvanaResources();
-    SetControlId(this, 102);
+    SetControlId(this, IDD_TORVANA_DIALOG);
     setWindowTitle(QStringLiteral("Torvana"));
     OpenWindow();
 }
@@ -200,32 +308,37 @@ QWidget* CTorvanaDlg::BuildTopRow()
 
     auto* buttons = new QVBoxLayout;
     auto* steps = new QHBoxLayout;
-    for (int id : {1471, 1472}) {
+    for (int id : {IDC_PREVIOUS_PHASE, IDC_NEXT_PHASE}) {
         auto* button = MakeControl<QPushButton>(id, "", row);
-        button->setIcon(QIcon(BitmapResourcePath(id == 1471 ? 170 : 171)));
+        button->setIcon(
+            QIcon(BitmapResourcePath(id == IDC_PREVIOUS_PHASE ? IDB_ARROW_LEFT : IDB_ARROW_RIGHT)));
         button->setIconSize(QSize(20, 20));
         steps->addWidget(button);
     }
     buttons->addLayout(steps);
-    buttons->addWidget(MakeControl<QPushButton>(1581, "&Trapez", row));
-    buttons->addWidget(MakeControl<QPushButton>(1321, "&Multi move cycle", row));
+    buttons->addWidget(MakeControl<QPushButton>(IDC_TRAPEZ, "&Trapez", row));
+    buttons->addWidget(MakeControl<QPushButton>(IDC_MULTI_MOVE_CYCLE, "&Multi move cycle", row));
 
     // The motion fields of the current phase: kept for the field exchange and
     // the move completion, never shown.
     QWidget* hidden = BuildFieldGroup(HiddenMotion, this, row);
     auto* hiddenGrid = static_cast<QGridLayout*>(hidden->layout());
     const int line = hiddenGrid->rowCount();
-    hiddenGrid->addWidget(MakeControl<QRadioButton>(1043, "Enter &time", hidden), line, 0);
-    hiddenGrid->addWidget(MakeControl<QRadioButton>(1044, "Enter dist&ance", hidden), line, 1);
-    hiddenGrid->addWidget(MakeControl<QPushButton>(1473, "&I N S", hidden), line + 1, 0);
-    hiddenGrid->addWidget(MakeControl<QPushButton>(1474, "&D E L", hidden), line + 1, 1);
+    hiddenGrid->addWidget(MakeControl<QRadioButton>(IDC_ENTER_TIME, "Enter &time", hidden), line,
+                          0);
+    hiddenGrid->addWidget(MakeControl<QRadioButton>(IDC_ENTER_DISTANCE, "Enter dist&ance", hidden),
+                          line, 1);
+    hiddenGrid->addWidget(MakeControl<QPushButton>(IDC_INSERT_PHASE, "&I N S", hidden), line + 1,
+                          0);
+    hiddenGrid->addWidget(MakeControl<QPushButton>(IDC_DELETE_PHASE, "&D E L", hidden), line + 1,
+                          1);
     hidden->hide();
     buttons->addWidget(hidden);
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
     m_chart = new CMyChartCtrl(row);
-    SetControlId(m_chart, 1603);
+    SetControlId(m_chart, IDC_PROFILE_CHART);
     m_chart->setMinimumHeight(140);
     layout->addWidget(m_chart, 1);
     return row;
@@ -238,7 +351,7 @@ QWidget* CTorvanaDlg::BuildMechanismColumn()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_tabs = new CExTabCtrl(column);
-    SetControlId(m_tabs, 1000);
+    SetControlId(m_tabs, IDC_MECHANISM_TABS);
     m_tabs->setExpanding(false);
     // All three captions stay readable; the column takes their width.
     m_tabs->setUsesScrollButtons(false);
@@ -247,7 +360,7 @@ QWidget* CTorvanaDlg::BuildMechanismColumn()
 
     // The rectangle the pages are placed on; the pages themselves stack in
     // the host, and the tab control shows one of them.
-    auto* placeholder = MakeControl<QLabel>(1231, "", column);
+    auto* placeholder = MakeControl<QLabel>(IDC_PAGE_PLACEHOLDER, "", column);
     placeholder->hide();
     m_pageHost = new QWidget(column);
     auto* stack = new QGridLayout(m_pageHost);
@@ -258,29 +371,29 @@ QWidget* CTorvanaDlg::BuildMechanismColumn()
 
 QWidget* CTorvanaDlg::BuildPulleyGroup()
 {
-    auto* group = MakeControl<QGroupBox>(1355, "Pulley", this);
+    auto* group = MakeControl<QGroupBox>(IDC_PULLEY_GROUP, "Pulley", this);
     auto* layout = new QGridLayout(group);
     layout->setContentsMargins(GroupMargins);
     layout->setHorizontalSpacing(6);
 
     auto* head = new QHBoxLayout;
     auto* picture = new CStaticTransparentBitmap(group);
-    SetControlId(picture, 1027);
+    SetControlId(picture, IDC_PULLEY_PICTURE);
     head->addWidget(picture);
-    head->addWidget(MakeControl<QCheckBox>(1056, "Pulley", group));
+    head->addWidget(MakeControl<QCheckBox>(IDC_PULLEY_CHECK, "Pulley", group));
     head->addStretch(1);
     layout->addLayout(head, 0, 0);
     layout->addWidget(BuildFieldGroup(PulleyInputs, this, group), 1, 0);
 
-    auto* method = MakeControl<QGroupBox>(1515, "Input method", group);
+    auto* method = MakeControl<QGroupBox>(IDC_INPUT_METHOD_GROUP, "Input method", group);
     auto* methodLayout = new QGridLayout(method);
     methodLayout->setContentsMargins(GroupMargins);
     methodLayout->setVerticalSpacing(2);
-    methodLayout->addWidget(MakeControl<QCheckBox>(1449, "Teeth1", method), 0, 0);
-    methodLayout->addWidget(MakeControl<QCheckBox>(1450, "Teeth2", method), 0, 1);
-    methodLayout->addWidget(MakeControl<QCheckBox>(1451, "Diameter1", method), 1, 0);
-    methodLayout->addWidget(MakeControl<QCheckBox>(1452, "Diameter2", method), 1, 1);
-    methodLayout->addWidget(MakeControl<QCheckBox>(1453, "Gear ratio", method), 2, 0);
+    methodLayout->addWidget(MakeControl<QCheckBox>(IDC_INPUT_TEETH1, "Teeth1", method), 0, 0);
+    methodLayout->addWidget(MakeControl<QCheckBox>(IDC_INPUT_TEETH2, "Teeth2", method), 0, 1);
+    methodLayout->addWidget(MakeControl<QCheckBox>(IDC_INPUT_DIAMETER1, "Diameter1", method), 1, 0);
+    methodLayout->addWidget(MakeControl<QCheckBox>(IDC_INPUT_DIAMETER2, "Diameter2", method), 1, 1);
+    methodLayout->addWidget(MakeControl<QCheckBox>(IDC_INPUT_RATIO, "Gear ratio", method), 2, 0);
     layout->addWidget(method, 0, 1, Qt::AlignBottom);
     layout->addWidget(BuildFieldGroup(PulleyResults, this, group), 1, 1, Qt::AlignTop);
     layout->setRowStretch(2, 1);
@@ -289,14 +402,14 @@ QWidget* CTorvanaDlg::BuildPulleyGroup()
 
 QWidget* CTorvanaDlg::BuildGearboxGroup()
 {
-    auto* group = MakeControl<QGroupBox>(1354, "Gearbox", this);
+    auto* group = MakeControl<QGroupBox>(IDC_GEARBOX_GROUP, "Gearbox", this);
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(GroupMargins);
     auto* head = new QHBoxLayout;
     auto* picture = new CStaticTransparentBitmap(group);
-    SetControlId(picture, 1012);
+    SetControlId(picture, IDC_GEARBOX_PICTURE);
     head->addWidget(picture);
-    head->addWidget(MakeControl<QCheckBox>(1055, "Gear", group));
+    head->addWidget(MakeControl<QCheckBox>(IDC_GEAR_CHECK, "Gear", group));
     head->addStretch(1);
     layout->addLayout(head);
     layout->addWidget(BuildFieldGroup(GearboxFields, this, group));
@@ -306,27 +419,29 @@ QWidget* CTorvanaDlg::BuildGearboxGroup()
 
 QWidget* CTorvanaDlg::BuildMotorGroup()
 {
-    auto* group = MakeControl<QGroupBox>(1353, "Motor", this);
+    auto* group = MakeControl<QGroupBox>(IDC_MOTOR_GROUP, "Motor", this);
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(GroupMargins);
     // The filters stand beside the picture, so that the motor list below
     // gets the group's whole width for the long motor names.
     auto* head = new QHBoxLayout;
     auto* picture = new CStaticTransparentBitmap(group);
-    SetControlId(picture, 1005);
+    SetControlId(picture, IDC_MOTOR_PICTURE);
     head->addWidget(picture);
     auto* filters = new QVBoxLayout;
     filters->setSpacing(2);
-    for (auto [id, caption] :
-         {std::pair{1609, "48 V"}, {1604, "230 V"}, {1605, "400 V"}, {1042, "Brake"}})
+    for (auto [id, caption] : {std::pair{IDC_MOTOR_48V, "48 V"},
+                               {IDC_MOTOR_230V, "230 V"},
+                               {IDC_MOTOR_400V, "400 V"},
+                               {IDC_BRAKE, "Brake"}})
         filters->addWidget(MakeControl<QCheckBox>(id, caption, group));
     head->addLayout(filters);
     head->addStretch(1);
     layout->addLayout(head);
     auto* choice = new QHBoxLayout;
-    auto* typeLabel = MakeControl<QLabel>(1358, "Type", group);
+    auto* typeLabel = MakeControl<QLabel>(IDC_MOTOR_LIST_LABEL, "Type", group);
     m_motorList = new QComboBox(group);
-    SetControlId(m_motorList, 1092);
+    SetControlId(m_motorList, IDC_MOTOR_LIST);
     m_motorList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_motorList->setMinimumContentsLength(14);
     typeLabel->setBuddy(m_motorList);
@@ -340,7 +455,7 @@ QWidget* CTorvanaDlg::BuildMotorGroup()
 
 QWidget* CTorvanaDlg::BuildResultGroup()
 {
-    auto* group = MakeControl<QGroupBox>(1436, "Calculated results", this);
+    auto* group = MakeControl<QGroupBox>(IDC_RESULTS_GROUP, "Calculated results", this);
     auto* layout = new QHBoxLayout(group);
     layout->setContentsMargins(GroupMargins);
     layout->setSpacing(14);
@@ -366,7 +481,7 @@ void CTorvanaDlg::BuildLayout()
     grid->addWidget(BuildResultGroup(), 2, 0, 1, 3);
 
     m_report_field = new QPlainTextEdit(central);
-    SetControlId(m_report_field, 1320);
+    SetControlId(m_report_field, IDC_REPORT);
     m_report_field->setReadOnly(true);
     m_report_field->setMinimumHeight(60);
     grid->addWidget(m_report_field, 2, 3);
@@ -388,7 +503,10 @@ void CTorvanaDlg::PaintGroupColours()
     {
         int Id;
         QColor Colour;
-    } groups[] = {{1353, GroupGrey}, {1354, GearboxGrey}, {1355, GroupGrey}, {1356, GroupGrey}};
+    } groups[] = {{IDC_MOTOR_GROUP, GroupGrey},
+                  {IDC_GEARBOX_GROUP, GearboxGrey},
+                  {IDC_PULLEY_GROUP, GroupGrey},
+                  {IDC_PULLEY_RESULTS_GROUP, GroupGrey}};
     for (const auto& group : groups) {
         QWidget* box = Control(group.Id);
         if (!box)
@@ -412,42 +530,42 @@ void CTorvanaDlg::BuildMenu()
     };
     QMenuBar* bar = menuBar();
     m_fileMenu = bar->addMenu(QStringLiteral("File"));
-    m_fileMenu->menuAction()->setData(int(TextFileMenu));
-    addAction(m_fileMenu, CmdNew, "&New");
-    addAction(m_fileMenu, CmdOpen, "&Open");
-    addAction(m_fileMenu, CmdSave, "&Save");
-    addAction(m_fileMenu, CmdSaveAs, "Save &as...");
-    addAction(m_fileMenu, CmdDefaultVariables, "Default variables...");
-    addAction(m_fileMenu, CmdComment, "Comment...");
+    m_fileMenu->menuAction()->setData(int(IDS_FILE_MENU));
+    addAction(m_fileMenu, ID_FILE_NEW, "&New");
+    addAction(m_fileMenu, ID_FILE_OPEN, "&Open");
+    addAction(m_fileMenu, ID_FILE_SAVE, "&Save");
+    addAction(m_fileMenu, ID_FILE_SAVE_AS, "Save &as...");
+    addAction(m_fileMenu, ID_FILE_DEFAULT_VARIABLES, "Default variables...");
+    addAction(m_fileMenu, ID_FILE_COMMENT, "Comment...");
     m_fileMenu->addSeparator();
-    addAction(m_fileMenu, CmdRecentFiles, "Recent files")->setEnabled(false);
+    addAction(m_fileMenu, ID_FILE_RECENT_FILES, "Recent files")->setEnabled(false);
     QAction* separator = m_fileMenu->addSeparator();
-    separator->setData(int(CmdRecentSeparator));
-    addAction(m_fileMenu, CmdExit, "E&xit");
+    separator->setData(int(ID_FILE_MRU_SEPARATOR));
+    addAction(m_fileMenu, ID_FILE_EXIT, "E&xit");
 
     m_helpMenu = bar->addMenu(QStringLiteral("Help"));
-    m_helpMenu->menuAction()->setData(int(TextHelpMenu));
-    addAction(m_helpMenu, CmdHelpEnglish, "Help Topics English");
-    addAction(m_helpMenu, CmdHelpGerman, "Help Topics German");
+    m_helpMenu->menuAction()->setData(int(IDS_HELP_MENU));
+    addAction(m_helpMenu, ID_HELP_ENGLISH, "Help Topics English");
+    addAction(m_helpMenu, ID_HELP_GERMAN, "Help Topics German");
     QMenu* changes = m_helpMenu->addMenu(QStringLiteral("&Recent Changes..."));
-    addAction(changes, CmdChangesEnglish, "English");
-    addAction(changes, CmdChangesGerman, "German");
+    addAction(changes, ID_HELP_CHANGES_ENGLISH, "English");
+    addAction(changes, ID_HELP_CHANGES_GERMAN, "German");
     m_helpMenu->addSeparator();
-    addAction(m_helpMenu, CmdAbout, "About...");
+    addAction(m_helpMenu, ID_HELP_ABOUT, "About...");
 }
 
 void CTorvanaDlg::BuildLanguageMenu()
 {
-    m_languageMenu = new QMenu(CWindowTextService::WindowText(TextLanguageMenu), this);
-    m_languageMenu->menuAction()->setData(int(TextLanguageMenu));
+    m_languageMenu = new QMenu(CWindowTextService::WindowText(IDS_LANGUAGE_MENU), this);
+    m_languageMenu->menuAction()->setData(int(IDS_LANGUAGE_MENU));
     menuBar()->insertMenu(m_helpMenu->menuAction(), m_languageMenu);
     for (std::size_t i = 0; i < m_languageNames.size(); ++i) {
-        const int id = CmdLanguageFirst + int(i);
-        if (id > CmdLanguageLast)
+        const int id = ID_LANGUAGE_FIRST + int(i);
+        if (id > ID_LANGUAGE_LAST)
             break;
         QAction* action = m_languageMenu->addAction(Latin1(m_languageNames[i]));
         action->setData(id);
-        action->setCheckable(id == 4001 || id == 4002);
+        action->setCheckable(id == ID_LANGUAGE_FIRST || id == ID_LANGUAGE_SECOND);
         m_actions.insert(id, action);
         connect(action, &QAction::triggered, this, [this, id] { ApplyLanguage(id); });
     }
@@ -472,9 +590,9 @@ void CTorvanaDlg::CreatePages()
         page->installEventFilter(this);
     }
     m_pageHost->installEventFilter(this);
-    m_tabs->AddTab(CWindowTextService::WindowText(TextConveyorTab), m_conveyorPage);
-    m_tabs->AddTab(CWindowTextService::WindowText(TextRackTab), m_rackPage);
-    m_tabs->AddTab(CWindowTextService::WindowText(TextBallScrewTab), m_ballScrewPage);
+    m_tabs->AddTab(CWindowTextService::WindowText(IDS_TAB_CONVEYOR), m_conveyorPage);
+    m_tabs->AddTab(CWindowTextService::WindowText(IDS_TAB_STEERING_RACK), m_rackPage);
+    m_tabs->AddTab(CWindowTextService::WindowText(IDS_TAB_BALL_SCREW), m_ballScrewPage);
 }
 
 void CTorvanaDlg::CollectControls()
@@ -499,21 +617,28 @@ void CTorvanaDlg::CollectControls()
 void CTorvanaDlg::ConnectControls()
 {
     auto button = [this](int id) { return qobject_cast<QAbstractButton*>(Control(id)); };
-    connect(button(1471), &QAbstractButton::clicked, this, [this] { StepPhase(false); });
-    connect(button(1472), &QAbstractButton::clicked, this, [this] { StepPhase(true); });
+    connect(button(IDC_PREVIOUS_PHASE), &QAbstractButton::clicked, this,
+            [this] { StepPhase(false); });
+    connect(button(IDC_NEXT_PHASE), &QAbstractButton::clicked, this, [this] { StepPhase(true); });
     // Trapez and Multi move cycle open their dialogs in a later version.
-    connect(button(1043), &QAbstractButton::clicked, this, [this] { OnTimeMethod(true); });
-    connect(button(1044), &QAbstractButton::clicked, this, [this] { OnTimeMethod(false); });
-    connect(button(1055), &QAbstractButton::clicked, this, &CTorvanaDlg::OnGearClicked);
-    connect(button(1056), &QAbstractButton::clicked, this, &CTorvanaDlg::OnPulleyClicked);
-    connect(button(1042), &QAbstractButton::clicked, this, &CTorvanaDlg::OnBrakeClicked);
-    for (int id : {1609, 1604, 1605})
+    connect(button(IDC_ENTER_TIME), &QAbstractButton::clicked, this,
+            [this] { OnTimeMethod(true); });
+    connect(button(IDC_ENTER_DISTANCE), &QAbstractButton::clicked, this,
+            [this] { OnTimeMethod(false); });
+    connect(button(IDC_GEAR_CHECK), &QAbstractButton::clicked, this, &CTorvanaDlg::OnGearClicked);
+    connect(button(IDC_PULLEY_CHECK), &QAbstractButton::clicked, this,
+            &CTorvanaDlg::OnPulleyClicked);
+    connect(button(IDC_BRAKE), &QAbstractButton::clicked, this, &CTorvanaDlg::OnBrakeClicked);
+    for (int id : {IDC_MOTOR_48V, IDC_MOTOR_230V, IDC_MOTOR_400V})
         connect(button(id), &QAbstractButton::clicked, this, [this, id] { OnVoltageClicked(id); });
-    for (int id : {1449, 1450, 1451, 1452, 1453})
+    for (int id : {IDC_INPUT_TEETH1, IDC_INPUT_TEETH2, IDC_INPUT_DIAMETER1, IDC_INPUT_DIAMETER2,
+                   IDC_INPUT_RATIO})
         connect(button(id), &QAbstractButton::clicked, this,
                 [this, id] { OnInputMethodClicked(id); });
-    connect(button(1340), &QAbstractButton::clicked, this, [this] { OnDensityClicked(1); });
-    connect(button(1342), &QAbstractButton::clicked, this, [this] { OnDensityClicked(2); });
+    connect(button(IDC_WHEEL1_CHANGE_DENSITY), &QAbstractButton::clicked, this,
+            [this] { OnDensityClicked(1); });
+    connect(button(IDC_WHEEL2_CHANGE_DENSITY), &QAbstractButton::clicked, this,
+            [this] { OnDensityClicked(2); });
     connect(m_motorList, &QComboBox::currentIndexChanged, this, &CTorvanaDlg::OnMotorSelected);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         m_model.Calculation.ResultsCurrent = false;
@@ -590,7 +715,9 @@ void CTorvanaDlg::OpenWindow()
     calc.Gearbox = 0;
     calc.Pulley = 0;
 
-    for (auto [pictureId, bitmapId] : {std::pair{1005, 165}, {1012, 164}, {1027, 167}}) {
+    for (auto [pictureId, bitmapId] : {std::pair{IDC_MOTOR_PICTURE, IDB_MOTOR},
+                                       {IDC_GEARBOX_PICTURE, IDB_GEARBOX},
+                                       {IDC_PULLEY_PICTURE, IDB_PULLEY}}) {
         auto* picture = static_cast<CStaticTransparentBitmap*>(Control(pictureId));
         picture->LoadPicture(bitmapId);
         // A picture is drawn whole or not at all.
@@ -600,7 +727,7 @@ void CTorvanaDlg::OpenWindow()
     CreatePages();
 
     calc.MotorCurrent48V = calc.MotorCurrent230V = calc.MotorCurrent400V = 1;
-    for (int id : {1609, 1604, 1605})
+    for (int id : {IDC_MOTOR_48V, IDC_MOTOR_230V, IDC_MOTOR_400V})
         SetChecked(id, true);
     RefillMotorList();
 
@@ -612,7 +739,8 @@ void CTorvanaDlg::OpenWindow()
     EnableGroup(PulleyGroup, false);
     EnableGroup(TeethFields, false);
     EnableGroup(DiameterFields, false);
-    for (int id : {1144, 1323, 1145, 1325})
+    for (int id : {IDC_GEAR_OUTPUT_REVS, IDC_GEAR_SPEED_LABEL, IDC_PULLEY_OUTPUT_REVS,
+                   IDC_PULLEY_SPEED_LABEL})
         ShowControl(id, false);
 
     m_tabs->setCurrentIndex(int(calc.Machine));
@@ -775,92 +903,92 @@ void CTorvanaDlg::DoDataExchange(bool read)
 {
     CCalculationParameter& c = m_model.Calculation;
     if (read)
-        c.Method = IsChecked(1044) ? 1 : 0;
+        c.Method = IsChecked(IDC_ENTER_DISTANCE) ? 1 : 0;
     else
-        SetChecked(c.Method == 0 ? 1043 : 1044, true);
-    ExchangeCheck(1609, c.MotorCurrent48V, read);
-    ExchangeCheck(1604, c.MotorCurrent230V, read);
-    ExchangeCheck(1605, c.MotorCurrent400V, read);
-    ExchangeNumber(1049, c.PreviousSpeed, read);
-    ExchangeNumber(1045, c.MaxSpeed, read);
-    ExchangeNumber(1226, c.PhaseForce, read);
-    ExchangeNumber(1047, c.MotionTime, read);
-    ExchangeNumber(1046, c.Acceleration, read);
-    ExchangeNumber(1048, c.AccelTime, read);
-    ExchangeNumber(1050, c.Distance, read);
-    ExchangeNumber(1058, c.GearRatioLimit, read);
-    ExchangeDriveSwitch(1056, c.Pulley, read, &CTorvanaDlg::OnPulleyClicked);
-    ExchangeDriveSwitch(1055, c.Gearbox, read, &CTorvanaDlg::OnGearClicked);
-    ExchangeNumber(1057, c.ExtraMotorInertia, read);
-    ExchangeCheck(1042, c.CheckBrake, read);
+        SetChecked(c.Method == 0 ? IDC_ENTER_TIME : IDC_ENTER_DISTANCE, true);
+    ExchangeCheck(IDC_MOTOR_48V, c.MotorCurrent48V, read);
+    ExchangeCheck(IDC_MOTOR_230V, c.MotorCurrent230V, read);
+    ExchangeCheck(IDC_MOTOR_400V, c.MotorCurrent400V, read);
+    ExchangeNumber(IDC_PREVIOUS_SPEED, c.PreviousSpeed, read);
+    ExchangeNumber(IDC_MAX_SPEED, c.MaxSpeed, read);
+    ExchangeNumber(IDC_PHASE_FORCE, c.PhaseForce, read);
+    ExchangeNumber(IDC_MOTION_TIME, c.MotionTime, read);
+    ExchangeNumber(IDC_ACCELERATION, c.Acceleration, read);
+    ExchangeNumber(IDC_ACCEL_TIME, c.AccelTime, read);
+    ExchangeNumber(IDC_DISTANCE, c.Distance, read);
+    ExchangeNumber(IDC_MAX_GEAR_RATIO, c.GearRatioLimit, read);
+    ExchangeDriveSwitch(IDC_PULLEY_CHECK, c.Pulley, read, &CTorvanaDlg::OnPulleyClicked);
+    ExchangeDriveSwitch(IDC_GEAR_CHECK, c.Gearbox, read, &CTorvanaDlg::OnGearClicked);
+    ExchangeNumber(IDC_EXTRA_MOTOR_INERTIA, c.ExtraMotorInertia, read);
+    ExchangeCheck(IDC_BRAKE, c.CheckBrake, read);
 
     MotorData& m = m_model.Motor;
-    ExchangeShortFloat(1093, m.StaticTorque, read);
-    ExchangeShortFloat(1094, m.RestCurrent, read);
-    ExchangeShortFloat(1095, m.RatedLoadTorque, read);
-    ExchangeShortFloat(1107, m.MaxLoadTorque, read);
-    ExchangeShortFloat(1096, m.RatedRevs, read);
-    ExchangeShortFloat(1098, m.TorqueConstant, read);
-    ExchangeShortFloat(1099, m.Flange, read);
-    ExchangeShortFloat(1100, m.Mass, read);
-    ExchangeText(1101, m.SelectionResult, read);
+    ExchangeShortFloat(IDC_MOTOR_STATIC_TORQUE, m.StaticTorque, read);
+    ExchangeShortFloat(IDC_MOTOR_REST_CURRENT, m.RestCurrent, read);
+    ExchangeShortFloat(IDC_MOTOR_RATED_TORQUE, m.RatedLoadTorque, read);
+    ExchangeShortFloat(IDC_MOTOR_MAX_TORQUE, m.MaxLoadTorque, read);
+    ExchangeShortFloat(IDC_MOTOR_RATED_REVS, m.RatedRevs, read);
+    ExchangeShortFloat(IDC_TORQUE_CONSTANT, m.TorqueConstant, read);
+    ExchangeShortFloat(IDC_MOTOR_FLANGE, m.Flange, read);
+    ExchangeShortFloat(IDC_MOTOR_MASS, m.Mass, read);
+    ExchangeText(IDC_SELECTION_RESULT, m.SelectionResult, read);
 
     // A switched-off stage shows the neutral record, which keeps its defaults
     // for the window's life: what is read back from its fields goes nowhere.
     CGearboxParameter discardedGearbox = m_model.NeutralGearbox;
     CGearboxParameter& g = read && c.Gearbox != 1 ? discardedGearbox : m_model.ActiveGearbox();
-    ExchangeText(1102, g.Type, read);
-    ExchangeNumber(1103, g.Ratio, read);
-    ExchangeNumber(1104, g.MaxTorque, read);
-    ExchangeNumber(1105, g.RatedLoadTorque, read);
-    ExchangeNumber(1106, g.NoLoadTorque, read);
-    ExchangeNumber(1109, g.Inertia, read);
-    ExchangeNumber(1223, g.MaxInputRevs, read);
-    ExchangeNumber(1108, g.Efficiency, read);
-    ExchangeNumber(1224, g.Flange, read);
+    ExchangeText(IDC_GEAR_TYPE, g.Type, read);
+    ExchangeNumber(IDC_GEAR_RATIO, g.Ratio, read);
+    ExchangeNumber(IDC_GEAR_MAX_TORQUE, g.MaxTorque, read);
+    ExchangeNumber(IDC_GEAR_RATED_TORQUE, g.RatedLoadTorque, read);
+    ExchangeNumber(IDC_GEAR_NO_LOAD_TORQUE, g.NoLoadTorque, read);
+    ExchangeNumber(IDC_GEAR_INERTIA, g.Inertia, read);
+    ExchangeNumber(IDC_GEAR_MAX_INPUT_REVS, g.MaxInputRevs, read);
+    ExchangeNumber(IDC_GEAR_EFFICIENCY, g.Efficiency, read);
+    ExchangeNumber(IDC_GEAR_FLANGE, g.Flange, read);
 
     CPulleyParameter discardedPulley = m_model.NeutralPulley;
     CPulleyParameter& p = read && c.Pulley != 1 ? discardedPulley : m_model.ActivePulley();
-    ExchangeNumber(1110, p.Ratio, read);
-    ExchangeNumber(1111, p.Stitch, read);
-    ExchangeNumber(1112, p.Width, read);
-    ExchangeNumber(1113, p.MassProM, read);
-    ExchangeNumber(1114, p.Efficiency, read);
-    ExchangeNumber(1115, p.Wheel1Teeth, read);
-    ExchangeNumber(1116, p.Wheel2Teeth, read);
-    ExchangeNumber(1121, p.Spacing, read);
-    ExchangeNumber(1122, p.Wheel1Diameter, read);
-    ExchangeNumber(1123, p.Wheel2Diameter, read);
-    ExchangeNumber(1124, p.TotalInertia, read);
-    ExchangeNumber(1125, p.EffectiveTeeth, read);
-    ExchangeNumber(1126, p.BeltLength, read);
-    ExchangeShortFloat(1329, p.Wheel1Density, read);
-    ExchangeShortFloat(1332, p.Wheel2Density, read);
-    ExchangeText(1335, p.Wheel1DensityName, read);
-    ExchangeText(1338, p.Wheel2DensityName, read);
-    ExchangeCheck(1449, p.Teeth1, read);
-    ExchangeCheck(1450, p.Teeth2, read);
-    ExchangeCheck(1451, p.Diameter1, read);
-    ExchangeCheck(1452, p.Diameter2, read);
-    ExchangeCheck(1453, p.Gear, read);
+    ExchangeNumber(IDC_PULLEY_RATIO, p.Ratio, read);
+    ExchangeNumber(IDC_PULLEY_STITCH, p.Stitch, read);
+    ExchangeNumber(IDC_PULLEY_WIDTH, p.Width, read);
+    ExchangeNumber(IDC_PULLEY_MASS_PER_M, p.MassProM, read);
+    ExchangeNumber(IDC_PULLEY_EFFICIENCY, p.Efficiency, read);
+    ExchangeNumber(IDC_WHEEL1_TEETH, p.Wheel1Teeth, read);
+    ExchangeNumber(IDC_WHEEL2_TEETH, p.Wheel2Teeth, read);
+    ExchangeNumber(IDC_PULLEY_SPACING, p.Spacing, read);
+    ExchangeNumber(IDC_WHEEL1_DIAMETER, p.Wheel1Diameter, read);
+    ExchangeNumber(IDC_WHEEL2_DIAMETER, p.Wheel2Diameter, read);
+    ExchangeNumber(IDC_PULLEY_INERTIA, p.TotalInertia, read);
+    ExchangeNumber(IDC_PULLEY_EFFECTIVE_TEETH, p.EffectiveTeeth, read);
+    ExchangeNumber(IDC_BELT_LENGTH, p.BeltLength, read);
+    ExchangeShortFloat(IDC_WHEEL1_DENSITY, p.Wheel1Density, read);
+    ExchangeShortFloat(IDC_WHEEL2_DENSITY, p.Wheel2Density, read);
+    ExchangeText(IDC_WHEEL1_MATERIAL, p.Wheel1DensityName, read);
+    ExchangeText(IDC_WHEEL2_MATERIAL, p.Wheel2DensityName, read);
+    ExchangeCheck(IDC_INPUT_TEETH1, p.Teeth1, read);
+    ExchangeCheck(IDC_INPUT_TEETH2, p.Teeth2, read);
+    ExchangeCheck(IDC_INPUT_DIAMETER1, p.Diameter1, read);
+    ExchangeCheck(IDC_INPUT_DIAMETER2, p.Diameter2, read);
+    ExchangeCheck(IDC_INPUT_RATIO, p.Gear, read);
 
-    ExchangeNumber(1127, c.MaxBeltSpeed, read);
-    ExchangeNumber(1128, c.MaxBeltForce, read);
-    ExchangeNumber(1136, c.MaxFrictionTorque, read);
-    ExchangeNumber(1137, c.MaxAccelTorque, read);
-    ExchangeNumber(1138, c.MaxTotalTorque, read);
-    ExchangeNumber(1146, c.MaxLiftTorque, read);
-    ExchangeNumber(1140, c.ReflectedInertia, read);
-    ExchangeNumber(1141, c.InertiaRatio, read);
-    ExchangeNumber(1142, c.MechanicalPower, read);
-    ExchangeNumber(1143, c.MaxMotorRevs, read);
-    ExchangeNumber(1148, c.MeanMotorRevsShown, read);
-    ExchangeNumber(1144, c.MaxGearOutputRevs, read);
-    ExchangeNumber(1145, c.MaxPulleyOutputRevs, read);
+    ExchangeNumber(IDC_MAX_BELT_SPEED, c.MaxBeltSpeed, read);
+    ExchangeNumber(IDC_MAX_BELT_FORCE, c.MaxBeltForce, read);
+    ExchangeNumber(IDC_FRICTION_TORQUE, c.MaxFrictionTorque, read);
+    ExchangeNumber(IDC_ACCEL_TORQUE, c.MaxAccelTorque, read);
+    ExchangeNumber(IDC_MAX_TORQUE, c.MaxTotalTorque, read);
+    ExchangeNumber(IDC_LIFT_TORQUE, c.MaxLiftTorque, read);
+    ExchangeNumber(IDC_LOAD_INERTIA, c.ReflectedInertia, read);
+    ExchangeNumber(IDC_INERTIA_RATIO, c.InertiaRatio, read);
+    ExchangeNumber(IDC_MECHANICAL_POWER, c.MechanicalPower, read);
+    ExchangeNumber(IDC_MOTOR_REVS, c.MaxMotorRevs, read);
+    ExchangeNumber(IDC_MEAN_MOTOR_REVS, c.MeanMotorRevsShown, read);
+    ExchangeNumber(IDC_GEAR_OUTPUT_REVS, c.MaxGearOutputRevs, read);
+    ExchangeNumber(IDC_PULLEY_OUTPUT_REVS, c.MaxPulleyOutputRevs, read);
     if (!read) {
-        if (auto* phase = qobject_cast<QLineEdit*>(Control(1350)))
+        if (auto* phase = qobject_cast<QLineEdit*>(Control(IDC_PHASE_NUMBER)))
             phase->setText(QString::number(m_model.PhaseIndex + 1));
-        if (auto* count = qobject_cast<QLineEdit*>(Control(1519)))
+        if (auto* count = qobject_cast<QLineEdit*>(Control(IDC_PHASE_COUNT)))
             count->setText(QString::number(m_phaseCount));
     }
 }
@@ -898,7 +1026,7 @@ void CTorvanaDlg::Recalculate()
         }
         m_calculator.CalculateMove(DriveRecords());
         m_calculator.UpdateCycleStatus(DriveRecords());
-        if (QWidget* status = Control(1101))
+        if (QWidget* status = Control(IDC_SELECTION_RESULT))
             status->repaint();
         m_report.ShowResults(c);
         if (m_model.PhaseIndex >= std::size_t(m_phaseCount))
@@ -942,36 +1070,37 @@ void CTorvanaDlg::RefreshDisplay()
         if (auto* edit = qobject_cast<CEditNegativeNumbers*>(Control(id)))
             edit->SetNumber(value);
     };
-    set(1103, g.Ratio > 0 ? g.Ratio : 1.0f);
-    set(1109, g.Inertia);
-    set(1108, g.Efficiency);
-    set(1223, g.MaxInputRevs);
-    set(1104, g.MaxTorque);
-    set(1105, g.RatedLoadTorque);
-    set(1106, g.NoLoadTorque);
-    set(1224, g.Flange);
-    set(1110, p.Ratio > 0 ? p.Ratio : 1.0f);
-    set(1113, p.MassProM);
-    set(1114, p.Efficiency);
-    set(1124, p.TotalInertia);
-    set(1111, p.Stitch);
-    set(1112, p.Width);
-    set(1121, p.Spacing);
-    set(1115, p.Wheel1Teeth);
-    set(1116, p.Wheel2Teeth);
-    set(1125, p.EffectiveTeeth);
-    set(1122, p.Wheel1Diameter);
-    set(1123, p.Wheel2Diameter);
-    set(1126, p.BeltLength);
-    set(1128, c.MaxBeltForce);
-    set(1127, c.MaxBeltSpeed);
-    set(1143, c.MaxMotorRevs);
-    set(1144, c.MaxGearOutputRevs);
-    set(1145, c.MaxPulleyOutputRevs);
-    set(1097, m.BrakeRotorInertia != 0 && c.CheckBrake ? m.BrakeRotorInertia : m.RotorInertia);
-    set(1140, c.ReflectedInertia);
-    set(1141, c.InertiaRatio);
-    SetFieldText(1101, m.SelectionResult);
+    set(IDC_GEAR_RATIO, g.Ratio > 0 ? g.Ratio : 1.0f);
+    set(IDC_GEAR_INERTIA, g.Inertia);
+    set(IDC_GEAR_EFFICIENCY, g.Efficiency);
+    set(IDC_GEAR_MAX_INPUT_REVS, g.MaxInputRevs);
+    set(IDC_GEAR_MAX_TORQUE, g.MaxTorque);
+    set(IDC_GEAR_RATED_TORQUE, g.RatedLoadTorque);
+    set(IDC_GEAR_NO_LOAD_TORQUE, g.NoLoadTorque);
+    set(IDC_GEAR_FLANGE, g.Flange);
+    set(IDC_PULLEY_RATIO, p.Ratio > 0 ? p.Ratio : 1.0f);
+    set(IDC_PULLEY_MASS_PER_M, p.MassProM);
+    set(IDC_PULLEY_EFFICIENCY, p.Efficiency);
+    set(IDC_PULLEY_INERTIA, p.TotalInertia);
+    set(IDC_PULLEY_STITCH, p.Stitch);
+    set(IDC_PULLEY_WIDTH, p.Width);
+    set(IDC_PULLEY_SPACING, p.Spacing);
+    set(IDC_WHEEL1_TEETH, p.Wheel1Teeth);
+    set(IDC_WHEEL2_TEETH, p.Wheel2Teeth);
+    set(IDC_PULLEY_EFFECTIVE_TEETH, p.EffectiveTeeth);
+    set(IDC_WHEEL1_DIAMETER, p.Wheel1Diameter);
+    set(IDC_WHEEL2_DIAMETER, p.Wheel2Diameter);
+    set(IDC_BELT_LENGTH, p.BeltLength);
+    set(IDC_MAX_BELT_FORCE, c.MaxBeltForce);
+    set(IDC_MAX_BELT_SPEED, c.MaxBeltSpeed);
+    set(IDC_MOTOR_REVS, c.MaxMotorRevs);
+    set(IDC_GEAR_OUTPUT_REVS, c.MaxGearOutputRevs);
+    set(IDC_PULLEY_OUTPUT_REVS, c.MaxPulleyOutputRevs);
+    set(IDC_ROTOR_INERTIA,
+        m.BrakeRotorInertia != 0 && c.CheckBrake ? m.BrakeRotorInertia : m.RotorInertia);
+    set(IDC_LOAD_INERTIA, c.ReflectedInertia);
+    set(IDC_INERTIA_RATIO, c.InertiaRatio);
+    SetFieldText(IDC_SELECTION_RESULT, m.SelectionResult);
     UpdateTitleMarker();
     if (c.Pulley == 1)
         CheckPulleyComplete();
@@ -1015,8 +1144,8 @@ void CTorvanaDlg::SetReportText(const std::string& text)
 
 void CTorvanaDlg::ShowSelectionResult(const std::string& text)
 {
-    SetFieldText(1101, text);
-    if (QWidget* status = Control(1101))
+    SetFieldText(IDC_SELECTION_RESULT, text);
+    if (QWidget* status = Control(IDC_SELECTION_RESULT))
         status->repaint();
 }
 
@@ -1194,74 +1323,74 @@ void CTorvanaDlg::OnEditCommitted(int id)
     };
 
     switch (id) {
-    case 1057:
-    case 1104:
-    case 1105:
-    case 1223:
+    case IDC_EXTRA_MOTOR_INERTIA:
+    case IDC_GEAR_MAX_TORQUE:
+    case IDC_GEAR_RATED_TORQUE:
+    case IDC_GEAR_MAX_INPUT_REVS:
         NormaliseField(id);
         Recalculate();
         break;
-    case 1106:
-    case 1109:
+    case IDC_GEAR_NO_LOAD_TORQUE:
+    case IDC_GEAR_INERTIA:
         NormaliseField(id);
         stepA();
         break;
-    case 1103:
+    case IDC_GEAR_RATIO:
         NormaliseField(id);
         ReadFields();
         if (m_model.ActiveGearbox().Ratio < 0.001f) {
             m_model.ActiveGearbox().Ratio = 1.0f;
             WriteFields();
             BuildReport();
-            FocusControl(1103);
+            FocusControl(IDC_GEAR_RATIO);
             return;
         }
         stepA();
         break;
-    case 1108:
+    case IDC_GEAR_EFFICIENCY:
         NormaliseField(id);
         ReadFields();
         if (CheckEfficiency(m_model.ActiveGearbox().Efficiency, previousGearEfficiency,
-                            m_gearTitleSet, 1108))
+                            m_gearTitleSet, IDC_GEAR_EFFICIENCY))
             stepA();
         break;
-    case 1224:
+    case IDC_GEAR_FLANGE:
         ReadFields();
         NormaliseField(id);
         WriteFields();
         Recalculate();
         BuildReport();
         break;
-    case 1110:
+    case IDC_PULLEY_RATIO:
         NormaliseField(id);
         ReadFields();
         if (m_model.ActivePulley().Ratio < 0.001f) {
             m_model.ActivePulley().Ratio = 1.0f;
             WriteFields();
             BuildReport();
-            FocusControl(1110);
+            FocusControl(IDC_PULLEY_RATIO);
             return;
         }
         stepB();
         break;
-    case 1111:
-    case 1112:
-    case 1113:
-    case 1115:
-    case 1116:
-    case 1122:
-    case 1123:
+    case IDC_PULLEY_STITCH:
+    case IDC_PULLEY_WIDTH:
+    case IDC_PULLEY_MASS_PER_M:
+    case IDC_WHEEL1_TEETH:
+    case IDC_WHEEL2_TEETH:
+    case IDC_WHEEL1_DIAMETER:
+    case IDC_WHEEL2_DIAMETER:
         NormaliseField(id);
         stepB();
         break;
-    case 1114:
+    case IDC_PULLEY_EFFICIENCY:
         NormaliseField(id);
         ReadFields();
         if (CheckEfficiency(m_model.ActivePulley().Efficiency, previousPulleyEfficiency,
-                            m_pulleyTitleSet, 1114))
+                            m_pulleyTitleSet, IDC_PULLEY_EFFICIENCY))
             stepB();
         break;
-    case 1121: {
+    case IDC_PULLEY_SPACING: {
         NormaliseField(id);
         ReadFields();
         const CPulleyParameter& p = m_model.ActivePulley();
@@ -1269,7 +1398,7 @@ void CTorvanaDlg::OnEditCommitted(int id)
             (p.Wheel1Diameter + p.Wheel2Diameter) * 0.5f * 1.19f > p.Spacing) {
             m_model.Errors.Add(ERR_PULLEY_SPACING);
             BuildReport();
-            FocusControl(1121);
+            FocusControl(IDC_PULLEY_SPACING);
             return;
         }
         m_calculator.CalculatePulley(DriveRecords());
@@ -1419,14 +1548,14 @@ void CTorvanaDlg::StepPhase(bool forward)
             --m_model.PhaseIndex;
             LoadPhase();
         } else if (m_stepMessage) {
-            ShowMessage(TextPhaseFirst);
+            ShowMessage(IDS_FIRST_PHASE_REACHED);
         }
     } else {
         if (int(m_model.PhaseIndex) < m_phaseCount - 1) {
             ++m_model.PhaseIndex;
             LoadPhase();
         } else if (m_stepMessage) {
-            ShowMessage(TextPhaseLast);
+            ShowMessage(IDS_LAST_PHASE_REACHED);
         }
     }
     m_stepMessage = true;
@@ -1443,7 +1572,7 @@ void CTorvanaDlg::OnTimeMethod(bool time)
 
 void CTorvanaDlg::OnMenuCommand(int command)
 {
-    if (command == CmdExit) {
+    if (command == ID_FILE_EXIT) {
         close();
         return;
     }
@@ -1456,20 +1585,21 @@ void CTorvanaDlg::OnMenuCommand(int command)
 void CTorvanaDlg::SetSpeedCaptions(bool gearOn)
 {
     const CCalculationParameter& c = m_model.Calculation;
-    if (auto* gear = qobject_cast<QLabel*>(Control(1323)); gear && gearOn)
-        gear->setText(CWindowTextService::WindowText(1323) +
+    if (auto* gear = qobject_cast<QLabel*>(Control(IDC_GEAR_SPEED_LABEL)); gear && gearOn)
+        gear->setText(CWindowTextService::WindowText(IDC_GEAR_SPEED_LABEL) +
                       QString::asprintf(" (i=%.3f)", double(m_model.ActiveGearbox().Ratio)));
-    if (auto* pulley = qobject_cast<QLabel*>(Control(1325)))
-        pulley->setText(CWindowTextService::WindowText(1325) + QLatin1Char(' ') +
-                        CWindowTextService::WindowText(c.Gearbox == 1 ? TextGearSpeedWith
-                                                                      : TextGearSpeedWithout) +
+    if (auto* pulley = qobject_cast<QLabel*>(Control(IDC_PULLEY_SPEED_LABEL)))
+        pulley->setText(CWindowTextService::WindowText(IDC_PULLEY_SPEED_LABEL) + QLatin1Char(' ') +
+                        CWindowTextService::WindowText(c.Gearbox == 1
+                                                           ? IDS_PULLEY_SPEED_WITH_GEAR
+                                                           : IDS_PULLEY_SPEED_WITHOUT_GEAR) +
                         QString::asprintf(" (i=%.3f)", double(m_model.ActivePulley().Ratio)));
 }
 
 void CTorvanaDlg::OnGearClicked()
 {
     CCalculationParameter& c = m_model.Calculation;
-    const bool checked = IsChecked(1055);
+    const bool checked = IsChecked(IDC_GEAR_CHECK);
     EnableGroup(GearboxGroup, checked);
     c.Gearbox = checked ? 1 : 0;
     WriteFields();
@@ -1479,9 +1609,9 @@ void CTorvanaDlg::OnGearClicked()
     if (checked && SameGearbox(m_model.UserGearbox, m_model.NeutralGearbox) && m_gearTitleSet)
         m_model.UserGearbox.Efficiency = c.DefaultEfficiency;
     SetSpeedCaptions(checked);
-    ShowControl(1325, IsChecked(1056));
-    ShowControl(1144, checked);
-    ShowControl(1323, checked);
+    ShowControl(IDC_PULLEY_SPEED_LABEL, IsChecked(IDC_PULLEY_CHECK));
+    ShowControl(IDC_GEAR_OUTPUT_REVS, checked);
+    ShowControl(IDC_GEAR_SPEED_LABEL, checked);
 
     c.MaxGearOutputRevs = m_model.ActivePulley().Ratio * c.LoadRevs;
     m_stepMessage = true;
@@ -1495,20 +1625,20 @@ void CTorvanaDlg::OnGearClicked()
 void CTorvanaDlg::OnPulleyClicked()
 {
     CCalculationParameter& c = m_model.Calculation;
-    const bool checked = IsChecked(1056);
+    const bool checked = IsChecked(IDC_PULLEY_CHECK);
     EnableGroup(PulleyGroup, checked);
     if (checked) {
         c.Pulley = 1;
         if (SamePulley(m_model.UserPulley, m_model.NeutralPulley) && m_pulleyTitleSet)
             m_model.UserPulley.Efficiency = c.DefaultEfficiency;
-        ShowControl(1145, true);
+        ShowControl(IDC_PULLEY_OUTPUT_REVS, true);
         SetSpeedCaptions(false);
-        ShowControl(1325, true);
+        ShowControl(IDC_PULLEY_SPEED_LABEL, true);
     } else {
         c.Pulley = 0;
         m_model.UserPulley.ClearResults();
-        ShowControl(1145, false);
-        ShowControl(1325, false);
+        ShowControl(IDC_PULLEY_OUTPUT_REVS, false);
+        ShowControl(IDC_PULLEY_SPEED_LABEL, false);
     }
     if (c.Pulley == 1) {
         m_calculator.CalculatePulley(DriveRecords());
@@ -1549,19 +1679,19 @@ void CTorvanaDlg::ApplyInputMethod()
     const bool teeth = fields.Mode == CPulleyInputFields::ModeTeeth;
     // The boxes of the other mode are off; those of this mode must stay
     // usable, or a pulley switched between modes could not switch back.
-    EnableControl(1451, !teeth);
-    EnableControl(1452, !teeth);
-    EnableControl(1449, teeth);
-    EnableControl(1450, teeth);
-    EnableControl(1110, fields.Ratio);
-    EnableControl(1115, fields.Teeth1);
-    EnableControl(1116, fields.Teeth2);
-    EnableControl(1122, fields.Diameter1);
-    EnableControl(1123, fields.Diameter2);
+    EnableControl(IDC_INPUT_DIAMETER1, !teeth);
+    EnableControl(IDC_INPUT_DIAMETER2, !teeth);
+    EnableControl(IDC_INPUT_TEETH1, teeth);
+    EnableControl(IDC_INPUT_TEETH2, teeth);
+    EnableControl(IDC_PULLEY_RATIO, fields.Ratio);
+    EnableControl(IDC_WHEEL1_TEETH, fields.Teeth1);
+    EnableControl(IDC_WHEEL2_TEETH, fields.Teeth2);
+    EnableControl(IDC_WHEEL1_DIAMETER, fields.Diameter1);
+    EnableControl(IDC_WHEEL2_DIAMETER, fields.Diameter2);
     // The star marks the belt pitch as required, which only teeth need.
-    if (auto* label = qobject_cast<QLabel*>(Control(1392)))
+    if (auto* label = qobject_cast<QLabel*>(Control(IDC_PULLEY_STITCH_LABEL)))
         label->setText((teeth ? QStringLiteral("*") : QString()) +
-                       CWindowTextService::WindowText(1392));
+                       CWindowTextService::WindowText(IDC_PULLEY_STITCH_LABEL));
 }
 
 void CTorvanaDlg::CheckPulleyComplete()
@@ -1609,20 +1739,20 @@ void CTorvanaDlg::OnInputMethodClicked(int id)
         D1 = 0;
         p.Diameter2 = 0;
         D2 = 0;
-        EnableControl(1122, false);
-        EnableControl(1123, false);
+        EnableControl(IDC_WHEEL1_DIAMETER, false);
+        EnableControl(IDC_WHEEL2_DIAMETER, false);
     };
     auto clearTeeth = [&] {
         p.Teeth1 = 0;
         T1 = 0;
         p.Teeth2 = 0;
         T2 = 0;
-        EnableControl(1115, false);
-        EnableControl(1116, false);
+        EnableControl(IDC_WHEEL1_TEETH, false);
+        EnableControl(IDC_WHEEL2_TEETH, false);
     };
     auto ratioEntered = [&] {
         p.Gear = 1;
-        EnableControl(1110, true);
+        EnableControl(IDC_PULLEY_RATIO, true);
     };
     // Leaving the last box of one mode switches to the other, with the first
     // wheel and the ratio as inputs.
@@ -1631,139 +1761,139 @@ void CTorvanaDlg::OnInputMethodClicked(int id)
         EnableGroup(DiameterFields, true);
         ratioEntered();
         p.Diameter1 = 1;
-        EnableControl(1122, true);
+        EnableControl(IDC_WHEEL1_DIAMETER, true);
         p.Teeth1 = 0;
         T1 = 0;
         p.Diameter2 = 0;
-        EnableControl(1123, false);
+        EnableControl(IDC_WHEEL2_DIAMETER, false);
         p.Teeth2 = 0;
         T2 = 0;
         D2 = D1 * R;
-        FocusControl(1451);
+        FocusControl(IDC_INPUT_DIAMETER1);
     };
     auto toTeethMode = [&] {
         EnableGroup(TeethFields, true);
         EnableGroup(DiameterFields, false);
         ratioEntered();
         p.Teeth1 = 1;
-        EnableControl(1115, true);
+        EnableControl(IDC_WHEEL1_TEETH, true);
         p.Diameter1 = 0;
         D1 = 0;
         p.Teeth2 = 0;
-        EnableControl(1116, false);
+        EnableControl(IDC_WHEEL2_TEETH, false);
         p.Diameter2 = 0;
         D2 = 0;
         T2 = T1 * R;
-        FocusControl(1449);
+        FocusControl(IDC_INPUT_TEETH1);
     };
 
     switch (id) {
-    case 1449:
+    case IDC_INPUT_TEETH1:
         if (p.Teeth1 == 1) {
             clearDiameters();
-            EnableControl(1115, true);
+            EnableControl(IDC_WHEEL1_TEETH, true);
             if (p.Teeth2 == 1) {
                 p.Gear = 0;
-                EnableControl(1110, false);
+                EnableControl(IDC_PULLEY_RATIO, false);
                 R = ratio(T2, T1);
             } else {
-                EnableControl(1116, false);
+                EnableControl(IDC_WHEEL2_TEETH, false);
                 T2 = T1 * R;
             }
         } else {
-            EnableControl(1115, false);
+            EnableControl(IDC_WHEEL1_TEETH, false);
             if (p.Teeth2 == 1) {
                 clearDiameters();
                 ratioEntered();
                 T1 = T2 / R;
-                FocusControl(1453);
+                FocusControl(IDC_INPUT_RATIO);
             } else {
                 toDiameterMode();
             }
         }
         break;
-    case 1450:
+    case IDC_INPUT_TEETH2:
         if (p.Teeth2 == 1) {
             clearDiameters();
-            EnableControl(1116, true);
+            EnableControl(IDC_WHEEL2_TEETH, true);
             if (p.Teeth1 == 1) {
                 p.Gear = 0;
                 R = ratio(T2, T1);
-                EnableControl(1110, false);
+                EnableControl(IDC_PULLEY_RATIO, false);
             } else {
                 p.Teeth1 = 0;
-                EnableControl(1115, false);
+                EnableControl(IDC_WHEEL1_TEETH, false);
                 T1 = T2 / R;
             }
         } else {
-            EnableControl(1116, false);
+            EnableControl(IDC_WHEEL2_TEETH, false);
             if (p.Teeth1 == 1) {
                 clearDiameters();
                 ratioEntered();
                 T2 = T1 * R;
-                FocusControl(1453);
+                FocusControl(IDC_INPUT_RATIO);
             } else {
                 toDiameterMode();
             }
         }
         break;
-    case 1451:
+    case IDC_INPUT_DIAMETER1:
         if (p.Diameter1 == 1) {
             clearTeeth();
-            EnableControl(1122, true);
+            EnableControl(IDC_WHEEL1_DIAMETER, true);
             if (p.Diameter2 == 1) {
                 p.Gear = 0;
-                EnableControl(1110, false);
+                EnableControl(IDC_PULLEY_RATIO, false);
                 R = ratio(D2, D1);
             } else {
                 p.Diameter2 = 0;
-                EnableControl(1123, false);
+                EnableControl(IDC_WHEEL2_DIAMETER, false);
                 D2 = D1 * R;
             }
         } else {
-            EnableControl(1122, false);
+            EnableControl(IDC_WHEEL1_DIAMETER, false);
             if (p.Diameter2 == 1) {
                 clearTeeth();
                 ratioEntered();
                 D1 = D2 / R;
-                FocusControl(1453);
+                FocusControl(IDC_INPUT_RATIO);
             } else {
                 toTeethMode();
             }
         }
         break;
-    case 1452:
+    case IDC_INPUT_DIAMETER2:
         if (p.Diameter2 == 1) {
             clearTeeth();
-            EnableControl(1123, true);
+            EnableControl(IDC_WHEEL2_DIAMETER, true);
             if (p.Diameter1 == 1) {
                 p.Gear = 0;
-                EnableControl(1110, false);
+                EnableControl(IDC_PULLEY_RATIO, false);
                 R = ratio(D2, D1);
             } else {
                 p.Diameter1 = 0;
-                EnableControl(1122, false);
+                EnableControl(IDC_WHEEL1_DIAMETER, false);
                 D1 = D2 / R;
             }
         } else {
-            EnableControl(1123, false);
+            EnableControl(IDC_WHEEL2_DIAMETER, false);
             if (p.Diameter1 == 1) {
                 clearTeeth();
                 ratioEntered();
                 D2 = D1 * R;
-                FocusControl(1453);
+                FocusControl(IDC_INPUT_RATIO);
             } else {
                 toTeethMode();
             }
         }
         break;
-    case 1453:
+    case IDC_INPUT_RATIO:
         if (p.Gear == 1) {
-            EnableControl(1110, true);
+            EnableControl(IDC_PULLEY_RATIO, true);
             if (p.Diameter1 == 1) {
                 if (p.Diameter2 == 1) {
                     p.Diameter2 = 0;
-                    EnableControl(1123, false);
+                    EnableControl(IDC_WHEEL2_DIAMETER, false);
                 }
                 D2 = D1 * R;
             } else if (p.Diameter2 == 1) {
@@ -1771,28 +1901,28 @@ void CTorvanaDlg::OnInputMethodClicked(int id)
             } else if (p.Teeth1 == 1) {
                 if (p.Teeth2 == 1) {
                     p.Teeth2 = 0;
-                    EnableControl(1116, false);
+                    EnableControl(IDC_WHEEL2_TEETH, false);
                 }
                 T2 = T1 * R;
             } else if (p.Teeth2 == 1) {
                 T1 = T2 / R;
             }
         } else {
-            EnableControl(1110, false);
+            EnableControl(IDC_PULLEY_RATIO, false);
             if (p.Diameter1 == 1 || p.Diameter2 == 1) {
                 p.Diameter1 = 1;
                 p.Diameter2 = 1;
-                EnableControl(1122, true);
-                EnableControl(1123, true);
+                EnableControl(IDC_WHEEL1_DIAMETER, true);
+                EnableControl(IDC_WHEEL2_DIAMETER, true);
                 R = ratio(D2, D1);
-                FocusControl(1452);
+                FocusControl(IDC_INPUT_DIAMETER2);
             } else {
                 p.Teeth1 = 1;
                 p.Teeth2 = 1;
-                EnableControl(1115, true);
-                EnableControl(1116, true);
+                EnableControl(IDC_WHEEL1_TEETH, true);
+                EnableControl(IDC_WHEEL2_TEETH, true);
                 R = ratio(T2, T1);
-                FocusControl(1450);
+                FocusControl(IDC_INPUT_TEETH2);
             }
         }
         break;
@@ -1800,7 +1930,7 @@ void CTorvanaDlg::OnInputMethodClicked(int id)
         return;
     }
     WriteFields();
-    if (id != 1453)
+    if (id != IDC_INPUT_RATIO)
         CheckPulleyComplete();
 }
 
@@ -1839,14 +1969,14 @@ void CTorvanaDlg::OnMotorSelected(int index)
     }
     ReadMotorData(params, m);
     WriteFields();
-    SetFieldText(1094, FormatResult(m.RestCurrent));
+    SetFieldText(IDC_MOTOR_REST_CURRENT, FormatResult(m.RestCurrent));
     const bool brakeVariant = m.BrakeRotorInertia != 0;
-    EnableControl(1042, brakeVariant);
+    EnableControl(IDC_BRAKE, brakeVariant);
     if (!brakeVariant) {
-        SetChecked(1042, false);
+        SetChecked(IDC_BRAKE, false);
         c.CheckBrake = 0;
     }
-    if (auto* inertia = qobject_cast<CEditNegativeNumbers*>(Control(1097)))
+    if (auto* inertia = qobject_cast<CEditNegativeNumbers*>(Control(IDC_ROTOR_INERTIA)))
         inertia->setText(QString::fromLatin1(
             FormatResult(brakeVariant && c.CheckBrake ? m.BrakeRotorInertia : m.RotorInertia)));
     Recalculate();
@@ -1856,10 +1986,11 @@ void CTorvanaDlg::OnMotorSelected(int index)
 void CTorvanaDlg::OnVoltageClicked(int id)
 {
     CCalculationParameter& c = m_model.Calculation;
-    int& flag =
-        id == 1609 ? c.MotorCurrent48V : (id == 1604 ? c.MotorCurrent230V : c.MotorCurrent400V);
+    int& flag = id == IDC_MOTOR_48V
+                    ? c.MotorCurrent48V
+                    : (id == IDC_MOTOR_230V ? c.MotorCurrent230V : c.MotorCurrent400V);
     bool otherChecked = false;
-    for (int other : {1609, 1604, 1605})
+    for (int other : {IDC_MOTOR_48V, IDC_MOTOR_230V, IDC_MOTOR_400V})
         if (other != id && IsChecked(other))
             otherChecked = true;
     if (otherChecked && flag == 1) {
@@ -1895,13 +2026,13 @@ void CTorvanaDlg::TranslateMenu()
                 translate(sub);
                 continue;
             }
-            if (id == 4001)
+            if (id == ID_LANGUAGE_FIRST)
                 action->setChecked(m_language != "German");
-            else if (id == 4002)
+            else if (id == ID_LANGUAGE_SECOND)
                 action->setChecked(m_language == "German");
             // Language names and recent files are shown as they are.
-            const bool language = id >= CmdLanguageFirst && id <= CmdLanguageLast;
-            if (id != 0 && !language && (id < CmdRecentFirst || id > CmdRecentLast))
+            const bool language = id >= ID_LANGUAGE_FIRST && id <= ID_LANGUAGE_LAST;
+            if (id != 0 && !language && (id < ID_FILE_MRU_FIRST || id > ID_FILE_MRU_LAST))
                 action->setText(CWindowTextService::WindowText(unsigned(id)));
         }
     };
@@ -1925,7 +2056,7 @@ void CTorvanaDlg::SetTabCaptions()
 {
     IStringManager* strings = IStringManager::Instance();
     const std::string language = strings->CurrentLanguage();
-    const unsigned ids[] = {TextConveyorTab, TextRackTab, TextBallScrewTab};
+    const unsigned ids[] = {IDS_TAB_CONVEYOR, IDS_TAB_STEERING_RACK, IDS_TAB_BALL_SCREW};
     for (int tab = 0; tab < 3 && tab < m_tabs->count(); ++tab) {
         // The caption goes through a buffer of 60 bytes.
         const std::string caption = strings->GetText(language, ids[tab], false).substr(0, 59);
@@ -1936,7 +2067,7 @@ void CTorvanaDlg::SetTabCaptions()
 void CTorvanaDlg::ApplyLanguage(int command)
 {
     m_forcedChange = true;
-    const int position = command - CmdLanguageFirst;
+    const int position = command - ID_LANGUAGE_FIRST;
     if (position < 0 || std::size_t(position) >= m_languageNames.size())
         return;
     const std::string& name = m_languageNames[std::size_t(position)];

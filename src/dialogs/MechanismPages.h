@@ -16,6 +16,8 @@
 #include "records/MechanismParameters.h"
 #include "records/PulleyParameter.h"
 #include "records/RouteParameter.h"
+#include "resource/ControlIds.h"
+#include "resource/DialogIds.h"
 
 #include <vector>
 
@@ -30,7 +32,7 @@ class CDlgConveyorBelt final : public CDlgMechanismPage
     Q_OBJECT
 
 public:
-    static constexpr int DialogId = 129;
+    static constexpr int DialogId = IDD_CONVEYOR_PAGE;
 
     // owner receives the notifications; parent defaults to the owner.
     CDlgConveyorBelt(CConveyorParameter& record, const SPageContext& context, QWidget* owner,
@@ -64,7 +66,7 @@ class CDlgSteeringRack final : public CDlgMechanismPage
     Q_OBJECT
 
 public:
-    static constexpr int DialogId = 168;
+    static constexpr int DialogId = IDD_STEERING_RACK_PAGE;
 
     CDlgSteeringRack(CSteeringRackParameter& record, const SPageContext& context, QWidget* owner,
                      QWidget* parent = nullptr);
@@ -97,10 +99,10 @@ class CDlgBallScrew final : public CDlgMechanismPage
     Q_OBJECT
 
 public:
-    static constexpr int DialogId = 130;
-    static constexpr int ChangeButtonId = 1343;
-    static constexpr int DensityFieldId = 1454;
-    static constexpr int MaterialLabelId = 1351;
+    static constexpr int DialogId = IDD_BALL_SCREW_PAGE;
+    static constexpr int ChangeButtonId = IDC_SCREW_CHANGE_DENSITY;
+    static constexpr int DensityFieldId = IDC_SCREW_DENSITY;
+    static constexpr int MaterialLabelId = IDC_SCREW_MATERIAL;
 
     CDlgBallScrew(CBallScrewParameter& record, CPulleyParameter& pulley,
                   const SPageContext& context, QWidget* owner, QWidget* parent = nullptr);
