@@ -206,6 +206,24 @@ const SFieldGroup ResultRevolutions{IDC_REVOLUTIONS_GROUP, "Revolutions at max. 
                                     ResultRevolutionRows};
 const SFieldGroup HiddenMotion{IDC_CALCULATION_GROUP, "Calculation", HiddenMotionRows};
 
+const std::vector<int> TimeFields{IDC_MOTION_TIME, IDC_MOTION_TIME_LABEL};
+const std::vector<int> DistanceFields{IDC_DISTANCE, IDC_DISTANCE_LABEL};
+const std::vector<int> GearboxGroup{
+    IDC_GEAR_TYPE,           IDC_GEAR_RATIO,      IDC_GEAR_MAX_TORQUE,     IDC_GEAR_RATED_TORQUE,
+    IDC_GEAR_NO_LOAD_TORQUE, IDC_GEAR_INERTIA,    IDC_GEAR_MAX_INPUT_REVS, IDC_GEAR_EFFICIENCY,
+    IDC_GEAR_FLANGE,         IDC_GEAR_OUTPUT_REVS};
+const std::vector<int> PulleyGroup{
+    IDC_PULLEY_RATIO,      IDC_PULLEY_STITCH,         IDC_PULLEY_WIDTH,
+    IDC_PULLEY_MASS_PER_M, IDC_PULLEY_EFFICIENCY,     IDC_WHEEL1_TEETH,
+    IDC_WHEEL2_TEETH,      IDC_WHEEL1_CHANGE_DENSITY, IDC_WHEEL2_CHANGE_DENSITY,
+    IDC_WHEEL1_DIAMETER,   IDC_WHEEL2_DIAMETER,       IDC_PULLEY_SPACING,
+    IDC_INPUT_TEETH1,      IDC_INPUT_TEETH2,          IDC_INPUT_DIAMETER1,
+    IDC_INPUT_DIAMETER2,   IDC_INPUT_RATIO,           IDC_PULLEY_OUTPUT_REVS};
+const std::vector<int> TeethFields{IDC_WHEEL1_TEETH, IDC_WHEEL2_TEETH, IDC_INPUT_TEETH1,
+                                   IDC_INPUT_TEETH2};
+const std::vector<int> DiameterFields{IDC_WHEEL1_DIAMETER, IDC_WHEEL2_DIAMETER, IDC_INPUT_DIAMETER1,
+                                      IDC_INPUT_DIAMETER2};
+
 void AddFieldRows(QGridLayout* grid, std::span<const SFieldRow> rows, IEditNotify* owner,
                   QWidget* parent)
 {
