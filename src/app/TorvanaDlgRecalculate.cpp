@@ -162,12 +162,14 @@ void CTorvanaDlg::OnEditCommitted(int id)
     const float previousPulleyEfficiency = m_model.ActivePulley().Efficiency;
     c.SuspendCalculation = false;
 
-    auto stepA = [this] {
+    // Recalculates, then the current mechanism's page shows its record again.
+    auto recalculateWithPage = [this] {
         Recalculate();
         if (CDlgMechanismPage* page = Page(int(m_model.Calculation.Machine)))
             page->WriteFields();
     };
-    auto stepB = [this] {
+    // The pulley stage first, then the cycle through it.
+    auto recalculatePulleyAndCycle = [this] {
         RecalculatePulley();
         EvaluateCycle();
     };
@@ -183,7 +185,7 @@ void CTorvanaDlg::OnEditCommitted(int id)
     case IDC_GEAR_NO_LOAD_TORQUE:
     case IDC_GEAR_INERTIA:
         NormaliseField(id);
-        stepA();
+        recalculateWithPage();
         break;
     case IDC_GEAR_RATIO:
         NormaliseField(id);
@@ -195,14 +197,14 @@ void CTorvanaDlg::OnEditCommitted(int id)
             FocusControl(IDC_GEAR_RATIO);
             return;
         }
-        stepA();
+        recalculateWithPage();
         break;
     case IDC_GEAR_EFFICIENCY:
         NormaliseField(id);
         ReadFields();
         if (CheckEfficiency(m_model.ActiveGearbox().Efficiency, previousGearEfficiency,
                             m_gearTitleSet, IDC_GEAR_EFFICIENCY))
-            stepA();
+            recalculateWithPage();
         break;
     case IDC_GEAR_FLANGE:
         ReadFields();
@@ -221,7 +223,7 @@ void CTorvanaDlg::OnEditCommitted(int id)
             FocusControl(IDC_PULLEY_RATIO);
             return;
         }
-        stepB();
+        recalculatePulleyAndCycle();
         break;
     case IDC_PULLEY_STITCH:
     case IDC_PULLEY_WIDTH:
@@ -231,14 +233,14 @@ void CTorvanaDlg::OnEditCommitted(int id)
     case IDC_WHEEL1_DIAMETER:
     case IDC_WHEEL2_DIAMETER:
         NormaliseField(id);
-        stepB();
+        recalculatePulleyAndCycle();
         break;
     case IDC_PULLEY_EFFICIENCY:
         NormaliseField(id);
         ReadFields();
         if (CheckEfficiency(m_model.ActivePulley().Efficiency, previousPulleyEfficiency,
                             m_pulleyTitleSet, IDC_PULLEY_EFFICIENCY))
-            stepB();
+            recalculatePulleyAndCycle();
         break;
     case IDC_PULLEY_SPACING: {
         NormaliseField(id);
