@@ -2,6 +2,7 @@
 
 #include "controls/ControlId.h"
 #include "controls/EditNegativeNumbers.h"
+#include "resource/ControlIds.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -17,93 +18,132 @@ using K = EControlKind;
 // Unit labels have no ids of their own in the resource; they take 1700 on,
 // so that units are language texts like every other caption.
 const SFieldRow PulleyInputRows[] = {
-    {1391, "Gear ratio", 1110, K::Number},
-    {1392, "Stitch", 1111, K::Number, 1700, "[mm]"},
-    {1393, "Width", 1112, K::Number, 1701, "[mm]"},
-    {1394, "Mass / m", 1113, K::Number, 1702, "[kg]"},
-    {1395, "Efficiency", 1114, K::Number, 1703, "[%]"},
-    {1396, "wheel 1 t.", 1115, K::Number, 1704, "[teeth]"},
-    {1335, "Steel", 1340, K::Button},
-    {0, nullptr, 1329, K::ShortFloat, 1705, "[kg/m³]"},
-    {1397, "wheel 2 t.", 1116, K::Number, 1706, "[teeth]"},
-    {1338, "Steel", 1342, K::Button},
-    {0, nullptr, 1332, K::ShortFloat, 1707, "[kg/m³]"},
-    {1398, "Spacing", 1121, K::Number, 1708, "[mm]"},
+    {IDC_PULLEY_RATIO_LABEL, "Gear ratio", IDC_PULLEY_RATIO, K::Number},
+    {IDC_PULLEY_STITCH_LABEL, "Stitch", IDC_PULLEY_STITCH, K::Number, IDC_PULLEY_STITCH_UNIT,
+     "[mm]"},
+    {IDC_PULLEY_WIDTH_LABEL, "Width", IDC_PULLEY_WIDTH, K::Number, IDC_PULLEY_WIDTH_UNIT, "[mm]"},
+    {IDC_PULLEY_MASS_PER_M_LABEL, "Mass / m", IDC_PULLEY_MASS_PER_M, K::Number,
+     IDC_PULLEY_MASS_PER_M_UNIT, "[kg]"},
+    {IDC_PULLEY_EFFICIENCY_LABEL, "Efficiency", IDC_PULLEY_EFFICIENCY, K::Number,
+     IDC_PULLEY_EFFICIENCY_UNIT, "[%]"},
+    {IDC_WHEEL1_TEETH_LABEL, "wheel 1 t.", IDC_WHEEL1_TEETH, K::Number, IDC_WHEEL1_TEETH_UNIT,
+     "[teeth]"},
+    {IDC_WHEEL1_MATERIAL, "Steel", IDC_WHEEL1_CHANGE_DENSITY, K::Button},
+    {0, nullptr, IDC_WHEEL1_DENSITY, K::ShortFloat, IDC_WHEEL1_DENSITY_UNIT, "[kg/m³]"},
+    {IDC_WHEEL2_TEETH_LABEL, "wheel 2 t.", IDC_WHEEL2_TEETH, K::Number, IDC_WHEEL2_TEETH_UNIT,
+     "[teeth]"},
+    {IDC_WHEEL2_MATERIAL, "Steel", IDC_WHEEL2_CHANGE_DENSITY, K::Button},
+    {0, nullptr, IDC_WHEEL2_DENSITY, K::ShortFloat, IDC_WHEEL2_DENSITY_UNIT, "[kg/m³]"},
+    {IDC_PULLEY_SPACING_LABEL, "Spacing", IDC_PULLEY_SPACING, K::Number, IDC_PULLEY_SPACING_UNIT,
+     "[mm]"},
 };
 
 const SFieldRow PulleyResultRows[] = {
-    {1408, "wheel 1 dia", 1122, K::Number, 1709, "[mm]"},
-    {1409, "wheel 2 dia", 1123, K::Number, 1710, "[mm]"},
-    {1410, "inertia (w.1)", 1124, K::Result, 1711, "[kgcm²]"},
-    {1411, "wheel eff. t.", 1125, K::Result, 1712, "[teeth]"},
-    {1412, "pulley length", 1126, K::Result, 1713, "[mm]"},
-    {1418, "max. speed of pulley", 1127, K::Result, 1714, "[m / s]"},
-    {1420, "Max. force in belt at 50 %", 1128, K::Result, 1715, "[N]"},
-    {1489, "preload force", 0, K::None},
+    {IDC_WHEEL1_DIAMETER_LABEL, "wheel 1 dia", IDC_WHEEL1_DIAMETER, K::Number,
+     IDC_WHEEL1_DIAMETER_UNIT, "[mm]"},
+    {IDC_WHEEL2_DIAMETER_LABEL, "wheel 2 dia", IDC_WHEEL2_DIAMETER, K::Number,
+     IDC_WHEEL2_DIAMETER_UNIT, "[mm]"},
+    {IDC_PULLEY_INERTIA_LABEL, "inertia (w.1)", IDC_PULLEY_INERTIA, K::Result,
+     IDC_PULLEY_INERTIA_UNIT, "[kgcm²]"},
+    {IDC_PULLEY_EFFECTIVE_TEETH_LABEL, "wheel eff. t.", IDC_PULLEY_EFFECTIVE_TEETH, K::Result,
+     IDC_PULLEY_EFFECTIVE_TEETH_UNIT, "[teeth]"},
+    {IDC_BELT_LENGTH_LABEL, "pulley length", IDC_BELT_LENGTH, K::Result, IDC_BELT_LENGTH_UNIT,
+     "[mm]"},
+    {IDC_MAX_BELT_SPEED_LABEL, "max. speed of pulley", IDC_MAX_BELT_SPEED, K::Result,
+     IDC_MAX_BELT_SPEED_UNIT, "[m / s]"},
+    {IDC_MAX_BELT_FORCE_LABEL, "Max. force in belt at 50 %", IDC_MAX_BELT_FORCE, K::Result,
+     IDC_MAX_BELT_FORCE_UNIT, "[N]"},
+    {IDC_PRELOAD_FORCE_LABEL, "preload force", 0, K::None},
 };
 
 const SFieldRow GearboxRows[] = {
-    {1375, "Type", 1102, K::Text},
-    {1376, "Gear ratio", 1103, K::Number},
-    {1377, "Max. torque T_2", 1104, K::Number, 1716, "[Nm]"},
-    {1378, "Rated load tq. T_2", 1105, K::Number, 1717, "[Nm]"},
-    {1379, "No-load torque T_1", 1106, K::Number, 1718, "[Nm]"},
-    {1380, "Gear inertia", 1109, K::Number, 1719, "[kgcm²]"},
-    {1381, "Max. input revs", 1223, K::Number, 1720, "[rpm]"},
-    {1382, "Efficiency", 1108, K::Number, 1721, "[%]"},
-    {1383, "Flange", 1224, K::Number, 1722, "[mm]"},
+    {IDC_GEAR_TYPE_LABEL, "Type", IDC_GEAR_TYPE, K::Text},
+    {IDC_GEAR_RATIO_LABEL, "Gear ratio", IDC_GEAR_RATIO, K::Number},
+    {IDC_GEAR_MAX_TORQUE_LABEL, "Max. torque T_2", IDC_GEAR_MAX_TORQUE, K::Number,
+     IDC_GEAR_MAX_TORQUE_UNIT, "[Nm]"},
+    {IDC_GEAR_RATED_TORQUE_LABEL, "Rated load tq. T_2", IDC_GEAR_RATED_TORQUE, K::Number,
+     IDC_GEAR_RATED_TORQUE_UNIT, "[Nm]"},
+    {IDC_GEAR_NO_LOAD_TORQUE_LABEL, "No-load torque T_1", IDC_GEAR_NO_LOAD_TORQUE, K::Number,
+     IDC_GEAR_NO_LOAD_TORQUE_UNIT, "[Nm]"},
+    {IDC_GEAR_INERTIA_LABEL, "Gear inertia", IDC_GEAR_INERTIA, K::Number, IDC_GEAR_INERTIA_UNIT,
+     "[kgcm²]"},
+    {IDC_GEAR_MAX_INPUT_REVS_LABEL, "Max. input revs", IDC_GEAR_MAX_INPUT_REVS, K::Number,
+     IDC_GEAR_MAX_INPUT_REVS_UNIT, "[rpm]"},
+    {IDC_GEAR_EFFICIENCY_LABEL, "Efficiency", IDC_GEAR_EFFICIENCY, K::Number,
+     IDC_GEAR_EFFICIENCY_UNIT, "[%]"},
+    {IDC_GEAR_FLANGE_LABEL, "Flange", IDC_GEAR_FLANGE, K::Number, IDC_GEAR_FLANGE_UNIT, "[mm]"},
 };
 
 const SFieldRow MotorRows[] = {
-    {1357, "Static torque", 1093, K::ShortFloat, 1723, "[Nm]"},
-    {1359, "Rest current", 1094, K::ShortFloat, 1724, "[A]"},
-    {1360, "Rated load torque", 1095, K::ShortFloat, 1725, "[Nm]"},
-    {1428, "Max load torque", 1107, K::ShortFloat, 1726, "[Nm]"},
-    {1361, "Rated revs", 1096, K::ShortFloat, 1727, "[rpm]"},
-    {1362, "Rotor inertia", 1097, K::Result, 1728, "[kgcm²]"},
-    {1363, "Torque constant", 1098, K::ShortFloat, 1729, "[Nm/A]"},
-    {1364, "Flange", 1099, K::ShortFloat, 1730, "[mm]"},
-    {1365, "Mass", 1100, K::ShortFloat, 1731, "[kg]"},
-    {1366, "Selection result", 1101, K::ReadOnlyText},
-    {1490, "Xtra inertia", 1057, K::Number, 1732, "[kgcm²]"},
+    {IDC_MOTOR_STATIC_TORQUE_LABEL, "Static torque", IDC_MOTOR_STATIC_TORQUE, K::ShortFloat,
+     IDC_MOTOR_STATIC_TORQUE_UNIT, "[Nm]"},
+    {IDC_MOTOR_REST_CURRENT_LABEL, "Rest current", IDC_MOTOR_REST_CURRENT, K::ShortFloat,
+     IDC_MOTOR_REST_CURRENT_UNIT, "[A]"},
+    {IDC_MOTOR_RATED_TORQUE_LABEL, "Rated load torque", IDC_MOTOR_RATED_TORQUE, K::ShortFloat,
+     IDC_MOTOR_RATED_TORQUE_UNIT, "[Nm]"},
+    {IDC_MOTOR_MAX_TORQUE_LABEL, "Max load torque", IDC_MOTOR_MAX_TORQUE, K::ShortFloat,
+     IDC_MOTOR_MAX_TORQUE_UNIT, "[Nm]"},
+    {IDC_MOTOR_RATED_REVS_LABEL, "Rated revs", IDC_MOTOR_RATED_REVS, K::ShortFloat,
+     IDC_MOTOR_RATED_REVS_UNIT, "[rpm]"},
+    {IDC_ROTOR_INERTIA_LABEL, "Rotor inertia", IDC_ROTOR_INERTIA, K::Result, IDC_ROTOR_INERTIA_UNIT,
+     "[kgcm²]"},
+    {IDC_TORQUE_CONSTANT_LABEL, "Torque constant", IDC_TORQUE_CONSTANT, K::ShortFloat,
+     IDC_TORQUE_CONSTANT_UNIT, "[Nm/A]"},
+    {IDC_MOTOR_FLANGE_LABEL, "Flange", IDC_MOTOR_FLANGE, K::ShortFloat, IDC_MOTOR_FLANGE_UNIT,
+     "[mm]"},
+    {IDC_MOTOR_MASS_LABEL, "Mass", IDC_MOTOR_MASS, K::ShortFloat, IDC_MOTOR_MASS_UNIT, "[kg]"},
+    {IDC_SELECTION_RESULT_LABEL, "Selection result", IDC_SELECTION_RESULT, K::ReadOnlyText},
+    {IDC_EXTRA_MOTOR_INERTIA_LABEL, "Xtra inertia", IDC_EXTRA_MOTOR_INERTIA, K::Number,
+     IDC_EXTRA_MOTOR_INERTIA_UNIT, "[kgcm²]"},
 };
 
 const SFieldRow ResultTorqueRows[] = {
-    {1422, "Friction torque", 1136, K::Result, 1733, "[Nm]"},
-    {1423, "Accel. torque", 1137, K::Result, 1734, "[Nm]"},
-    {1424, "Max. torque", 1138, K::Result, 1735, "[Nm]"},
-    {1480, "Vert. torque rise", 1146, K::Result, 1736, "[Nm]"},
+    {IDC_FRICTION_TORQUE_LABEL, "Friction torque", IDC_FRICTION_TORQUE, K::Result,
+     IDC_FRICTION_TORQUE_UNIT, "[Nm]"},
+    {IDC_ACCEL_TORQUE_LABEL, "Accel. torque", IDC_ACCEL_TORQUE, K::Result, IDC_ACCEL_TORQUE_UNIT,
+     "[Nm]"},
+    {IDC_MAX_TORQUE_LABEL, "Max. torque", IDC_MAX_TORQUE, K::Result, IDC_MAX_TORQUE_UNIT, "[Nm]"},
+    {IDC_LIFT_TORQUE_LABEL, "Vert. torque rise", IDC_LIFT_TORQUE, K::Result, IDC_LIFT_TORQUE_UNIT,
+     "[Nm]"},
 };
 
 const SFieldRow ResultInertiaRows[] = {
-    {1429, "Load inertia", 1140, K::Result, 1737, "[kgcm²]"},
-    {1434, "Inertia ratio (lambda)", 1141, K::Result},
-    {1483, "Eff. torque over cycle", 1475, K::Result, 1738, "[Nm]"},
-    {1476, "Motor", 1148, K::Result},
+    {IDC_LOAD_INERTIA_LABEL, "Load inertia", IDC_LOAD_INERTIA, K::Result, IDC_LOAD_INERTIA_UNIT,
+     "[kgcm²]"},
+    {IDC_INERTIA_RATIO_LABEL, "Inertia ratio (lambda)", IDC_INERTIA_RATIO, K::Result},
+    {IDC_EFFECTIVE_TORQUE_LABEL, "Eff. torque over cycle", IDC_EFFECTIVE_TORQUE, K::Result,
+     IDC_EFFECTIVE_TORQUE_UNIT, "[Nm]"},
+    {IDC_MEAN_MOTOR_REVS_LABEL, "Motor", IDC_MEAN_MOTOR_REVS, K::Result},
 };
 
 const SFieldRow ResultPowerRows[] = {
-    {1430, "Mechanical power", 1142, K::Result, 1739, "[kW]"},
-    {1484, "Max. gear ratio", 1058, K::Result},
+    {IDC_MECHANICAL_POWER_LABEL, "Mechanical power", IDC_MECHANICAL_POWER, K::Result,
+     IDC_MECHANICAL_POWER_UNIT, "[kW]"},
+    {IDC_MAX_GEAR_RATIO_LABEL, "Max. gear ratio", IDC_MAX_GEAR_RATIO, K::Result},
 };
 
 const SFieldRow ResultRevolutionRows[] = {
-    {1435, "Motor", 1143, K::Result},
-    {1323, "Gear (i=   :)", 1144, K::Result},
-    {1325, "Pulley ratio (i=   :)", 1145, K::Result},
+    {IDC_MOTOR_REVS_LABEL, "Motor", IDC_MOTOR_REVS, K::Result},
+    {IDC_GEAR_SPEED_LABEL, "Gear (i=   :)", IDC_GEAR_OUTPUT_REVS, K::Result},
+    {IDC_PULLEY_SPEED_LABEL, "Pulley ratio (i=   :)", IDC_PULLEY_OUTPUT_REVS, K::Result},
 };
 
 const SFieldRow HiddenMotionRows[] = {
-    {1560, "Phase No.", 1350, K::ReadOnlyText},
-    {1561, "from", 1519, K::ReadOnlyText},
-    {1445, "*Max. speed", 1045, K::NegativeNumber, 1740, "[m / s]"},
-    {1441, "*Motion time", 1047, K::Number, 1741, "[ms]"},
-    {1455, "*Distance", 1050, K::Number, 1742, "[mm]"},
-    {1488, "Previous speed", 1049, K::NegativeNumber, 1743, "[m / s]"},
-    {1444, "Acceleration", 1046, K::Number, 1744, "[m / s²]"},
-    {1443, "Acceleration time", 1048, K::Number, 1745, "[ms]"},
+    {IDC_PHASE_NUMBER_LABEL, "Phase No.", IDC_PHASE_NUMBER, K::ReadOnlyText},
+    {IDC_PHASE_COUNT_LABEL, "from", IDC_PHASE_COUNT, K::ReadOnlyText},
+    {IDC_MAX_SPEED_LABEL, "*Max. speed", IDC_MAX_SPEED, K::NegativeNumber, IDC_MAX_SPEED_UNIT,
+     "[m / s]"},
+    {IDC_MOTION_TIME_LABEL, "*Motion time", IDC_MOTION_TIME, K::Number, IDC_MOTION_TIME_UNIT,
+     "[ms]"},
+    {IDC_DISTANCE_LABEL, "*Distance", IDC_DISTANCE, K::Number, IDC_DISTANCE_UNIT, "[mm]"},
+    {IDC_PREVIOUS_SPEED_LABEL, "Previous speed", IDC_PREVIOUS_SPEED, K::NegativeNumber,
+     IDC_PREVIOUS_SPEED_UNIT, "[m / s]"},
+    {IDC_ACCELERATION_LABEL, "Acceleration", IDC_ACCELERATION, K::Number, IDC_ACCELERATION_UNIT,
+     "[m / s²]"},
+    {IDC_ACCEL_TIME_LABEL, "Acceleration time", IDC_ACCEL_TIME, K::Number, IDC_ACCEL_TIME_UNIT,
+     "[ms]"},
     // The force of the phase travels with it; it may point either way.
-    {0, nullptr, 1226, K::NegativeNumber},
+    {0, nullptr, IDC_PHASE_FORCE, K::NegativeNumber},
 };
 
 QWidget* MakeField(const SFieldRow& row, IEditNotify* owner, QWidget* parent)
@@ -156,14 +196,33 @@ QWidget* MakeField(const SFieldRow& row, IEditNotify* owner, QWidget* parent)
 } // namespace
 
 const SFieldGroup PulleyInputs{0, nullptr, PulleyInputRows};
-const SFieldGroup PulleyResults{1356, "Results", PulleyResultRows};
+const SFieldGroup PulleyResults{IDC_PULLEY_RESULTS_GROUP, "Results", PulleyResultRows};
 const SFieldGroup GearboxFields{0, nullptr, GearboxRows};
 const SFieldGroup MotorFields{0, nullptr, MotorRows};
 const SFieldGroup ResultTorques{0, nullptr, ResultTorqueRows};
 const SFieldGroup ResultInertia{0, nullptr, ResultInertiaRows};
 const SFieldGroup ResultPower{0, nullptr, ResultPowerRows};
-const SFieldGroup ResultRevolutions{1517, "Revolutions at max. speed [rpm]", ResultRevolutionRows};
-const SFieldGroup HiddenMotion{1516, "Calculation", HiddenMotionRows};
+const SFieldGroup ResultRevolutions{IDC_REVOLUTIONS_GROUP, "Revolutions at max. speed [rpm]",
+                                    ResultRevolutionRows};
+const SFieldGroup HiddenMotion{IDC_CALCULATION_GROUP, "Calculation", HiddenMotionRows};
+
+const std::vector<int> TimeFields{IDC_MOTION_TIME, IDC_MOTION_TIME_LABEL};
+const std::vector<int> DistanceFields{IDC_DISTANCE, IDC_DISTANCE_LABEL};
+const std::vector<int> GearboxGroup{
+    IDC_GEAR_TYPE,           IDC_GEAR_RATIO,      IDC_GEAR_MAX_TORQUE,     IDC_GEAR_RATED_TORQUE,
+    IDC_GEAR_NO_LOAD_TORQUE, IDC_GEAR_INERTIA,    IDC_GEAR_MAX_INPUT_REVS, IDC_GEAR_EFFICIENCY,
+    IDC_GEAR_FLANGE,         IDC_GEAR_OUTPUT_REVS};
+const std::vector<int> PulleyGroup{
+    IDC_PULLEY_RATIO,      IDC_PULLEY_STITCH,         IDC_PULLEY_WIDTH,
+    IDC_PULLEY_MASS_PER_M, IDC_PULLEY_EFFICIENCY,     IDC_WHEEL1_TEETH,
+    IDC_WHEEL2_TEETH,      IDC_WHEEL1_CHANGE_DENSITY, IDC_WHEEL2_CHANGE_DENSITY,
+    IDC_WHEEL1_DIAMETER,   IDC_WHEEL2_DIAMETER,       IDC_PULLEY_SPACING,
+    IDC_INPUT_TEETH1,      IDC_INPUT_TEETH2,          IDC_INPUT_DIAMETER1,
+    IDC_INPUT_DIAMETER2,   IDC_INPUT_RATIO,           IDC_PULLEY_OUTPUT_REVS};
+const std::vector<int> TeethFields{IDC_WHEEL1_TEETH, IDC_WHEEL2_TEETH, IDC_INPUT_TEETH1,
+                                   IDC_INPUT_TEETH2};
+const std::vector<int> DiameterFields{IDC_WHEEL1_DIAMETER, IDC_WHEEL2_DIAMETER, IDC_INPUT_DIAMETER1,
+                                      IDC_INPUT_DIAMETER2};
 
 void AddFieldRows(QGridLayout* grid, std::span<const SFieldRow> rows, IEditNotify* owner,
                   QWidget* parent)

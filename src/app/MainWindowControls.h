@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <span>
+#include <vector>
 
 namespace Veltrano::Torvana {
 
@@ -64,6 +65,14 @@ extern const SFieldGroup ResultInertia;
 extern const SFieldGroup ResultPower;
 extern const SFieldGroup ResultRevolutions;
 extern const SFieldGroup HiddenMotion;
+
+// Control groups of the main window, enabled or disabled as a whole.
+extern const std::vector<int> TimeFields;     // by the hidden choice of time
+extern const std::vector<int> DistanceFields; // or of distance
+extern const std::vector<int> GearboxGroup;   // by the Gear check box
+extern const std::vector<int> PulleyGroup;    // by the Pulley check box
+extern const std::vector<int> TeethFields;    // by the pulley input method
+extern const std::vector<int> DiameterFields;
 
 // A group box (or a plain panel, for group id 0) holding the rows in a grid of
 // label, field, unit and button columns. Numeric fields get owner as their owner.

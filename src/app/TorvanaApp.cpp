@@ -6,6 +6,8 @@
 #include "controls/ControlId.h"
 #include "controls/Messages.h"
 #include "localisation/StringManager.h"
+#include "resource/ControlIds.h"
+#include "resource/TextIds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,21 +25,18 @@ namespace Veltrano::Torvana {
 
 namespace {
 
-constexpr unsigned TextMotorDirectoryMissing = 5029;
-constexpr unsigned TextLanguageDirectoryMissing = 5030;
-
 // Enter in these fields belongs to their own dialogs: the comment takes line
 // breaks, the trapezoid dialog evaluates its fields itself.
 bool IgnoresEnter(int controlId)
 {
     switch (controlId) {
-    case 1518:
-    case 1582:
-    case 1583:
-    case 1584:
-    case 1585:
-    case 1586:
-    case 1587:
+    case IDC_COMMENT:
+    case IDC_TRAPEZ_ACCEL_TIME:
+    case IDC_TRAPEZ_MOTION_TIME:
+    case IDC_TRAPEZ_REST_TIME:
+    case IDC_TRAPEZ_DISTANCE:
+    case IDC_TRAPEZ_ACCELERATION:
+    case IDC_TRAPEZ_MAX_SPEED:
         return true;
     default:
         return false;
@@ -152,11 +151,11 @@ int CTorvanaApp::InitInstance()
 {
     // The catalogue loads first; a message it causes finds no language yet.
     if (!IMotorManager::Instance()->Load(MotorDirectory())) {
-        ShowStartFailure(TextMotorDirectoryMissing);
+        ShowStartFailure(IDS_MOTOR_DIRECTORY_MISSING);
         return 1;
     }
     if (!IStringManager::Instance()->Load(LanguageDirectory())) {
-        ShowStartFailure(TextLanguageDirectoryMissing);
+        ShowStartFailure(IDS_LANGUAGE_DIRECTORY_MISSING);
         return 2;
     }
     auto window = std::make_unique<CTorvanaDlg>();

@@ -1,6 +1,17 @@
 #pragma once
 // The main window: owns every record of the project, shows inputs and
 // results, and turns each user action into a recalculation of the drive.
+//
+// One class, its code in one file per concern:
+//   TorvanaDlg.cpp             construction, opening sequence, control helpers
+//   TorvanaDlgLayout.cpp       building the controls, menus and pages
+//   TorvanaDlgExchange.cpp     field exchange and the result sink
+//   TorvanaDlgRecalculate.cpp  Recalculate and OnEditCommitted
+//   TorvanaDlgEvents.cpp       private messages, keyboard, mechanism tabs
+//   TorvanaDlgDriveTrain.cpp   pulley, gearbox and motor groups
+//   TorvanaDlgPhases.cpp       phase stepping
+//   TorvanaDlgFile.cpp         File menu, title and change detection
+//   TorvanaDlgLanguage.cpp     language switch, menu texts, tooltips
 
 #include "controls/EditNegativeNumbers.h"
 #include "engine/DriveCalculator.h"
@@ -55,8 +66,8 @@ public:
     const QString& ProjectPath() const { return m_projectPath; }
     bool IsForcedChange() const { return m_forcedChange; }
 
-    // Reads all fields, calculates the current move, and refreshes results,
-    // report, chart and title.
+    // TorvanaDlgRecalculate.cpp. Reads all fields, calculates the current
+    // move, and refreshes results, report, chart and title.
     void Recalculate();
     // Shows what the records mean at the current phase, exactly as opening
     // the saved project there would: every result field, the status, the
@@ -73,33 +84,36 @@ public:
     void DrawPhaseProfile();
     void BuildReport();
 
-    // Field exchange of the window's own controls (the pages exchange theirs).
+    // TorvanaDlgExchange.cpp. Field exchange of the window's own controls (the
+    // pages exchange theirs).
     void ReadFields();
     void WriteFields();
 
-    // Title and change detection.
+    // TorvanaDlgFile.cpp. Title and change detection.
     QString MakeWindowTitle(const QString& path) const;
     void UpdateTitleMarker();
     bool IsProjectUnchanged() const;
     void TakeSavedCopies();
     void RestoreSavedCopies();
 
-    // Language command 4001 + position.
+    // TorvanaDlgLanguage.cpp. Language command ID_LANGUAGE_FIRST + position.
     void ApplyLanguage(int command);
 
-    // IEditNotify
+    // IEditNotify (TorvanaDlgRecalculate.cpp)
     void OnNumberCommitted(CEditNegativeNumbers* edit, int controlId) override;
     void OnEditCommitted(int id);
 
-    // IResultSink
+    // IResultSink (TorvanaDlgExchange.cpp)
     void SetFieldText(int controlId, const std::string& text) override;
     std::string GetFieldText(int controlId) const override;
     void SetReportText(const std::string& text) override;
     void ShowSelectionResult(const std::string& text) override;
 
 protected:
+    // TorvanaDlgEvents.cpp
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // TorvanaDlgFile.cpp
     void changeEvent(QEvent* event) override;
 
 private:
@@ -121,7 +135,7 @@ private:
         CTorvanaDlg& m_window;
     };
 
-    // Building the window.
+    // TorvanaDlgLayout.cpp. Building the window.
     void BuildLayout();
     QWidget* BuildTopRow();
     QWidget* BuildMechanismColumn();
@@ -136,15 +150,16 @@ private:
     void ConnectControls();
     void PaintGroupColours();
 
+    // TorvanaDlg.cpp. The opening sequence.
     void OpenWindow();
 
-    // Texts.
+    // TorvanaDlgLanguage.cpp. Texts.
     void TranslateMenu();
     void RegisterTooltips();
     void SetTabCaptions();
-    void SetTitle(const QString& title);
+    void SetTitle(const QString& title); // TorvanaDlgFile.cpp
 
-    // Drive train.
+    // TorvanaDlgDriveTrain.cpp. Drive train.
     void OnGearClicked();
     void OnPulleyClicked();
     void OnBrakeClicked();
@@ -162,7 +177,8 @@ private:
     void SyncDriveTrainWidgets();
     void FillMotorList(const MotorListContent& list);
 
-    // What the user does in the window.
+    // What the user does in the window: TorvanaDlgEvents.cpp, StepPhase in
+    // TorvanaDlgPhases.cpp, OnMenuCommand in TorvanaDlgFile.cpp.
     void OnPageChanged();
     void OnEditEnter(QWidget* field);
     void OnTabSelected(int index);
@@ -170,7 +186,7 @@ private:
     void OnMenuCommand(int command);
     void OnTimeMethod(bool time);
 
-    // Helpers.
+    // TorvanaDlg.cpp (control helpers), TorvanaDlgExchange.cpp (Exchange*).
     CDriveRecords DriveRecords() { return m_model.DriveRecords(); }
     void NormaliseField(int id);
     void EnableControl(int id, bool enable);

@@ -3,6 +3,8 @@
 #include "controls/ControlId.h"
 #include "controls/StaticTransparentBitmap.h"
 #include "localisation/StringManager.h"
+#include "resource/ControlIds.h"
+#include "resource/DialogIds.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -25,10 +27,7 @@ constexpr const char* DialogProperty = "torvanaDialog";
 
 // The pulley wheels and the ball screw show the user's material name, which is
 // no language text; only the default material follows the language.
-constexpr int MaterialLabels[] = {1335, 1338, 1351};
-// The speed captions carry the current ratios, built by the window itself.
-constexpr int GearSpeedCaption = 1323;
-constexpr int PulleySpeedCaption = 1325;
+constexpr int MaterialLabels[] = {IDC_WHEEL1_MATERIAL, IDC_WHEEL2_MATERIAL, IDC_SCREW_MATERIAL};
 
 bool IsEdit(const QWidget* widget)
 {
@@ -129,14 +128,15 @@ void CWindowTextService::ApplyToChildren(QWidget* parent)
 void CWindowTextService::ApplyToWindow(QWidget* window)
 {
     const int id = ControlId(window);
-    if (id == NoControlId || id == 0 || id == 1 || id == 2 || id == 102)
+    if (id == NoControlId || id == 0 || id == IDOK || id == IDCANCEL || id == IDD_TORVANA_DIALOG)
         return;
     if (IsEdit(window) || IsDialog(window) || qobject_cast<QDialog*>(window))
         return;
     // Pictures and drop-down lists show no text of their own.
     if (qobject_cast<CStaticTransparentBitmap*>(window) || qobject_cast<QComboBox*>(window))
         return;
-    if (id == GearSpeedCaption || id == PulleySpeedCaption)
+    // The speed captions carry the current ratios, built by the window itself.
+    if (id == IDC_GEAR_SPEED_LABEL || id == IDC_PULLEY_SPEED_LABEL)
         return;
 
     IStringManager* strings = IStringManager::Instance();

@@ -1,6 +1,7 @@
 #include "controls/MyChartCtrl.h"
 
 #include "localisation/StringManager.h"
+#include "resource/TextIds.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,9 +11,6 @@
 namespace Veltrano::Torvana {
 
 namespace {
-
-constexpr std::uint32_t SpeedTitleText = 25000;
-constexpr std::uint32_t TimeTitleText = 25001;
 
 const QColor LineColour(0, 150, 0);
 const QColor MarkerOutline(128, 0, 255);
@@ -201,8 +199,8 @@ void CMyChartCtrl::SetUp(const QString& speedTitle, const QString& timeTitle)
 void CMyChartCtrl::SetUp(const IStringManager& strings)
 {
     const std::string language = strings.CurrentLanguage();
-    SetUp(QString::fromLatin1(strings.GetText(language, SpeedTitleText, false)),
-          QString::fromLatin1(strings.GetText(language, TimeTitleText, false)));
+    SetUp(QString::fromLatin1(strings.GetText(language, IDS_CHART_SPEED_AXIS, false)),
+          QString::fromLatin1(strings.GetText(language, IDS_CHART_TIME_AXIS, false)));
 }
 
 void CMyChartCtrl::EnableRefresh(bool enable)

@@ -5,6 +5,7 @@
 #include "localisation/StringManager.h"
 #include "records/MechanismParameters.h"
 #include "records/PulleyParameter.h"
+#include "resource/TextIds.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -20,14 +21,6 @@
 namespace Veltrano::Torvana {
 
 namespace {
-
-constexpr int DensityLabelId = 1566;
-constexpr int DensityUnitId = 1567;
-constexpr int AluminiumNameTextId = 1568;
-constexpr int SteelNameTextId = 1565;
-constexpr int CancelTextId = 1570;
-constexpr int OkId = 1;
-constexpr int CancelId = 2;
 
 enum class EKind
 {
@@ -51,17 +44,14 @@ constexpr std::array<SControl, 7> Controls{{
     {CDlgDensityChange::SteelId, EKind::Radio, 1, 0, 3},
     {CDlgDensityChange::OtherMaterialId, EKind::Radio, 2, 0, 1},
     {CDlgDensityChange::NameFieldId, EKind::Edit, 2, 1, 2},
-    {DensityLabelId, EKind::Label, 3, 0, 1},
+    {IDC_MATERIAL_DENSITY_LABEL, EKind::Label, 3, 0, 1},
     {CDlgDensityChange::DensityFieldId, EKind::Edit, 3, 1, 1},
-    {DensityUnitId, EKind::Label, 3, 2, 1},
+    {IDC_MATERIAL_DENSITY_UNIT, EKind::Label, 3, 2, 1},
 }};
 
-constexpr std::array<int, 6> TooltipIds{CDlgDensityChange::AluminiumId,
-                                        CDlgDensityChange::SteelId,
-                                        CDlgDensityChange::OtherMaterialId,
-                                        DensityLabelId,
-                                        DensityUnitId,
-                                        CDlgDensityChange::NameFieldId};
+constexpr std::array<int, 6> TooltipIds{
+    CDlgDensityChange::AluminiumId, CDlgDensityChange::SteelId, CDlgDensityChange::OtherMaterialId,
+    IDC_MATERIAL_DENSITY_LABEL,     IDC_MATERIAL_DENSITY_UNIT,  CDlgDensityChange::NameFieldId};
 
 std::string CurrentLanguage()
 {
@@ -112,9 +102,9 @@ CDlgDensityChange::CDlgDensityChange(CPulleyParameter& pulley, CBallScrewParamet
     grid->setColumnStretch(1, 1);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
-    SetControlId(m_ok, OkId);
+    SetControlId(m_ok, IDOK);
     m_cancel = new QPushButton(this);
-    SetControlId(m_cancel, CancelId);
+    SetControlId(m_cancel, IDCANCEL);
     // Enter belongs to the focused field, never to a button: the dialog is
     // left with OK, Cancel, Escape or Alt+Enter only.
     m_ok->setAutoDefault(false);
@@ -128,9 +118,9 @@ CDlgDensityChange::CDlgDensityChange(CPulleyParameter& pulley, CBallScrewParamet
     grid->addLayout(buttons, 4, 0, 1, 3);
 
     connect(m_aluminium, &QRadioButton::clicked, this,
-            [this] { ChooseFixedMaterial(AluminiumNameTextId, AluminiumDensity); });
+            [this] { ChooseFixedMaterial(IDS_ALUMINIUM, AluminiumDensity); });
     connect(m_steel, &QRadioButton::clicked, this,
-            [this] { ChooseFixedMaterial(SteelNameTextId, SteelDensity); });
+            [this] { ChooseFixedMaterial(DefaultMaterialTextId, SteelDensity); });
     connect(m_other, &QRadioButton::clicked, this, [this] { EnableOwnMaterial(true); });
     connect(m_ok, &QPushButton::clicked, this, &CDlgDensityChange::accept);
     connect(m_cancel, &QPushButton::clicked, this, &CDlgDensityChange::reject);
@@ -241,7 +231,7 @@ void CDlgDensityChange::ApplyTexts()
         else if (auto* button = FindControlAs<QAbstractButton>(this, control.Id))
             button->setText(text);
     }
-    m_cancel->setText(QString::fromLatin1(WindowText(language, CancelTextId)));
+    m_cancel->setText(QString::fromLatin1(WindowText(language, IDS_CANCEL)));
     for (int id : TooltipIds)
         if (QWidget* control = FindControl(this, id))
             control->setToolTip(QString::fromLatin1(TooltipText(language, id)));

@@ -2,6 +2,9 @@
 // The modal dialog that picks the material, and with it the density, of a
 // ball screw or of one wheel of the pulley stage.
 
+#include "resource/ControlIds.h"
+#include "resource/DialogIds.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -34,12 +37,12 @@ class CDlgDensityChange : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int DialogId = 161;
-    static constexpr int AluminiumId = 1345;
-    static constexpr int SteelId = 1347;
-    static constexpr int OtherMaterialId = 1349;
-    static constexpr int NameFieldId = 1351;
-    static constexpr int DensityFieldId = 1352;
+    static constexpr int DialogId = IDD_DENSITY;
+    static constexpr int AluminiumId = IDC_ALUMINIUM;
+    static constexpr int SteelId = IDC_STEEL;
+    static constexpr int OtherMaterialId = IDC_OTHER_MATERIAL;
+    static constexpr int NameFieldId = IDC_MATERIAL_NAME;
+    static constexpr int DensityFieldId = IDC_MATERIAL_DENSITY;
     static constexpr float AluminiumDensity = 2710.0f; // kg/m3
     static constexpr float SteelDensity = 7870.0f;     // kg/m3
 
@@ -62,7 +65,7 @@ public:
     int GetDensityTarget() const { return m_target; }
     int GetMaterial() const { return m_material; }
 
-    // Window texts of the current language (caption 161, Cancel 1570).
+    // Window texts of the current language (caption IDD_DENSITY, Cancel IDS_CANCEL).
     void ApplyTexts();
 
     // "Steel" or "Stahl" is steel, "Aluminium" aluminium, anything else

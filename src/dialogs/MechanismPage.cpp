@@ -8,6 +8,7 @@
 #include "engine/ErrorList.h"
 #include "localisation/StringManager.h"
 #include "records/CalculationParameter.h"
+#include "resource/ControlIds.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -26,8 +27,6 @@ namespace Veltrano::Torvana {
 
 namespace {
 
-// The main window's Brake check box.
-constexpr int BrakeBoxId = 1042;
 // The pages take pi as 3.14 when they convert angles, unlike the engine.
 constexpr double PagePi = 3.14;
 
@@ -230,7 +229,7 @@ bool CDlgMechanismPage::ReadFields()
 
 void CDlgMechanismPage::ApplyBrakeRule()
 {
-    auto* box = qobject_cast<QAbstractButton*>(FindControl(m_owner, BrakeBoxId));
+    auto* box = qobject_cast<QAbstractButton*>(FindControl(m_owner, IDC_BRAKE));
     // Disabled means disabled by the window's own rules, not because a modal
     // dialog happens to block the whole window.
     if (!box || !box->isEnabledTo(box->window()))

@@ -6,6 +6,8 @@
 #include "engine/DriveCalculator.h"
 #include "localisation/StringManager.h"
 #include "records/CalculationParameter.h"
+#include "resource/BitmapIds.h"
+#include "resource/ControlIds.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,44 +23,64 @@ namespace {
 
 using R = EFieldRule;
 
-constexpr SPageLayout ConveyorLayout{CDlgConveyorBelt::DialogId, 1438, 1327, 163};
+constexpr SPageLayout ConveyorLayout{CDlgConveyorBelt::DialogId, IDC_CONVEYOR_GROUP,
+                                     IDC_CONVEYOR_PICTURE, IDB_CONVEYOR};
 constexpr std::array<SPageField, 8> ConveyorFields{{
-    {1200, 1571, 1538, R::NotNegative}, // MassBand, kg
-    {1195, 1572, NoControlId, R::Friction},
-    {1196, 1573, 1539, R::NotNegative},        // ExtraFrictionForce, N
-    {1197, 1494, 1540, R::NotNegative},        // WheelDiameter, mm
-    {1198, 1495, 1541, R::NotNegative},        // WheelMass, kg
-    {1199, 1496, NoControlId, R::NotNegative}, // NumberOfWheels
-    {1439, 1497, 1542, R::NotNegative},        // ExtraInertia, kgcm2
-    {1469, 1498, 1543, R::Angle},
+    {IDC_CONVEYOR_LOAD_MASS, IDC_CONVEYOR_LOAD_MASS_LABEL, IDC_CONVEYOR_LOAD_MASS_UNIT,
+     R::NotNegative}, // MassBand, kg
+    {IDC_CONVEYOR_FRICTION, IDC_CONVEYOR_FRICTION_LABEL, NoControlId, R::Friction},
+    {IDC_CONVEYOR_EXTRA_FORCE, IDC_CONVEYOR_EXTRA_FORCE_LABEL, IDC_CONVEYOR_EXTRA_FORCE_UNIT,
+     R::NotNegative}, // ExtraFrictionForce, N
+    {IDC_CONVEYOR_WHEEL_DIAMETER, IDC_CONVEYOR_WHEEL_DIAMETER_LABEL,
+     IDC_CONVEYOR_WHEEL_DIAMETER_UNIT, R::NotNegative}, // WheelDiameter, mm
+    {IDC_CONVEYOR_WHEEL_MASS, IDC_CONVEYOR_WHEEL_MASS_LABEL, IDC_CONVEYOR_WHEEL_MASS_UNIT,
+     R::NotNegative}, // WheelMass, kg
+    {IDC_CONVEYOR_WHEEL_COUNT, IDC_CONVEYOR_WHEEL_COUNT_LABEL, NoControlId,
+     R::NotNegative}, // NumberOfWheels
+    {IDC_CONVEYOR_EXTRA_INERTIA, IDC_CONVEYOR_EXTRA_INERTIA_LABEL, IDC_CONVEYOR_EXTRA_INERTIA_UNIT,
+     R::NotNegative}, // ExtraInertia, kgcm2
+    {IDC_CONVEYOR_ANGLE, IDC_CONVEYOR_ANGLE_LABEL, IDC_CONVEYOR_ANGLE_UNIT, R::Angle},
 }};
 
-constexpr SPageLayout RackLayout{CDlgSteeringRack::DialogId, 1467, 1456, 169};
+constexpr SPageLayout RackLayout{CDlgSteeringRack::DialogId, IDC_RACK_GROUP, IDC_RACK_PICTURE,
+                                 IDB_STEERING_RACK};
 constexpr std::array<SPageField, 9> RackFields{{
-    {1457, 1505, 1544, R::NotNegative}, // SteeringMass, kg
-    {1466, 1506, 1545, R::NotNegative}, // MassBand, kg
-    {1458, 1507, NoControlId, R::Friction},
-    {1459, 1508, 1546, R::NotNegative},              // ExtraFrictionForce, N
-    {1460, 1509, 1547, R::NotNegative},              // WheelDiameter, mm
-    {1461, 1510, 1548, R::NotNegative},              // WheelMass, kg
-    {1462, 1511, NoControlId, R::NotNegative, true}, // NumberOfWheels, fixed
-    {1463, 1512, 1549, R::NotNegative},              // ExtraInertia, kgcm2
-    {1468, 1513, 1550, R::Angle},
+    {IDC_RACK_STEERING_MASS, IDC_RACK_STEERING_MASS_LABEL, IDC_RACK_STEERING_MASS_UNIT,
+     R::NotNegative}, // SteeringMass, kg
+    {IDC_RACK_LOAD_MASS, IDC_RACK_LOAD_MASS_LABEL, IDC_RACK_LOAD_MASS_UNIT,
+     R::NotNegative}, // MassBand, kg
+    {IDC_RACK_FRICTION, IDC_RACK_FRICTION_LABEL, NoControlId, R::Friction},
+    {IDC_RACK_EXTRA_FORCE, IDC_RACK_EXTRA_FORCE_LABEL, IDC_RACK_EXTRA_FORCE_UNIT,
+     R::NotNegative}, // ExtraFrictionForce, N
+    {IDC_RACK_WHEEL_DIAMETER, IDC_RACK_WHEEL_DIAMETER_LABEL, IDC_RACK_WHEEL_DIAMETER_UNIT,
+     R::NotNegative}, // WheelDiameter, mm
+    {IDC_RACK_WHEEL_MASS, IDC_RACK_WHEEL_MASS_LABEL, IDC_RACK_WHEEL_MASS_UNIT,
+     R::NotNegative}, // WheelMass, kg
+    {IDC_RACK_WHEEL_COUNT, IDC_RACK_WHEEL_COUNT_LABEL, NoControlId, R::NotNegative,
+     true}, // NumberOfWheels, fixed
+    {IDC_RACK_EXTRA_INERTIA, IDC_RACK_EXTRA_INERTIA_LABEL, IDC_RACK_EXTRA_INERTIA_UNIT,
+     R::NotNegative}, // ExtraInertia, kgcm2
+    {IDC_RACK_ANGLE, IDC_RACK_ANGLE_LABEL, IDC_RACK_ANGLE_UNIT, R::Angle},
 }};
 
-constexpr SPageLayout BallScrewLayout{CDlgBallScrew::DialogId, 1437, 1232, 166};
+constexpr SPageLayout BallScrewLayout{CDlgBallScrew::DialogId, IDC_SCREW_GROUP, IDC_SCREW_PICTURE,
+                                      IDB_BALL_SCREW};
 constexpr std::array<SPageField, 9> BallScrewFields{{
-    {1222, 1491, 1551, R::NotNegative}, // LoadMass, kg
-    {1201, 1492, NoControlId, R::Friction},
-    {1202, 1493, 1552, R::NotNegative}, // ExtraFrictionForce, N
-    {1132, 1499, 1553, R::NotNegative}, // Pitch, mm
-    {1133, 1500, 1554, R::NotNegative}, // Diameter, mm
-    {1134, 1501, 1555, R::NotNegative}, // Length, mm
-    {1135, 1502, 1556, R::Efficiency},  // %
-    {1074, 1503, 1557, R::NotNegative}, // ExtraInertia, kgcm2
-    {1470, 1504, 1558, R::Angle},
+    {IDC_SCREW_LOAD_MASS, IDC_SCREW_LOAD_MASS_LABEL, IDC_SCREW_LOAD_MASS_UNIT,
+     R::NotNegative}, // LoadMass, kg
+    {IDC_SCREW_FRICTION, IDC_SCREW_FRICTION_LABEL, NoControlId, R::Friction},
+    {IDC_SCREW_EXTRA_FORCE, IDC_SCREW_EXTRA_FORCE_LABEL, IDC_SCREW_EXTRA_FORCE_UNIT,
+     R::NotNegative}, // ExtraFrictionForce, N
+    {IDC_SCREW_PITCH, IDC_SCREW_PITCH_LABEL, IDC_SCREW_PITCH_UNIT, R::NotNegative}, // Pitch, mm
+    {IDC_SCREW_DIAMETER, IDC_SCREW_DIAMETER_LABEL, IDC_SCREW_DIAMETER_UNIT,
+     R::NotNegative}, // Diameter, mm
+    {IDC_SCREW_LENGTH, IDC_SCREW_LENGTH_LABEL, IDC_SCREW_LENGTH_UNIT, R::NotNegative}, // Length, mm
+    {IDC_SCREW_EFFICIENCY, IDC_SCREW_EFFICIENCY_LABEL, IDC_SCREW_EFFICIENCY_UNIT,
+     R::Efficiency}, // %
+    {IDC_SCREW_EXTRA_INERTIA, IDC_SCREW_EXTRA_INERTIA_LABEL, IDC_SCREW_EXTRA_INERTIA_UNIT,
+     R::NotNegative}, // ExtraInertia, kgcm2
+    {IDC_SCREW_ANGLE, IDC_SCREW_ANGLE_LABEL, IDC_SCREW_ANGLE_UNIT, R::Angle},
 }};
-constexpr int DensityUnitId = 1559;
 
 // Each page's record member behind a field id. An id outside the table is a
 // programming error; the fallback keeps it from writing into the record.
@@ -75,7 +97,7 @@ float& Unbound()
 
 CDlgConveyorBelt::CDlgConveyorBelt(CConveyorParameter& record, const SPageContext& context,
                                    QWidget* owner, QWidget* parent)
-    : CDlgMechanismPage(ConveyorLayout, ConveyorFields, context, owner, parent), m_record(record)
+    : CDlgRecordPage(record, ConveyorLayout, ConveyorFields, context, owner, parent)
 {
     m_record.MassBand = 0.0f;
     m_record.WheelDiameter = 0.0f;
@@ -93,21 +115,21 @@ CDlgConveyorBelt::CDlgConveyorBelt(CConveyorParameter& record, const SPageContex
 float& CDlgConveyorBelt::FieldValue(int editId)
 {
     switch (editId) {
-    case 1200:
+    case IDC_CONVEYOR_LOAD_MASS:
         return m_record.MassBand;
-    case 1195:
+    case IDC_CONVEYOR_FRICTION:
         return m_record.FrictionCoeff;
-    case 1196:
+    case IDC_CONVEYOR_EXTRA_FORCE:
         return m_record.ExtraFrictionForce;
-    case 1197:
+    case IDC_CONVEYOR_WHEEL_DIAMETER:
         return m_record.WheelDiameter;
-    case 1198:
+    case IDC_CONVEYOR_WHEEL_MASS:
         return m_record.WheelMass;
-    case 1199:
+    case IDC_CONVEYOR_WHEEL_COUNT:
         return m_record.NumberOfWheels;
-    case 1439:
+    case IDC_CONVEYOR_EXTRA_INERTIA:
         return m_record.ExtraInertia;
-    case 1469:
+    case IDC_CONVEYOR_ANGLE:
         return m_record.Angle;
     default:
         return Unbound();
@@ -126,10 +148,10 @@ bool CDlgConveyorBelt::DiffersFromPublished() const
 
 void CDlgConveyorBelt::CalculateMove()
 {
-    const CDriveRecords records{m_spareBallScrew, m_context.Calculation, m_context.DirectDrive,
-                                m_record,         m_spareMotor,          m_spareGearbox,
-                                m_sparePulley,    m_sparePhases,         m_context.Errors,
-                                m_spareRack};
+    const CDriveRecords records{m_spare.BallScrew, m_context.Calculation, m_context.DirectDrive,
+                                m_record,          m_spare.Motor,         m_spare.Gearbox,
+                                m_spare.Pulley,    m_spare.Phases,        m_context.Errors,
+                                m_spare.Rack};
     m_context.Calculator.CalculateMove(records);
 }
 
@@ -137,7 +159,7 @@ void CDlgConveyorBelt::CalculateMove()
 
 CDlgSteeringRack::CDlgSteeringRack(CSteeringRackParameter& record, const SPageContext& context,
                                    QWidget* owner, QWidget* parent)
-    : CDlgMechanismPage(RackLayout, RackFields, context, owner, parent), m_record(record)
+    : CDlgRecordPage(record, RackLayout, RackFields, context, owner, parent)
 {
     m_record.MassBand = 0.0f;
     m_record.WheelDiameter = 0.0f;
@@ -154,23 +176,23 @@ CDlgSteeringRack::CDlgSteeringRack(CSteeringRackParameter& record, const SPageCo
 float& CDlgSteeringRack::FieldValue(int editId)
 {
     switch (editId) {
-    case 1457:
+    case IDC_RACK_STEERING_MASS:
         return m_record.SteeringMass;
-    case 1466:
+    case IDC_RACK_LOAD_MASS:
         return m_record.MassBand;
-    case 1458:
+    case IDC_RACK_FRICTION:
         return m_record.FrictionCoeff;
-    case 1459:
+    case IDC_RACK_EXTRA_FORCE:
         return m_record.ExtraFrictionForce;
-    case 1460:
+    case IDC_RACK_WHEEL_DIAMETER:
         return m_record.WheelDiameter;
-    case 1461:
+    case IDC_RACK_WHEEL_MASS:
         return m_record.WheelMass;
-    case 1462:
+    case IDC_RACK_WHEEL_COUNT:
         return m_record.NumberOfWheels;
-    case 1463:
+    case IDC_RACK_EXTRA_INERTIA:
         return m_record.ExtraInertia;
-    case 1468:
+    case IDC_RACK_ANGLE:
         return m_record.Angle;
     default:
         return Unbound();
@@ -190,9 +212,9 @@ bool CDlgSteeringRack::DiffersFromPublished() const
 
 void CDlgSteeringRack::CalculateMove()
 {
-    const CDriveRecords records{m_spareBallScrew, m_context.Calculation, m_context.DirectDrive,
-                                m_spareConveyor,  m_spareMotor,          m_spareGearbox,
-                                m_sparePulley,    m_sparePhases,         m_context.Errors,
+    const CDriveRecords records{m_spare.BallScrew, m_context.Calculation, m_context.DirectDrive,
+                                m_spare.Conveyor,  m_spare.Motor,         m_spare.Gearbox,
+                                m_spare.Pulley,    m_spare.Phases,        m_context.Errors,
                                 m_record};
     m_context.Calculator.CalculateMove(records);
 }
@@ -201,7 +223,7 @@ void CDlgSteeringRack::CalculateMove()
 
 CDlgBallScrew::CDlgBallScrew(CBallScrewParameter& record, CPulleyParameter& pulley,
                              const SPageContext& context, QWidget* owner, QWidget* parent)
-    : CDlgMechanismPage(BallScrewLayout, BallScrewFields, context, owner, parent), m_record(record),
+    : CDlgRecordPage(record, BallScrewLayout, BallScrewFields, context, owner, parent),
       m_pulley(pulley)
 {
     QGridLayout* grid = GetFieldGrid();
@@ -221,13 +243,13 @@ CDlgBallScrew::CDlgBallScrew(CBallScrewParameter& record, CPulleyParameter& pull
     SetControlId(m_densityField, DensityFieldId);
     m_densityField->setReadOnly(true);
     m_densityField->setAlignment(Qt::AlignRight);
-    if (CEditNegativeNumbers* anyField = GetNumericEdit(1222)) {
+    if (CEditNegativeNumbers* anyField = GetNumericEdit(IDC_SCREW_LOAD_MASS)) {
         m_densityField->setMinimumWidth(anyField->minimumWidth());
         m_densityField->setMaximumWidth(anyField->maximumWidth());
     }
     AddTooltipControl(m_densityField);
     grid->addWidget(m_densityField, row, 1);
-    grid->addWidget(AddLabel(DensityUnitId), row, 2);
+    grid->addWidget(AddLabel(IDC_SCREW_DENSITY_UNIT), row, 2);
 
     m_changeButton = new QPushButton(this);
     SetControlId(m_changeButton, ChangeButtonId);
@@ -251,23 +273,23 @@ CDlgBallScrew::CDlgBallScrew(CBallScrewParameter& record, CPulleyParameter& pull
 float& CDlgBallScrew::FieldValue(int editId)
 {
     switch (editId) {
-    case 1222:
+    case IDC_SCREW_LOAD_MASS:
         return m_record.LoadMass;
-    case 1201:
+    case IDC_SCREW_FRICTION:
         return m_record.FrictionCoeff;
-    case 1202:
+    case IDC_SCREW_EXTRA_FORCE:
         return m_record.ExtraFrictionForce;
-    case 1132:
+    case IDC_SCREW_PITCH:
         return m_record.Pitch;
-    case 1133:
+    case IDC_SCREW_DIAMETER:
         return m_record.Diameter;
-    case 1134:
+    case IDC_SCREW_LENGTH:
         return m_record.Length;
-    case 1135:
+    case IDC_SCREW_EFFICIENCY:
         return m_record.Efficiency;
-    case 1074:
+    case IDC_SCREW_EXTRA_INERTIA:
         return m_record.ExtraInertia;
-    case 1470:
+    case IDC_SCREW_ANGLE:
         return m_record.Angle;
     default:
         return Unbound();
@@ -312,10 +334,10 @@ bool CDlgBallScrew::DiffersFromPublished() const
 
 void CDlgBallScrew::CalculateMove()
 {
-    const CDriveRecords records{m_record,        m_context.Calculation, m_context.DirectDrive,
-                                m_spareConveyor, m_spareMotor,          m_spareGearbox,
-                                m_pulley,        m_sparePhases,         m_context.Errors,
-                                m_spareRack};
+    const CDriveRecords records{m_record,         m_context.Calculation, m_context.DirectDrive,
+                                m_spare.Conveyor, m_spare.Motor,         m_spare.Gearbox,
+                                m_pulley,         m_spare.Phases,        m_context.Errors,
+                                m_spare.Rack};
     m_context.Calculator.CalculateMove(records);
 }
 

@@ -4,6 +4,18 @@
 
 namespace Veltrano::Torvana {
 
+void CWheelLoad::SetWheelLoadDefaults(float numberOfWheels)
+{
+    MassBand = 0.0f;
+    WheelDiameter = 0.0f;
+    NumberOfWheels = numberOfWheels;
+    WheelMass = 0.0f;
+    ExtraFrictionForce = 0.0f;
+    FrictionCoeff = 0.3f;
+    ExtraInertia = 0.0f;
+    Angle = 0.0f;
+}
+
 CConveyorParameter::CConveyorParameter()
 {
     BuildPropertyTable(&CConveyorParameter::RegisterProperties);
@@ -12,39 +24,12 @@ CConveyorParameter::CConveyorParameter()
 
 bool CConveyorParameter::RegisterProperties()
 {
-    return Register<float>(400, "MassBand", "Mass Band", "Mass Band",
-                           &CConveyorParameter::GetMassBand, &CConveyorParameter::SetMassBand) &&
-           Register<float>(4, "FrictionCoeff", "Friction coefficient", "Friction coefficient",
-                           &CConveyorParameter::GetFrictionCoeff,
-                           &CConveyorParameter::SetFrictionCoeff) &&
-           Register<float>(3, "ExtraFrictionForce", "Extra Friction Force", "Extra Friction Force",
-                           &CConveyorParameter::GetExtraFrictionForce,
-                           &CConveyorParameter::SetExtraFrictionForce) &&
-           Register<float>(5, "WheelDiameter", "Wheel Diameter", "Wheel Diameter",
-                           &CConveyorParameter::GetWheelDiameter,
-                           &CConveyorParameter::SetWheelDiameter) &&
-           Register<float>(6, "WheelMass", "Wheel Mass", "Wheel Mass",
-                           &CConveyorParameter::GetWheelMass, &CConveyorParameter::SetWheelMass) &&
-           Register<float>(7, "NumberOfWheels", "Number Of Wheels", "Number Of Wheels",
-                           &CConveyorParameter::GetNumberOfWheels,
-                           &CConveyorParameter::SetNumberOfWheels) &&
-           Register<float>(301, "ExtraInertia", "Extra Inertia", "Extra Inertia",
-                           &CConveyorParameter::GetExtraInertia,
-                           &CConveyorParameter::SetExtraInertia) &&
-           Register<float>(304, "Angle", "Motion angle", "Motion angle",
-                           &CConveyorParameter::GetAngle, &CConveyorParameter::SetAngle);
+    return RegisterWheelLoad<CConveyorParameter>("Extra Inertia");
 }
 
 void CConveyorParameter::SetDefaults()
 {
-    MassBand = 0.0f;
-    WheelDiameter = 0.0f;
-    NumberOfWheels = 0.0f;
-    WheelMass = 0.0f;
-    ExtraFrictionForce = 0.0f;
-    FrictionCoeff = 0.3f;
-    ExtraInertia = 0.0f;
-    Angle = 0.0f;
+    SetWheelLoadDefaults(0.0f);
 }
 
 Persistence::IPersistXML*
@@ -72,42 +57,13 @@ bool CSteeringRackParameter::RegisterProperties()
     return Register<float>(700, "SteeringMass", "Steering Mass", "Steering Mass",
                            &CSteeringRackParameter::GetSteeringMass,
                            &CSteeringRackParameter::SetSteeringMass) &&
-           Register<float>(400, "MassBand", "Mass Band", "Mass Band",
-                           &CSteeringRackParameter::GetMassBand,
-                           &CSteeringRackParameter::SetMassBand) &&
-           Register<float>(4, "FrictionCoeff", "Friction coefficient", "Friction coefficient",
-                           &CSteeringRackParameter::GetFrictionCoeff,
-                           &CSteeringRackParameter::SetFrictionCoeff) &&
-           Register<float>(3, "ExtraFrictionForce", "Extra Friction Force", "Extra Friction Force",
-                           &CSteeringRackParameter::GetExtraFrictionForce,
-                           &CSteeringRackParameter::SetExtraFrictionForce) &&
-           Register<float>(5, "WheelDiameter", "Wheel Diameter", "Wheel Diameter",
-                           &CSteeringRackParameter::GetWheelDiameter,
-                           &CSteeringRackParameter::SetWheelDiameter) &&
-           Register<float>(6, "WheelMass", "Wheel Mass", "Wheel Mass",
-                           &CSteeringRackParameter::GetWheelMass,
-                           &CSteeringRackParameter::SetWheelMass) &&
-           Register<float>(7, "NumberOfWheels", "Number Of Wheels", "Number Of Wheels",
-                           &CSteeringRackParameter::GetNumberOfWheels,
-                           &CSteeringRackParameter::SetNumberOfWheels) &&
-           Register<float>(301, "ExtraInertia", "Extra inertia", "Extra inertia",
-                           &CSteeringRackParameter::GetExtraInertia,
-                           &CSteeringRackParameter::SetExtraInertia) &&
-           Register<float>(304, "Angle", "Motion angle", "Motion angle",
-                           &CSteeringRackParameter::GetAngle, &CSteeringRackParameter::SetAngle);
+           RegisterWheelLoad<CSteeringRackParameter>("Extra inertia");
 }
 
 void CSteeringRackParameter::SetDefaults()
 {
     SteeringMass = 0.0f;
-    MassBand = 0.0f;
-    WheelDiameter = 0.0f;
-    NumberOfWheels = 1.0f;
-    WheelMass = 0.0f;
-    ExtraFrictionForce = 0.0f;
-    FrictionCoeff = 0.3f;
-    ExtraInertia = 0.0f;
-    Angle = 0.0f;
+    SetWheelLoadDefaults(1.0f);
 }
 
 Persistence::IPersistXML*

@@ -11,9 +11,72 @@
 
 namespace Veltrano::Torvana {
 
+// What a load on wheels has, on a conveyor belt and on a rack alike: the
+// members, their accessors and their properties (same ids and keys in both).
+class CWheelLoad
+{
+public:
+    // Persistent, named after their keys.
+    float MassBand = 0;
+    float WheelDiameter = 0;
+    float NumberOfWheels = 0;
+    float WheelMass = 0;
+    float ExtraFrictionForce = 0;
+    float FrictionCoeff = 0;
+    float ExtraInertia = 0;
+    float Angle = 0;
+
+    float GetMassBand() const { return MassBand; }
+    void SetMassBand(float value) { MassBand = value; }
+    float GetWheelDiameter() const { return WheelDiameter; }
+    void SetWheelDiameter(float value) { WheelDiameter = value; }
+    float GetNumberOfWheels() const { return NumberOfWheels; }
+    void SetNumberOfWheels(float value) { NumberOfWheels = value; }
+    float GetWheelMass() const { return WheelMass; }
+    void SetWheelMass(float value) { WheelMass = value; }
+    float GetExtraFrictionForce() const { return ExtraFrictionForce; }
+    void SetExtraFrictionForce(float value) { ExtraFrictionForce = value; }
+    float GetFrictionCoeff() const { return FrictionCoeff; }
+    void SetFrictionCoeff(float value) { FrictionCoeff = value; }
+    float GetExtraInertia() const { return ExtraInertia; }
+    void SetExtraInertia(float value) { ExtraInertia = value; }
+    float GetAngle() const { return Angle; }
+    void SetAngle(float value) { Angle = value; }
+
+protected:
+    // The defaults of the shared members; only the number of wheels differs.
+    void SetWheelLoadDefaults(float numberOfWheels);
+
+    // Registers the shared members in the property table of T. The two
+    // records spell the extra inertia's name differently.
+    template <class T> static bool RegisterWheelLoad(const char* extraInertiaName)
+    {
+        return T::template Register<float>(400, "MassBand", "Mass Band", "Mass Band",
+                                           &T::GetMassBand, &T::SetMassBand) &&
+               T::template Register<float>(4, "FrictionCoeff", "Friction coefficient",
+                                           "Friction coefficient", &T::GetFrictionCoeff,
+                                           &T::SetFrictionCoeff) &&
+               T::template Register<float>(3, "ExtraFrictionForce", "Extra Friction Force",
+                                           "Extra Friction Force", &T::GetExtraFrictionForce,
+                                           &T::SetExtraFrictionForce) &&
+               T::template Register<float>(5, "WheelDiameter", "Wheel Diameter", "Wheel Diameter",
+                                           &T::GetWheelDiameter, &T::SetWheelDiameter) &&
+               T::template Register<float>(6, "WheelMass", "Wheel Mass", "Wheel Mass",
+                                           &T::GetWheelMass, &T::SetWheelMass) &&
+               T::template Register<float>(7, "NumberOfWheels", "Number Of Wheels",
+                                           "Number Of Wheels", &T::GetNumberOfWheels,
+                                           &T::SetNumberOfWheels) &&
+               T::template Register<float>(301, "ExtraInertia", extraInertiaName, extraInertiaName,
+                                           &T::GetExtraInertia, &T::SetExtraInertia) &&
+               T::template Register<float>(304, "Angle", "Motion angle", "Motion angle",
+                                           &T::GetAngle, &T::SetAngle);
+    }
+};
+
 // Element "Conveyor": a load on a conveyor belt (Machine 0).
 class CConveyorParameter : public Persistence::IPersistXML,
-                           public Common::CPropertyContainer<CConveyorParameter>
+                           public Common::CPropertyContainer<CConveyorParameter>,
+                           public CWheelLoad
 {
 public:
     CConveyorParameter();
@@ -24,40 +87,14 @@ public:
     void OnEndElement(const Persistence::CXmlElementStack& stack) override;
     void Write(Persistence::IWriter& writer) const override;
 
-    // Persistent, named after their keys.
-    float MassBand = 0;
-    float WheelDiameter = 0;
-    float NumberOfWheels = 0;
-    float WheelMass = 0;
-    float ExtraFrictionForce = 0;
-    float FrictionCoeff = 0;
-    float ExtraInertia = 0;
-    float Angle = 0;
-
-    float GetMassBand() const { return MassBand; }
-    void SetMassBand(float value) { MassBand = value; }
-    float GetWheelDiameter() const { return WheelDiameter; }
-    void SetWheelDiameter(float value) { WheelDiameter = value; }
-    float GetNumberOfWheels() const { return NumberOfWheels; }
-    void SetNumberOfWheels(float value) { NumberOfWheels = value; }
-    float GetWheelMass() const { return WheelMass; }
-    void SetWheelMass(float value) { WheelMass = value; }
-    float GetExtraFrictionForce() const { return ExtraFrictionForce; }
-    void SetExtraFrictionForce(float value) { ExtraFrictionForce = value; }
-    float GetFrictionCoeff() const { return FrictionCoeff; }
-    void SetFrictionCoeff(float value) { FrictionCoeff = value; }
-    float GetExtraInertia() const { return ExtraInertia; }
-    void SetExtraInertia(float value) { ExtraInertia = value; }
-    float GetAngle() const { return Angle; }
-    void SetAngle(float value) { Angle = value; }
-
 private:
     static bool RegisterProperties();
 };
 
 // Element "SteeringRack": rack and pinion (Machine 1).
 class CSteeringRackParameter : public Persistence::IPersistXML,
-                               public Common::CPropertyContainer<CSteeringRackParameter>
+                               public Common::CPropertyContainer<CSteeringRackParameter>,
+                               public CWheelLoad
 {
 public:
     CSteeringRackParameter();
@@ -68,35 +105,11 @@ public:
     void OnEndElement(const Persistence::CXmlElementStack& stack) override;
     void Write(Persistence::IWriter& writer) const override;
 
-    // Persistent, named after their keys.
+    // Persistent, named after its key.
     float SteeringMass = 0;
-    float MassBand = 0;
-    float WheelDiameter = 0;
-    float NumberOfWheels = 0;
-    float WheelMass = 0;
-    float ExtraFrictionForce = 0;
-    float FrictionCoeff = 0;
-    float ExtraInertia = 0;
-    float Angle = 0;
 
     float GetSteeringMass() const { return SteeringMass; }
     void SetSteeringMass(float value) { SteeringMass = value; }
-    float GetMassBand() const { return MassBand; }
-    void SetMassBand(float value) { MassBand = value; }
-    float GetWheelDiameter() const { return WheelDiameter; }
-    void SetWheelDiameter(float value) { WheelDiameter = value; }
-    float GetNumberOfWheels() const { return NumberOfWheels; }
-    void SetNumberOfWheels(float value) { NumberOfWheels = value; }
-    float GetWheelMass() const { return WheelMass; }
-    void SetWheelMass(float value) { WheelMass = value; }
-    float GetExtraFrictionForce() const { return ExtraFrictionForce; }
-    void SetExtraFrictionForce(float value) { ExtraFrictionForce = value; }
-    float GetFrictionCoeff() const { return FrictionCoeff; }
-    void SetFrictionCoeff(float value) { FrictionCoeff = value; }
-    float GetExtraInertia() const { return ExtraInertia; }
-    void SetExtraInertia(float value) { ExtraInertia = value; }
-    float GetAngle() const { return Angle; }
-    void SetAngle(float value) { Angle = value; }
 
 private:
     static bool RegisterProperties();

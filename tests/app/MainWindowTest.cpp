@@ -15,6 +15,9 @@
 #include "dialogs/MechanismPage.h"
 #include "localisation/StringManager.h"
 #include "project/ProjectOperations.h"
+#include "resource/CommandIds.h"
+#include "resource/ControlIds.h"
+#include "resource/TextIds.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -101,11 +104,11 @@ private:
 
     void SwitchPulleyOn()
     {
-        Click(1056);
-        QVERIFY(Find<QCheckBox>(1056)->isChecked());
-        Commit(1111, QStringLiteral("5"));
-        Commit(1115, QStringLiteral("20"));
-        Commit(1110, QStringLiteral("2"));
+        Click(IDC_PULLEY_CHECK);
+        QVERIFY(Find<QCheckBox>(IDC_PULLEY_CHECK)->isChecked());
+        Commit(IDC_PULLEY_STITCH, QStringLiteral("5"));
+        Commit(IDC_WHEEL1_TEETH, QStringLiteral("20"));
+        Commit(IDC_PULLEY_RATIO, QStringLiteral("2"));
     }
 
     // A project into the window as the Open command brings it.
@@ -148,18 +151,19 @@ private Q_SLOTS:
     void openingState()
     {
         QCOMPARE(m_window->Model().Phases.size(), std::size_t(1));
-        for (int id : {1609, 1604, 1605})
+        for (int id : {IDC_MOTOR_48V, IDC_MOTOR_230V, IDC_MOTOR_400V})
             QVERIFY(Find<QCheckBox>(id)->isChecked());
         const MotorListContent expected =
             FilterMotorList(*IMotorManager::Instance(), true, true, true, std::string());
-        auto* motors = Find<QComboBox>(1092);
+        auto* motors = Find<QComboBox>(IDC_MOTOR_LIST);
         QCOMPARE(Names(motors), expected.Names);
         QCOMPARE(motors->currentIndex(), 0);
         QCOMPARE(Calc().MotorName, expected.Names.front());
 
-        QVERIFY(!Find<QCheckBox>(1055)->isChecked());
-        QVERIFY(!Find<QCheckBox>(1056)->isChecked());
-        for (int id : {1103, 1108, 1110, 1114, 1449, 1340})
+        QVERIFY(!Find<QCheckBox>(IDC_GEAR_CHECK)->isChecked());
+        QVERIFY(!Find<QCheckBox>(IDC_PULLEY_CHECK)->isChecked());
+        for (int id : {IDC_GEAR_RATIO, IDC_GEAR_EFFICIENCY, IDC_PULLEY_RATIO, IDC_PULLEY_EFFICIENCY,
+                       IDC_INPUT_TEETH1, IDC_WHEEL1_CHANGE_DENSITY})
             QVERIFY2(!Find(id)->isEnabled(), qPrintable(QString::number(id)));
         QCOMPARE(m_window->TabControl()->currentIndex(), 0);
         QCOMPARE(m_window->windowTitle(), CTorvanaApp::ProgramName() + QStringLiteral(" - ") +
@@ -168,8 +172,11 @@ private Q_SLOTS:
 
         // The motion fields and speed captions exist for the exchange but
         // stay out of sight.
-        for (int id : {1516, 1043, 1044, 1045, 1047, 1050, 1049, 1046, 1048, 1226, 1473, 1474, 1144,
-                       1323, 1145, 1325})
+        for (int id :
+             {IDC_CALCULATION_GROUP, IDC_ENTER_TIME, IDC_ENTER_DISTANCE, IDC_MAX_SPEED,
+              IDC_MOTION_TIME, IDC_DISTANCE, IDC_PREVIOUS_SPEED, IDC_ACCELERATION, IDC_ACCEL_TIME,
+              IDC_PHASE_FORCE, IDC_INSERT_PHASE, IDC_DELETE_PHASE, IDC_GEAR_OUTPUT_REVS,
+              IDC_GEAR_SPEED_LABEL, IDC_PULLEY_OUTPUT_REVS, IDC_PULLEY_SPEED_LABEL})
             QVERIFY2(!Find(id)->isVisible(), qPrintable(QString::number(id)));
 
         // A first start writes the defaults and runs with them.
@@ -251,14 +258,15 @@ private Q_SLOTS:
         m_window->installEventFilter(&counter);
 
         // Enter commits a decimal comma and leaves the window open.
-        Commit(1057, QStringLiteral("1,5"));
+        Commit(IDC_EXTRA_MOTOR_INERTIA, QStringLiteral("1,5"));
         QCOMPARE(Calc().ExtraMotorInertia, 1.5f);
-        QCOMPARE(Edit(1057)->text(), QStringLiteral("1.500"));
+        QCOMPARE(Edit(IDC_EXTRA_MOTOR_INERTIA)->text(), QStringLiteral("1.500"));
         QVERIFY(m_window->isVisible());
         QCOMPARE(counter.Count, 1);
 
         // A field of a mechanism page reaches the window as well.
-        auto* pageField = qobject_cast<CEditNegativeNumbers*>(FindControl(m_window->Page(0), 1200));
+        auto* pageField = qobject_cast<CEditNegativeNumbers*>(
+            FindControl(m_window->Page(0), IDC_CONVEYOR_LOAD_MASS));
         QVERIFY(pageField);
         pageField->setFocus();
         QTest::keyClick(pageField, Qt::Key_Return);
@@ -266,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(counter.Count, 2);
 
         // Escape takes back what was typed since the field got the focus.
-        CEditNegativeNumbers* edit = Edit(1057);
+        CEditNegativeNumbers* edit = Edit(IDC_EXTRA_MOTOR_INERTIA);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("7"));
@@ -276,7 +284,7 @@ private Q_SLOTS:
         QVERIFY(m_window->isVisible());
 
         // Escape anywhere else changes nothing and closes nothing.
-        auto* brake = Find<QCheckBox>(1609);
+        auto* brake = Find<QCheckBox>(IDC_MOTOR_48V);
         brake->setFocus();
         QTest::keyClick(brake, Qt::Key_Escape);
         QCoreApplication::processEvents();
@@ -290,37 +298,47 @@ private Q_SLOTS:
         // Start: pulley on with belt pitch 5, T1 = 20 and R = 2 ({T1, R}).
         // Actions: a number clicks that box, "id=value" commits a field.
         // Values of -1 are not compared (diameters in teeth mode are results).
+        auto Box = [](int id) { return QString::number(id); };
+        auto Set = [](int id, const char* value) {
+            return QStringLiteral("%1=%2").arg(id).arg(QLatin1String(value));
+        };
         QTest::addColumn<QStringList>("actions");
         QTest::addColumn<QList<int>>("flags");     // fT1 fT2 fD1 fD2 fR
         QTest::addColumn<QList<double>>("values"); // R T1 T2 D1 D2
-        QTest::addColumn<QList<int>>("enabled");   // 1110 1115 1116 1122 1123
+        QTest::addColumn<QList<int>>("enabled");   // fields R T1 T2 D1 D2
 
         QTest::newRow("start: T2 follows")
             << QStringList{} << QList<int>{1, 0, 0, 0, 1} << QList<double>{2, 20, 40, -1, -1}
             << QList<int>{1, 1, 0, 0, 0};
         QTest::newRow("Teeth2 on: ratio derived")
-            << QStringList{"1450"} << QList<int>{1, 1, 0, 0, 0} << QList<double>{2, 20, 40, -1, -1}
-            << QList<int>{0, 1, 1, 0, 0};
+            << QStringList{Box(IDC_INPUT_TEETH2)} << QList<int>{1, 1, 0, 0, 0}
+            << QList<double>{2, 20, 40, -1, -1} << QList<int>{0, 1, 1, 0, 0};
         QTest::newRow("Teeth2 on, Teeth1 off: {T2, R}")
-            << QStringList{"1450", "1449"} << QList<int>{0, 1, 0, 0, 1}
-            << QList<double>{2, 20, 40, -1, -1} << QList<int>{1, 0, 1, 0, 0};
+            << QStringList{Box(IDC_INPUT_TEETH2), Box(IDC_INPUT_TEETH1)}
+            << QList<int>{0, 1, 0, 0, 1} << QList<double>{2, 20, 40, -1, -1}
+            << QList<int>{1, 0, 1, 0, 0};
         QTest::newRow("Teeth1 off: diameter mode {D1, R}")
-            << QStringList{"1449"} << QList<int>{0, 0, 1, 0, 1} << QList<double>{2, 0, 0, -1, -1}
-            << QList<int>{1, 0, 0, 1, 0};
+            << QStringList{Box(IDC_INPUT_TEETH1)} << QList<int>{0, 0, 1, 0, 1}
+            << QList<double>{2, 0, 0, -1, -1} << QList<int>{1, 0, 0, 1, 0};
         QTest::newRow("Gear ratio off in diameter mode with D1 = 0")
-            << QStringList{"1449", "1122=0", "1453"} << QList<int>{0, 0, 1, 1, 0}
-            << QList<double>{1, 0, 0, 0, 0} << QList<int>{0, 0, 0, 1, 1};
+            << QStringList{Box(IDC_INPUT_TEETH1), Set(IDC_WHEEL1_DIAMETER, "0"),
+                           Box(IDC_INPUT_RATIO)}
+            << QList<int>{0, 0, 1, 1, 0} << QList<double>{1, 0, 0, 0, 0}
+            << QList<int>{0, 0, 0, 1, 1};
         QTest::newRow("Diameter2 on: ratio from diameters")
-            << QStringList{"1449", "1122=20", "1123=50"} << QList<int>{0, 0, 1, 0, 1}
-            << QList<double>{2, 0, 0, 20, 40} << QList<int>{1, 0, 0, 1, 0};
+            << QStringList{Box(IDC_INPUT_TEETH1), Set(IDC_WHEEL1_DIAMETER, "20"),
+                           Set(IDC_WHEEL2_DIAMETER, "50")}
+            << QList<int>{0, 0, 1, 0, 1} << QList<double>{2, 0, 0, 20, 40}
+            << QList<int>{1, 0, 0, 1, 0};
         QTest::newRow("Diameter1 off: back to teeth mode")
-            << QStringList{"1449", "1451"} << QList<int>{1, 0, 0, 0, 1}
-            << QList<double>{2, 0, 0, 0, 0} << QList<int>{1, 1, 0, 0, 0};
+            << QStringList{Box(IDC_INPUT_TEETH1), Box(IDC_INPUT_DIAMETER1)}
+            << QList<int>{1, 0, 0, 0, 1} << QList<double>{2, 0, 0, 0, 0}
+            << QList<int>{1, 1, 0, 0, 0};
         QTest::newRow("Gear ratio off in teeth mode: {T1, T2}")
-            << QStringList{"1453"} << QList<int>{1, 1, 0, 0, 0} << QList<double>{2, 20, 40, -1, -1}
-            << QList<int>{0, 1, 1, 0, 0};
+            << QStringList{Box(IDC_INPUT_RATIO)} << QList<int>{1, 1, 0, 0, 0}
+            << QList<double>{2, 20, 40, -1, -1} << QList<int>{0, 1, 1, 0, 0};
         QTest::newRow("Gear ratio back on: {T1, R}")
-            << QStringList{"1453", "1453"} << QList<int>{1, 0, 0, 0, 1}
+            << QStringList{Box(IDC_INPUT_RATIO), Box(IDC_INPUT_RATIO)} << QList<int>{1, 0, 0, 0, 1}
             << QList<double>{2, 20, 40, -1, -1} << QList<int>{1, 1, 0, 0, 0};
     }
 
@@ -349,45 +367,50 @@ private Q_SLOTS:
                 QVERIFY2(qFuzzyCompare(1 + actual[i], 1 + values[i]),
                          qPrintable(QStringLiteral("value %1: %2").arg(i).arg(actual[i])));
         QList<int> state;
-        for (int id : {1110, 1115, 1116, 1122, 1123})
+        for (int id : {IDC_PULLEY_RATIO, IDC_WHEEL1_TEETH, IDC_WHEEL2_TEETH, IDC_WHEEL1_DIAMETER,
+                       IDC_WHEEL2_DIAMETER})
             state << (Find(id)->isEnabled() ? 1 : 0);
         QCOMPARE(state, enabled);
-        QCOMPARE(Find<QCheckBox>(1449)->isChecked(), flags[0] == 1);
-        QCOMPARE(Find<QCheckBox>(1453)->isChecked(), flags[4] == 1);
+        QCOMPARE(Find<QCheckBox>(IDC_INPUT_TEETH1)->isChecked(), flags[0] == 1);
+        QCOMPARE(Find<QCheckBox>(IDC_INPUT_RATIO)->isChecked(), flags[4] == 1);
     }
 
     void gearPulleyAndBrake()
     {
         // The first Pulley check of a fresh project takes the default efficiency.
-        Click(1056);
+        Click(IDC_PULLEY_CHECK);
         QCOMPARE(m_window->Model().UserPulley.Efficiency, 90.0f);
-        QCOMPARE(Shown(1114), 90.0);
-        QVERIFY(Find(1145)->isVisible());
-        QVERIFY(Find(1110)->isEnabled());
+        QCOMPARE(Shown(IDC_PULLEY_EFFICIENCY), 90.0);
+        QVERIFY(Find(IDC_PULLEY_OUTPUT_REVS)->isVisible());
+        QVERIFY(Find(IDC_PULLEY_RATIO)->isEnabled());
 
-        Click(1055);
+        Click(IDC_GEAR_CHECK);
         QCOMPARE(Calc().Gearbox, 1u);
-        QVERIFY(Find(1103)->isEnabled());
-        QVERIFY(Find(1144)->isVisible());
-        Commit(1103, QStringLiteral("2.5"));
-        Click(1055);
-        Click(1055);
-        const QString gearCaption = Find<QLabel>(1323)->text();
-        QCOMPARE(gearCaption, CWindowTextService::WindowText(1323) + QStringLiteral(" (i=2.500)"));
-        QVERIFY(Find<QLabel>(1325)->text().contains(CWindowTextService::WindowText(1563)));
+        QVERIFY(Find(IDC_GEAR_RATIO)->isEnabled());
+        QVERIFY(Find(IDC_GEAR_OUTPUT_REVS)->isVisible());
+        Commit(IDC_GEAR_RATIO, QStringLiteral("2.5"));
+        Click(IDC_GEAR_CHECK);
+        Click(IDC_GEAR_CHECK);
+        const QString gearCaption = Find<QLabel>(IDC_GEAR_SPEED_LABEL)->text();
+        QCOMPARE(gearCaption, CWindowTextService::WindowText(IDC_GEAR_SPEED_LABEL) +
+                                  QStringLiteral(" (i=2.500)"));
+        QVERIFY(Find<QLabel>(IDC_PULLEY_SPEED_LABEL)
+                    ->text()
+                    .contains(CWindowTextService::WindowText(IDS_PULLEY_SPEED_WITH_GEAR)));
 
         // Switching the pulley off clears the belt results.
-        Commit(1111, QStringLiteral("5"));
-        Commit(1115, QStringLiteral("20"));
+        Commit(IDC_PULLEY_STITCH, QStringLiteral("5"));
+        Commit(IDC_WHEEL1_TEETH, QStringLiteral("20"));
         QVERIFY(m_window->Model().UserPulley.BeltSpeed >= 0.0f);
-        Click(1056);
-        QVERIFY(!Find<QCheckBox>(1056)->isChecked());
-        for (int id : {1124, 1125, 1126, 1127, 1128})
+        Click(IDC_PULLEY_CHECK);
+        QVERIFY(!Find<QCheckBox>(IDC_PULLEY_CHECK)->isChecked());
+        for (int id : {IDC_PULLEY_INERTIA, IDC_PULLEY_EFFECTIVE_TEETH, IDC_BELT_LENGTH,
+                       IDC_MAX_BELT_SPEED, IDC_MAX_BELT_FORCE})
             QCOMPARE(Shown(id), 0.0);
-        QVERIFY(!Find(1145)->isVisible());
+        QVERIFY(!Find(IDC_PULLEY_OUTPUT_REVS)->isVisible());
 
         // The brake needs a motor with a brake variant.
-        auto* motors = Find<QComboBox>(1092);
+        auto* motors = Find<QComboBox>(IDC_MOTOR_LIST);
         int withBrake = -1;
         int withoutBrake = -1;
         for (int i = 0; i < motors->count(); ++i) {
@@ -399,14 +422,14 @@ private Q_SLOTS:
         }
         QVERIFY(withBrake >= 0);
         motors->setCurrentIndex(withBrake);
-        QVERIFY(Find(1042)->isEnabled());
-        Click(1042);
+        QVERIFY(Find(IDC_BRAKE)->isEnabled());
+        Click(IDC_BRAKE);
         QCOMPARE(Calc().CheckBrake, 1u);
-        QCOMPARE(float(Shown(1097)), m_window->Model().Motor.BrakeRotorInertia);
+        QCOMPARE(float(Shown(IDC_ROTOR_INERTIA)), m_window->Model().Motor.BrakeRotorInertia);
         if (withoutBrake >= 0) {
             motors->setCurrentIndex(withoutBrake);
-            QVERIFY(!Find(1042)->isEnabled());
-            QVERIFY(!Find<QCheckBox>(1042)->isChecked());
+            QVERIFY(!Find(IDC_BRAKE)->isEnabled());
+            QVERIFY(!Find<QCheckBox>(IDC_BRAKE)->isChecked());
         }
     }
 
@@ -416,11 +439,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("v48");
         QTest::addColumn<bool>("v230");
         QTest::addColumn<bool>("v400");
-        QTest::newRow("48 V off") << QList<int>{1609} << false << true << true;
-        QTest::newRow("only 400 V") << QList<int>{1609, 1604} << false << false << true;
+        QTest::newRow("48 V off") << QList<int>{IDC_MOTOR_48V} << false << true << true;
+        QTest::newRow("only 400 V")
+            << QList<int>{IDC_MOTOR_48V, IDC_MOTOR_230V} << false << false << true;
         QTest::newRow("none, then 48 V")
-            << QList<int>{1609, 1604, 1605, 1609} << true << false << false;
-        QTest::newRow("48 V off and on") << QList<int>{1609, 1609} << true << true << true;
+            << QList<int>{IDC_MOTOR_48V, IDC_MOTOR_230V, IDC_MOTOR_400V, IDC_MOTOR_48V} << true
+            << false << false;
+        QTest::newRow("48 V off and on")
+            << QList<int>{IDC_MOTOR_48V, IDC_MOTOR_48V} << true << true << true;
     }
 
     void voltageFilters()
@@ -436,7 +462,7 @@ private Q_SLOTS:
         QCOMPARE(Calc().MotorCurrent400V, int(v400));
         const MotorListContent expected =
             FilterMotorList(*IMotorManager::Instance(), v48, v230, v400, Calc().MotorName);
-        auto* motors = Find<QComboBox>(1092);
+        auto* motors = Find<QComboBox>(IDC_MOTOR_LIST);
         QCOMPARE(Names(motors), expected.Names);
         QCOMPARE(motors->currentIndex(), expected.Selected);
         QCOMPARE(Calc().MotorName, expected.Names[std::size_t(expected.Selected)]);
@@ -446,18 +472,18 @@ private Q_SLOTS:
     {
         // The list shows what opening the saved project shows: no voltage,
         // no motor; the name stays for the next voltage chosen.
-        Click(1609);
-        Click(1604);
+        Click(IDC_MOTOR_48V);
+        Click(IDC_MOTOR_230V);
         const std::string name = Calc().MotorName;
-        Click(1605);
-        QVERIFY(!Find<QCheckBox>(1605)->isChecked());
+        Click(IDC_MOTOR_400V);
+        QVERIFY(!Find<QCheckBox>(IDC_MOTOR_400V)->isChecked());
         QCOMPARE(Calc().MotorCurrent400V, 0);
-        QCOMPARE(Find<QComboBox>(1092)->count(), 0);
+        QCOMPARE(Find<QComboBox>(IDC_MOTOR_LIST)->count(), 0);
         QCOMPARE(m_window->Model().Motor.RatedLoadTorque, 0.0f);
         QCOMPARE(Calc().MotorName, name);
-        Click(1605);
+        Click(IDC_MOTOR_400V);
         QCOMPARE(Calc().MotorName, name);
-        QVERIFY(Find<QComboBox>(1092)->count() > 0);
+        QVERIFY(Find<QComboBox>(IDC_MOTOR_LIST)->count() > 0);
     }
 
     void emptyMotorList()
@@ -465,18 +491,18 @@ private Q_SLOTS:
         // A catalogue without any motor of the chosen voltages.
         const std::string before = Calc().MotorName;
         IMotorManager::Instance()->Clear();
-        Click(1609);
+        Click(IDC_MOTOR_48V);
         IMotorManager::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien");
-        auto* motors = Find<QComboBox>(1092);
+        auto* motors = Find<QComboBox>(IDC_MOTOR_LIST);
         QCOMPARE(motors->count(), 0);
         QCOMPARE(motors->currentIndex(), -1);
         QCOMPARE(m_window->Model().Motor.RatedLoadTorque, 0.0f);
         QCOMPARE(Calc().MotorName, before);
-        QVERIFY(!Find(1042)->isEnabled());
+        QVERIFY(!Find(IDC_BRAKE)->isEnabled());
         // The window goes on working.
-        Commit(1057, QStringLiteral("2"));
+        Commit(IDC_EXTRA_MOTOR_INERTIA, QStringLiteral("2"));
         QCOMPARE(Calc().ExtraMotorInertia, 2.0f);
-        Click(1055);
+        Click(IDC_GEAR_CHECK);
         QCOMPARE(Calc().Gearbox, 1u);
     }
 
@@ -494,51 +520,51 @@ private Q_SLOTS:
             QTest::keyClick(edit, Qt::Key_Return);
             QCoreApplication::processEvents();
         };
-        commitOnPage(1200, QStringLiteral("40"));
-        commitOnPage(1197, QStringLiteral("100"));
-        Click(1055);
-        const double direct = Shown(1140);
+        commitOnPage(IDC_CONVEYOR_LOAD_MASS, QStringLiteral("40"));
+        commitOnPage(IDC_CONVEYOR_WHEEL_DIAMETER, QStringLiteral("100"));
+        Click(IDC_GEAR_CHECK);
+        const double direct = Shown(IDC_LOAD_INERTIA);
         QVERIFY(direct > 0);
-        Commit(1103, QStringLiteral("10"));
-        QCOMPARE(Shown(1140), std::round(direct / 100 * 1000) / 1000);
-        QVERIFY(Find<QLabel>(1323)->text().endsWith(QStringLiteral("(i=10.000)")));
-        Commit(1103, QStringLiteral("5"));
-        QVERIFY(Find<QLabel>(1323)->text().endsWith(QStringLiteral("(i=5.000)")));
-        QCOMPARE(Shown(1140), std::round(direct / 25 * 1000) / 1000);
+        Commit(IDC_GEAR_RATIO, QStringLiteral("10"));
+        QCOMPARE(Shown(IDC_LOAD_INERTIA), std::round(direct / 100 * 1000) / 1000);
+        QVERIFY(Find<QLabel>(IDC_GEAR_SPEED_LABEL)->text().endsWith(QStringLiteral("(i=10.000)")));
+        Commit(IDC_GEAR_RATIO, QStringLiteral("5"));
+        QVERIFY(Find<QLabel>(IDC_GEAR_SPEED_LABEL)->text().endsWith(QStringLiteral("(i=5.000)")));
+        QCOMPARE(Shown(IDC_LOAD_INERTIA), std::round(direct / 25 * 1000) / 1000);
     }
 
     void gearRatioBelowMinimum()
     {
-        Click(1055);
-        Commit(1103, QStringLiteral("0,0005"));
+        Click(IDC_GEAR_CHECK);
+        Commit(IDC_GEAR_RATIO, QStringLiteral("0,0005"));
         QCOMPARE(m_window->Model().UserGearbox.Ratio, 1.0f);
-        QCOMPARE(Edit(1103)->text(), QStringLiteral("1.000"));
-        QCOMPARE(QApplication::focusWidget(), Find(1103));
+        QCOMPARE(Edit(IDC_GEAR_RATIO)->text(), QStringLiteral("1.000"));
+        QCOMPARE(QApplication::focusWidget(), Find(IDC_GEAR_RATIO));
     }
 
     void efficiencyOutOfRange()
     {
-        Click(1055);
-        Commit(1108, QStringLiteral("150"));
+        Click(IDC_GEAR_CHECK);
+        Commit(IDC_GEAR_EFFICIENCY, QStringLiteral("150"));
         QCOMPARE(m_window->Model().UserGearbox.Efficiency, 90.0f);
-        QCOMPARE(Shown(1108), 90.0);
+        QCOMPARE(Shown(IDC_GEAR_EFFICIENCY), 90.0);
         QVERIFY(Calc().EfficiencyInvalid);
-        QCOMPARE(QApplication::focusWidget(), Find(1108));
-        Commit(1108, QStringLiteral("80"));
+        QCOMPARE(QApplication::focusWidget(), Find(IDC_GEAR_EFFICIENCY));
+        Commit(IDC_GEAR_EFFICIENCY, QStringLiteral("80"));
         QCOMPARE(m_window->Model().UserGearbox.Efficiency, 80.0f);
         QVERIFY(!Calc().EfficiencyInvalid);
     }
 
     void pulleySpacingTooSmall()
     {
-        Click(1056);
-        Click(1449); // diameter mode: D1 and ratio entered
-        Commit(1110, QStringLiteral("1"));
-        Commit(1122, QStringLiteral("20"));
+        Click(IDC_PULLEY_CHECK);
+        Click(IDC_INPUT_TEETH1); // diameter mode: D1 and ratio entered
+        Commit(IDC_PULLEY_RATIO, QStringLiteral("1"));
+        Commit(IDC_WHEEL1_DIAMETER, QStringLiteral("20"));
         QCOMPARE(m_window->Model().UserPulley.Wheel2Diameter, 20.0f);
         // (20 + 20) / 2 * 1.19 = 23.8 does not fit into 10: leaving the field
         // with Tab brings the focus back to it; 24 lets it go.
-        CEditNegativeNumbers* spacing = Edit(1121);
+        CEditNegativeNumbers* spacing = Edit(IDC_PULLEY_SPACING);
         for (auto [text, kept] : {std::pair{"10", true}, {"24", false}}) {
             spacing->setFocus();
             spacing->selectAll();
@@ -552,16 +578,16 @@ private Q_SLOTS:
 
     void languageSwitch()
     {
-        auto* wheel1 = Find<QLabel>(1335);
-        auto* wheel2 = Find<QLabel>(1338);
-        QCOMPARE(wheel1->text(), CWindowTextService::WindowText("German", 1565));
-        Click(1056);
+        auto* wheel1 = Find<QLabel>(IDC_WHEEL1_MATERIAL);
+        auto* wheel2 = Find<QLabel>(IDC_WHEEL2_MATERIAL);
+        QCOMPARE(wheel1->text(), CWindowTextService::WindowText("German", DefaultMaterialTextId));
+        Click(IDC_PULLEY_CHECK);
         // A material of the user's own keeps its name in every language.
         m_window->Model().UserPulley.Wheel2DensityName = "Bronze";
         m_window->WriteFields();
 
-        QAction* english = m_window->MenuAction(4001);
-        QAction* german = m_window->MenuAction(4002);
+        QAction* english = m_window->MenuAction(ID_LANGUAGE_FIRST);
+        QAction* german = m_window->MenuAction(ID_LANGUAGE_SECOND);
         QVERIFY(english && german);
         QCOMPARE(english->text(), QStringLiteral("English"));
         QVERIFY(german->isChecked() && !english->isChecked());
@@ -569,15 +595,16 @@ private Q_SLOTS:
         english->trigger();
         QCOMPARE(m_window->LanguageName(), std::string("English"));
         QCOMPARE(IStringManager::Instance()->CurrentLanguage(), std::string("English"));
-        QCOMPARE(wheel1->text(), CWindowTextService::WindowText("English", 1565));
+        QCOMPARE(wheel1->text(), CWindowTextService::WindowText("English", DefaultMaterialTextId));
         QCOMPARE(wheel2->text(), QStringLiteral("Bronze"));
         QVERIFY(english->isChecked() && !german->isChecked());
         QCOMPARE(m_window->TabControl()->tabText(0),
-                 QString::fromLatin1(IStringManager::Instance()->GetText("English", 1520, false)));
+                 QString::fromLatin1(
+                     IStringManager::Instance()->GetText("English", IDS_TAB_CONVEYOR, false)));
         QVERIFY(m_window->IsForcedChange());
 
         german->trigger();
-        QCOMPARE(wheel1->text(), CWindowTextService::WindowText("German", 1565));
+        QCOMPARE(wheel1->text(), CWindowTextService::WindowText("German", DefaultMaterialTextId));
         QCOMPARE(wheel2->text(), QStringLiteral("Bronze"));
         QVERIFY(german->isChecked() && !english->isChecked());
     }
@@ -599,13 +626,13 @@ private Q_SLOTS:
         CDlgMechanismPage* page = m_window->Page(2);
         m_window->Model().BallScrew.DensityName = name.toStdString();
         page->WriteFields();
-        auto* label = qobject_cast<QLabel*>(FindControl(page, 1351));
+        auto* label = qobject_cast<QLabel*>(FindControl(page, IDC_SCREW_MATERIAL));
         QVERIFY(label);
 
-        m_window->MenuAction(4001)->trigger();
+        m_window->MenuAction(ID_LANGUAGE_FIRST)->trigger();
         QCOMPARE(label->text(), english);
         QCOMPARE(QString::fromStdString(m_window->Model().BallScrew.DensityName), english);
-        m_window->MenuAction(4002)->trigger();
+        m_window->MenuAction(ID_LANGUAGE_SECOND)->trigger();
         QCOMPARE(label->text(), name);
         QCOMPARE(QString::fromStdString(m_window->Model().BallScrew.DensityName), name);
 
@@ -643,7 +670,8 @@ private Q_SLOTS:
         };
         // Results, selection result and report carry language texts too.
         LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
-        for (auto [command, language] : {std::pair{4002, "German"}, {4001, "English"}}) {
+        for (auto [command, language] :
+             {std::pair{ID_LANGUAGE_SECOND, "German"}, {ID_LANGUAGE_FIRST, "English"}}) {
             m_window->MenuAction(command)->trigger();
             check(language, QStringLiteral("title"), m_window->windowTitle());
             check(language, QStringLiteral("speed axis"), m_window->Chart()->yAxis->label());
@@ -721,7 +749,7 @@ private Q_SLOTS:
     void sameFiguresAsTheCommandLine()
     {
         QFETCH(QString, file);
-        m_window->MenuAction(4001)->trigger(); // the command line speaks English by default
+        m_window->MenuAction(ID_LANGUAGE_FIRST)->trigger(); // the command line speaks English by default
         LoadProject(QFile::encodeName(file).constData());
 
         QProcess cli;
@@ -732,12 +760,12 @@ private Q_SLOTS:
         QCOMPARE(cli.exitCode(), 0);
         const QJsonObject json = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
         const QJsonObject fields = json.value(QStringLiteral("fields")).toObject();
-        QCOMPARE(Find<QLineEdit>(1101)->text(), json.value(QStringLiteral("status")).toString());
+        QCOMPARE(Find<QLineEdit>(IDC_SELECTION_RESULT)->text(), json.value(QStringLiteral("status")).toString());
         for (auto it = fields.begin(); it != fields.end(); ++it)
             QCOMPARE(Find<QLineEdit>(it.key().toInt())->text(), it.value().toString());
         QString report = json.value(QStringLiteral("report")).toString();
         report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QCOMPARE(Find<QPlainTextEdit>(1320)->toPlainText(), report);
+        QCOMPARE(Find<QPlainTextEdit>(IDC_REPORT)->toPlainText(), report);
         QCOMPARE(int(m_window->Model().Phases.size()),
                  int(json.value(QStringLiteral("phases")).toArray().size()));
     }
@@ -745,7 +773,7 @@ private Q_SLOTS:
     void fitsSmallScreen()
     {
         // 1366 x 768 less a title bar and the window frame, in both languages.
-        for (int language : {4002, 4001}) {
+        for (int language : {ID_LANGUAGE_SECOND, ID_LANGUAGE_FIRST}) {
             m_window->MenuAction(language)->trigger();
             const QSize needed = m_window->minimumSizeHint();
             QVERIFY2(
@@ -766,7 +794,8 @@ private Q_SLOTS:
         LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
         // The example names its materials in English; a switch of language
         // names them in the language shown.
-        for (auto [command, file] : {std::pair{4001, "en"}, {4002, "de"}}) {
+        for (auto [command, file] :
+             {std::pair{ID_LANGUAGE_FIRST, "en"}, {ID_LANGUAGE_SECOND, "de"}}) {
             m_window->MenuAction(command)->trigger();
             // New captions resize the groups one nesting level per pass of
             // the event loop.

@@ -1,6 +1,7 @@
 #include "controls/MyChartCtrl.h"
 
 #include "localisation/StringManager.h"
+#include "resource/TextIds.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -39,7 +40,9 @@ public:
     {
         if (language != "English" || tooltip)
             return "wrong";
-        return id == 25000 ? "Speed [m/s]" : id == 25001 ? "Time [ms]" : "Kein Text";
+        return id == IDS_CHART_SPEED_AXIS  ? "Speed [m/s]"
+               : id == IDS_CHART_TIME_AXIS ? "Time [ms]"
+                                           : "Kein Text";
     }
     std::string CurrentLanguage() const override { return "English"; }
     bool SetCurrentLanguage(const std::string&) override { return true; }

@@ -289,7 +289,7 @@ void CDensityDialogTest::Texts()
 
     QCOMPARE(open.Dialog.windowTitle(), QStringLiteral("Change density"));
     QCOMPARE(open.Radio(CDlgDensityChange::SteelId)->text(), QStringLiteral("&Steel"));
-    QCOMPARE(open.Control<QLabel>(1567)->text(), QStringLiteral("kg / m3"));
+    QCOMPARE(open.Control<QLabel>(IDC_MATERIAL_DENSITY_UNIT)->text(), QStringLiteral("kg / m3"));
     QCOMPARE(open.Control<QPushButton>(2)->text(), QStringLiteral("Cancel"));
     QCOMPARE(open.Control<QPushButton>(1)->text(), QStringLiteral("OK"));
     // The name is data, never replaced by a caption.

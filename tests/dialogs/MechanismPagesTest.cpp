@@ -24,33 +24,33 @@ float& Member(SPageFixture& f, int machine, int editId)
 {
     if (machine == Conveyor) {
         switch (editId) {
-        case 1200:
+        case IDC_CONVEYOR_LOAD_MASS:
             return f.Conveyor.MassBand;
-        case 1195:
+        case IDC_CONVEYOR_FRICTION:
             return f.Conveyor.FrictionCoeff;
-        case 1198:
+        case IDC_CONVEYOR_WHEEL_MASS:
             return f.Conveyor.WheelMass;
-        case 1469:
+        case IDC_CONVEYOR_ANGLE:
             return f.Conveyor.Angle;
         }
     } else if (machine == Rack) {
         switch (editId) {
-        case 1457:
+        case IDC_RACK_STEERING_MASS:
             return f.Rack.SteeringMass;
-        case 1458:
+        case IDC_RACK_FRICTION:
             return f.Rack.FrictionCoeff;
-        case 1468:
+        case IDC_RACK_ANGLE:
             return f.Rack.Angle;
         }
     } else {
         switch (editId) {
-        case 1222:
+        case IDC_SCREW_LOAD_MASS:
             return f.Screw.LoadMass;
-        case 1201:
+        case IDC_SCREW_FRICTION:
             return f.Screw.FrictionCoeff;
-        case 1135:
+        case IDC_SCREW_EFFICIENCY:
             return f.Screw.Efficiency;
-        case 1470:
+        case IDC_SCREW_ANGLE:
             return f.Screw.Angle;
         }
     }
@@ -105,49 +105,53 @@ void CMechanismPagesTest::CommitRules_data()
     // Not negative: a change notifies twice (record changed, then calculated),
     // an unchanged value once, a negative entry not at all.
     QTest::newRow("mass, decimal comma")
-        << Conveyor << 1200 << 4.0f << "12,5" << 12.5f << "12.500" << 2 << "";
+        << Conveyor << IDC_CONVEYOR_LOAD_MASS << 4.0f << "12,5" << 12.5f << "12.500" << 2 << "";
     QTest::newRow("mass unchanged")
-        << Conveyor << 1200 << 4.0f << "4" << 4.0f << "4.000" << 1 << "";
+        << Conveyor << IDC_CONVEYOR_LOAD_MASS << 4.0f << "4" << 4.0f << "4.000" << 1 << "";
     QTest::newRow("mass negative")
-        << Conveyor << 1200 << 4.0f << "-3" << 4.0f << "4.000" << 0 << "";
-    QTest::newRow("mass zero") << Conveyor << 1200 << 4.0f << "0" << 0.0f << "0.000" << 2 << "";
+        << Conveyor << IDC_CONVEYOR_LOAD_MASS << 4.0f << "-3" << 4.0f << "4.000" << 0 << "";
+    QTest::newRow("mass zero") << Conveyor << IDC_CONVEYOR_LOAD_MASS << 4.0f << "0" << 0.0f
+                               << "0.000" << 2 << "";
     QTest::newRow("rack mass negative")
-        << Rack << 1457 << 2.0f << "-0.001" << 2.0f << "2.000" << 0 << "";
+        << Rack << IDC_RACK_STEERING_MASS << 2.0f << "-0.001" << 2.0f << "2.000" << 0 << "";
     QTest::newRow("screw mass digits then letters")
-        << Screw << 1222 << 1.0f << "7kg" << 7.0f << "7.000" << 2 << "";
+        << Screw << IDC_SCREW_LOAD_MASS << 1.0f << "7kg" << 7.0f << "7.000" << 2 << "";
 
     // Friction: 0 ... 1 inclusive; outside gives the default.
-    QTest::newRow("friction 1") << Conveyor << 1195 << 0.3f << "1" << 1.0f << "1.000" << 1 << "";
-    QTest::newRow("friction 0") << Rack << 1458 << 0.3f << "0" << 0.0f << "0.000" << 1 << "";
-    QTest::newRow("friction 1.5") << Conveyor << 1195 << 0.3f << "1.5" << DefaultFriction << "0.250"
-                                  << 1 << "FrictionInvalid";
-    QTest::newRow("friction negative")
-        << Rack << 1458 << 0.3f << "-0.1" << DefaultFriction << "0.250" << 1 << "FrictionInvalid";
+    QTest::newRow("friction 1") << Conveyor << IDC_CONVEYOR_FRICTION << 0.3f << "1" << 1.0f
+                                << "1.000" << 1 << "";
+    QTest::newRow("friction 0") << Rack << IDC_RACK_FRICTION << 0.3f << "0" << 0.0f << "0.000" << 1
+                                << "";
+    QTest::newRow("friction 1.5") << Conveyor << IDC_CONVEYOR_FRICTION << 0.3f << "1.5"
+                                  << DefaultFriction << "0.250" << 1 << "FrictionInvalid";
+    QTest::newRow("friction negative") << Rack << IDC_RACK_FRICTION << 0.3f << "-0.1"
+                                       << DefaultFriction << "0.250" << 1 << "FrictionInvalid";
     QTest::newRow("screw friction comma")
-        << Screw << 1201 << 0.3f << "0,5" << 0.5f << "0.500" << 1 << "";
+        << Screw << IDC_SCREW_FRICTION << 0.3f << "0,5" << 0.5f << "0.500" << 1 << "";
 
     // Efficiency: above 0 up to 100.
     QTest::newRow("efficiency 100")
-        << Screw << 1135 << 90.0f << "100" << 100.0f << "100.000" << 1 << "";
-    QTest::newRow("efficiency 0") << Screw << 1135 << 90.0f << "0" << DefaultEfficiency << "85.000"
-                                  << 1 << "EfficiencyInvalid";
-    QTest::newRow("efficiency 100.5") << Screw << 1135 << 90.0f << "100.5" << DefaultEfficiency
-                                      << "85.000" << 1 << "EfficiencyInvalid";
+        << Screw << IDC_SCREW_EFFICIENCY << 90.0f << "100" << 100.0f << "100.000" << 1 << "";
+    QTest::newRow("efficiency 0") << Screw << IDC_SCREW_EFFICIENCY << 90.0f << "0"
+                                  << DefaultEfficiency << "85.000" << 1 << "EfficiencyInvalid";
+    QTest::newRow("efficiency 100.5") << Screw << IDC_SCREW_EFFICIENCY << 90.0f << "100.5"
+                                      << DefaultEfficiency << "85.000" << 1 << "EfficiencyInvalid";
 
     // Angle: typed in degrees, stored in radians with pi taken as 3.14.
-    QTest::newRow("angle 45") << Conveyor << 1469 << 0.0f << "45" << float(45 / 180.0 * 3.14)
-                              << "45" << 1 << "";
-    QTest::newRow("angle 360") << Rack << 1468 << 0.0f << "360" << 6.28f << "360" << 1 << "";
+    QTest::newRow("angle 45") << Conveyor << IDC_CONVEYOR_ANGLE << 0.0f << "45"
+                              << float(45 / 180.0 * 3.14) << "45" << 1 << "";
+    QTest::newRow("angle 360") << Rack << IDC_RACK_ANGLE << 0.0f << "360" << 6.28f << "360" << 1
+                               << "";
     // The ball screw's brake rule switches the brake on after the page has
     // told the window: a second notification brings the window up to date.
-    QTest::newRow("angle 360.18") << Screw << 1470 << 0.0f << "360,18"
+    QTest::newRow("angle 360.18") << Screw << IDC_SCREW_ANGLE << 0.0f << "360,18"
                                   << float(360.18 / 180.0 * 3.14) << "360" << 2 << "";
-    QTest::newRow("angle 360.2") << Screw << 1470 << 1.0f << "360.2" << 0.0f << "0" << 1
+    QTest::newRow("angle 360.2") << Screw << IDC_SCREW_ANGLE << 1.0f << "360.2" << 0.0f << "0" << 1
                                  << "AngleInvalid";
-    QTest::newRow("angle 361") << Conveyor << 1469 << 1.0f << "361" << 0.0f << "0" << 1
-                               << "AngleInvalid";
+    QTest::newRow("angle 361") << Conveyor << IDC_CONVEYOR_ANGLE << 1.0f << "361" << 0.0f << "0"
+                               << 1 << "AngleInvalid";
     QTest::newRow("angle negative")
-        << Rack << 1468 << 1.0f << "-10" << 0.0f << "0" << 1 << "AngleInvalid";
+        << Rack << IDC_RACK_ANGLE << 1.0f << "-10" << 0.0f << "0" << 1 << "AngleInvalid";
 }
 
 void CMechanismPagesTest::CommitRules()
@@ -195,12 +199,12 @@ void CMechanismPagesTest::InvalidEntryKeepsFocus_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("focusBack");
 
-    QTest::newRow("friction") << Conveyor << 1195 << "1.5" << true;
-    QTest::newRow("efficiency") << Screw << 1135 << "0" << true;
-    QTest::newRow("angle") << Rack << 1468 << "400" << true;
-    QTest::newRow("valid friction") << Conveyor << 1195 << "0.5" << false;
+    QTest::newRow("friction") << Conveyor << IDC_CONVEYOR_FRICTION << "1.5" << true;
+    QTest::newRow("efficiency") << Screw << IDC_SCREW_EFFICIENCY << "0" << true;
+    QTest::newRow("angle") << Rack << IDC_RACK_ANGLE << "400" << true;
+    QTest::newRow("valid friction") << Conveyor << IDC_CONVEYOR_FRICTION << "0.5" << false;
     // A negative entry is put back silently and the focus moves on.
-    QTest::newRow("negative mass") << Conveyor << 1200 << "-1" << false;
+    QTest::newRow("negative mass") << Conveyor << IDC_CONVEYOR_LOAD_MASS << "-1" << false;
 }
 
 void CMechanismPagesTest::InvalidEntryKeepsFocus()
@@ -230,16 +234,16 @@ void CMechanismPagesTest::PublishingTellsOwnerWhatChanged()
     // calculated; the second follows the calculation.
     std::vector<float> massAtNotification;
     f.Owner.OnPageChanged = [&] { massAtNotification.push_back(f.Conveyor.MassBand); };
-    TypeInto(f.Edit(1200), QStringLiteral("20"));
+    TypeInto(f.Edit(IDC_CONVEYOR_LOAD_MASS), QStringLiteral("20"));
     QCOMPARE(massAtNotification, (std::vector<float>{20.0f, 20.0f}));
     QCOMPARE(f.Calculation.MaxBeltSpeed, 0.0f);
     QCOMPARE(f.Calculation.MaxBeltForce, 0.0f);
 
     // Leaving the field without typing still runs the calculation step.
-    f.Edit(1198)->setFocus(Qt::OtherFocusReason); // commits 1200 on its way
-    QTRY_VERIFY(f.Edit(1198)->hasFocus());
+    f.Edit(IDC_CONVEYOR_WHEEL_MASS)->setFocus(Qt::OtherFocusReason); // commits 1200 on its way
+    QTRY_VERIFY(f.Edit(IDC_CONVEYOR_WHEEL_MASS)->hasFocus());
     massAtNotification.clear();
-    QTest::keyClick(f.Edit(1198), Qt::Key_Tab);
+    QTest::keyClick(f.Edit(IDC_CONVEYOR_WHEEL_MASS), Qt::Key_Tab);
     QCOMPARE(massAtNotification.size(), size_t(1));
 
     // A page change the owner never heard of (a loaded project) counts as a
@@ -247,7 +251,7 @@ void CMechanismPagesTest::PublishingTellsOwnerWhatChanged()
     f.Conveyor.ExtraInertia = 5;
     f.Page->WriteFields();
     massAtNotification.clear();
-    QTest::keyClick(f.Edit(1199), Qt::Key_Return);
+    QTest::keyClick(f.Edit(IDC_CONVEYOR_WHEEL_COUNT), Qt::Key_Return);
     QCOMPARE(massAtNotification.size(), size_t(2));
 }
 
@@ -271,8 +275,9 @@ void CMechanismPagesTest::OpeningResetsPartOfRecord()
              0.0f);
     QCOMPARE(conveyor.FrictionCoeff, DefaultFriction);
     QCOMPARE(conveyor.ExtraInertia, 7.0f);
-    QCOMPARE(conveyorPage.GetNumericEdit(1439)->text(), QStringLiteral("7.000"));
-    QCOMPARE(conveyorPage.GetNumericEdit(1469)->text(), QStringLiteral("0"));
+    QCOMPARE(conveyorPage.GetNumericEdit(IDC_CONVEYOR_EXTRA_INERTIA)->text(),
+             QStringLiteral("7.000"));
+    QCOMPARE(conveyorPage.GetNumericEdit(IDC_CONVEYOR_ANGLE)->text(), QStringLiteral("0"));
 
     CSteeringRackParameter rack;
     rack.MassBand = rack.WheelDiameter = rack.WheelMass = rack.ExtraFrictionForce = rack.Angle = 1;
@@ -288,8 +293,8 @@ void CMechanismPagesTest::OpeningResetsPartOfRecord()
     QCOMPARE(rack.SteeringMass, 6.0f);
     QCOMPARE(rack.ExtraInertia, 7.0f);
     // The number of wheels is fixed: shown, but neither editable nor a stop.
-    QVERIFY(rackPage.GetNumericEdit(1462)->isReadOnly());
-    QVERIFY(!rackPage.GetNumericEdit(1462)->isEnabled());
+    QVERIFY(rackPage.GetNumericEdit(IDC_RACK_WHEEL_COUNT)->isReadOnly());
+    QVERIFY(!rackPage.GetNumericEdit(IDC_RACK_WHEEL_COUNT)->isEnabled());
 
     CBallScrewParameter screw;
     CPulleyParameter pulley;
@@ -308,8 +313,10 @@ void CMechanismPagesTest::OpeningResetsPartOfRecord()
     QCOMPARE(screw.ExtraInertia, 7.0f);
     QCOMPARE(screw.DensityValue, 8800.0f);
     QCOMPARE(screw.DensityName, std::string("Bronze"));
-    QCOMPARE(FindControlAs<QLabel>(&screwPage, 1351)->text(), QStringLiteral("Bronze"));
-    QCOMPARE(FindControlAs<QLineEdit>(&screwPage, 1454)->text(), QStringLiteral("8800"));
+    QCOMPARE(FindControlAs<QLabel>(&screwPage, IDC_SCREW_MATERIAL)->text(),
+             QStringLiteral("Bronze"));
+    QCOMPARE(FindControlAs<QLineEdit>(&screwPage, IDC_SCREW_DENSITY)->text(),
+             QStringLiteral("8800"));
 }
 
 void CMechanismPagesTest::BrakeRule_data()
@@ -346,7 +353,9 @@ void CMechanismPagesTest::BrakeRule()
     f.Brake->setEnabled(boxEnabled);
     int clicks = 0;
     QObject::connect(f.Brake, &QCheckBox::toggled, [&clicks] { ++clicks; });
-    const int angleId = machine == Conveyor ? 1469 : machine == Rack ? 1468 : 1470;
+    const int angleId = machine == Conveyor ? IDC_CONVEYOR_ANGLE
+                        : machine == Rack   ? IDC_RACK_ANGLE
+                                            : IDC_SCREW_ANGLE;
 
     TypeInto(f.Edit(angleId), angle);
     QCOMPARE(f.Calculation.CheckBrake, afterCommit);
@@ -367,7 +376,7 @@ void CMechanismPagesTest::EscapeRevertsField()
     f.Page->PublishPage();
     f.Owner.PageChanged = 0;
 
-    CEditNegativeNumbers* edit = f.Edit(1198);
+    CEditNegativeNumbers* edit = f.Edit(IDC_CONVEYOR_WHEEL_MASS);
     TypeInto(edit, QStringLiteral("9"), Qt::Key_Escape);
     QCOMPARE(edit->text(), QStringLiteral("4.000"));
     QVERIFY(edit->hasFocus());
@@ -382,7 +391,7 @@ void CMechanismPagesTest::ExchangeReadsFinishedEntriesOnly()
     SPageFixture f(Rack);
     f.Rack.WheelMass = 2;
     f.Page->WriteFields();
-    TypeInto(f.Edit(1461), QStringLiteral("5"), Qt::Key_unknown);
+    TypeInto(f.Edit(IDC_RACK_WHEEL_MASS), QStringLiteral("5"), Qt::Key_unknown);
     QVERIFY(f.Page->ReadFields());
     QCOMPARE(f.Rack.WheelMass, 2.0f);
     QCOMPARE(f.Owner.PageChanged, 0);
@@ -396,12 +405,12 @@ void CMechanismPagesTest::AngleThatIsNotANumber()
     const CBallScrewParameter before = f.Screw;
 
     const auto message = CloseNextMessageBox();
-    TypeInto(f.Edit(1470), QStringLiteral("abc"));
+    TypeInto(f.Edit(IDC_SCREW_ANGLE), QStringLiteral("abc"));
     // Nothing was read; the commit puts the stored angle back on screen.
     QCOMPARE(f.Screw.Angle, before.Angle);
-    QCOMPARE(f.Edit(1470)->text(), QStringLiteral("30"));
+    QCOMPARE(f.Edit(IDC_SCREW_ANGLE)->text(), QStringLiteral("30"));
     QTRY_COMPARE(*message, InvalidNumberText());
-    QTRY_COMPARE(f.Owner.focusWidget(), f.Edit(1470));
+    QTRY_COMPARE(f.Owner.focusWidget(), f.Edit(IDC_SCREW_ANGLE));
 }
 
 void CMechanismPagesTest::TabLeavesPage_data()
@@ -411,13 +420,18 @@ void CMechanismPagesTest::TabLeavesPage_data()
     QTest::addColumn<bool>("backwards");
     QTest::addColumn<int>("to"); // -1 the field before the page, -2 the one after
 
-    QTest::newRow("conveyor last to after") << Conveyor << 1469 << false << -2;
-    QTest::newRow("conveyor first back to before") << Conveyor << 1200 << true << -1;
-    QTest::newRow("conveyor next field") << Conveyor << 1200 << false << 1195;
-    QTest::newRow("rack skips fixed field") << Rack << 1461 << false << 1463;
-    QTest::newRow("rack skips fixed field back") << Rack << 1463 << true << 1461;
+    QTest::newRow("conveyor last to after") << Conveyor << IDC_CONVEYOR_ANGLE << false << -2;
+    QTest::newRow("conveyor first back to before")
+        << Conveyor << IDC_CONVEYOR_LOAD_MASS << true << -1;
+    QTest::newRow("conveyor next field")
+        << Conveyor << IDC_CONVEYOR_LOAD_MASS << false << IDC_CONVEYOR_FRICTION;
+    QTest::newRow("rack skips fixed field")
+        << Rack << IDC_RACK_WHEEL_MASS << false << IDC_RACK_EXTRA_INERTIA;
+    QTest::newRow("rack skips fixed field back")
+        << Rack << IDC_RACK_EXTRA_INERTIA << true << IDC_RACK_WHEEL_MASS;
     // The density field is read-only: Tab goes on to the Change button.
-    QTest::newRow("screw angle to button") << Screw << 1470 << false << 1343;
+    QTest::newRow("screw angle to button")
+        << Screw << IDC_SCREW_ANGLE << false << IDC_SCREW_CHANGE_DENSITY;
 }
 
 void CMechanismPagesTest::TabLeavesPage()
@@ -449,20 +463,20 @@ void CMechanismPagesTest::TextsFollowLanguage()
             return group->title();
         return qobject_cast<QAbstractButton*>(w)->text();
     };
-    QCOMPARE(text(1437), QStringLiteral("Ball Screw"));
-    QCOMPARE(text(1491), QStringLiteral("Weight of the load"));
-    QCOMPARE(text(1557), QString::fromLatin1("[kgcm\xB2]"));
-    QCOMPARE(text(1343), QStringLiteral("Change"));
-    QCOMPARE(FindControl(f.Page, 1222)->toolTip(), QStringLiteral("Tip 1222"));
-    QCOMPARE(FindControl(f.Page, 1454)->toolTip(), QStringLiteral("Tip 1454"));
-    QCOMPARE(FindControl(f.Page, 1351)->toolTip(), QStringLiteral("Tip 1351"));
-    QCOMPARE(FindControl(f.Page, 1343)->toolTip(), QStringLiteral("Tip 1343"));
+    QCOMPARE(text(IDC_SCREW_GROUP), QStringLiteral("Ball Screw"));
+    QCOMPARE(text(IDC_SCREW_LOAD_MASS_LABEL), QStringLiteral("Weight of the load"));
+    QCOMPARE(text(IDC_SCREW_EXTRA_INERTIA_UNIT), QString::fromLatin1("[kgcm\xB2]"));
+    QCOMPARE(text(IDC_SCREW_CHANGE_DENSITY), QStringLiteral("Change"));
+    QCOMPARE(FindControl(f.Page, IDC_SCREW_LOAD_MASS)->toolTip(), QStringLiteral("Tip 1222"));
+    QCOMPARE(FindControl(f.Page, IDC_SCREW_DENSITY)->toolTip(), QStringLiteral("Tip 1454"));
+    QCOMPARE(FindControl(f.Page, IDC_SCREW_MATERIAL)->toolTip(), QStringLiteral("Tip 1351"));
+    QCOMPARE(FindControl(f.Page, IDC_SCREW_CHANGE_DENSITY)->toolTip(), QStringLiteral("Tip 1343"));
 
     IStringManager::Instance()->SetCurrentLanguage("Odd");
     f.Page->ApplyTexts();
-    QCOMPARE(text(1491), QStringLiteral("Odd Weight of the load"));
+    QCOMPARE(text(IDC_SCREW_LOAD_MASS_LABEL), QStringLiteral("Odd Weight of the load"));
     // The material label shows the screw's material, not a caption.
-    QCOMPARE(text(1351), QStringLiteral("Bronze"));
+    QCOMPARE(text(IDC_SCREW_MATERIAL), QStringLiteral("Bronze"));
 }
 
 void CMechanismPagesTest::MaterialNameFollowsLanguage_data()
@@ -499,7 +513,7 @@ void CMechanismPagesTest::MaterialNameFollowsLanguage()
 
     IStringManager::Instance()->SetCurrentLanguage(language.toStdString());
     f.Page->ApplyTexts();
-    QCOMPARE(FindControlAs<QLabel>(f.Page, 1351)->text(), shown);
+    QCOMPARE(FindControlAs<QLabel>(f.Page, IDC_SCREW_MATERIAL)->text(), shown);
     // The record takes the name over with the next reading of the fields.
     QVERIFY(f.Page->ReadFields());
     QCOMPARE(QString::fromStdString(f.Screw.DensityName), shown);
@@ -520,15 +534,15 @@ void CMechanismPagesTest::ChangeDensityRewritesMaterial()
         auto* dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Change density"));
-        ClickButton(FindControlAs<QRadioButton>(dialog, 1347));
+        ClickButton(FindControlAs<QRadioButton>(dialog, IDC_STEEL));
         ClickButton(FindControlAs<QPushButton>(dialog, 2));
     });
-    QTest::mouseClick(FindControlAs<QPushButton>(f.Page, 1343), Qt::LeftButton);
+    QTest::mouseClick(FindControlAs<QPushButton>(f.Page, IDC_SCREW_CHANGE_DENSITY), Qt::LeftButton);
 
     QCOMPARE(f.Screw.DensityName, std::string("Steel"));
     QCOMPARE(f.Screw.DensityValue, 7870.0f);
-    QCOMPARE(FindControlAs<QLabel>(f.Page, 1351)->text(), QStringLiteral("Steel"));
-    QCOMPARE(FindControlAs<QLineEdit>(f.Page, 1454)->text(), QStringLiteral("7870"));
+    QCOMPARE(FindControlAs<QLabel>(f.Page, IDC_SCREW_MATERIAL)->text(), QStringLiteral("Steel"));
+    QCOMPARE(FindControlAs<QLineEdit>(f.Page, IDC_SCREW_DENSITY)->text(), QStringLiteral("7870"));
     QCOMPARE(f.Owner.PageChanged, 2);
 }
 
@@ -536,9 +550,9 @@ void CMechanismPagesTest::PaintsGroupColour_data()
 {
     QTest::addColumn<int>("machine");
     QTest::addColumn<int>("pictureId");
-    QTest::newRow("conveyor belt") << Conveyor << 1327;
-    QTest::newRow("rack and pinion") << Rack << 1456;
-    QTest::newRow("ball screw") << Screw << 1232;
+    QTest::newRow("conveyor belt") << Conveyor << IDC_CONVEYOR_PICTURE;
+    QTest::newRow("rack and pinion") << Rack << IDC_RACK_PICTURE;
+    QTest::newRow("ball screw") << Screw << IDC_SCREW_PICTURE;
 }
 
 void CMechanismPagesTest::PaintsGroupColour()
@@ -584,12 +598,13 @@ void CMechanismPagesTest::PaintsGroupColour()
     // under whatever shade the style gives the inside of a group box.
     const QPoint transparent = picture->geometry().topLeft() +
                                PicturePlacement(bitmap.size(), picture->size()).topLeft() + magenta;
-    const QPoint besideLabel = FindControl(f.Page, machine == Conveyor ? 1571
-                                                   : machine == Rack   ? 1505
-                                                                       : 1491)
-                                   ->geometry()
-                                   .bottomRight() +
-                               QPoint(1, 1);
+    const QPoint besideLabel =
+        FindControl(f.Page, machine == Conveyor ? IDC_CONVEYOR_LOAD_MASS_LABEL
+                            : machine == Rack   ? IDC_RACK_STEERING_MASS_LABEL
+                                                : IDC_SCREW_LOAD_MASS_LABEL)
+            ->geometry()
+            .bottomRight() +
+        QPoint(1, 1);
     QCOMPARE(shot.pixelColor(transparent), shot.pixelColor(besideLabel));
     QVERIFY(qAbs(shot.pixelColor(transparent).red() - group.red()) < 8);
 }

@@ -1,0 +1,503 @@
+// The main window: the drive-train groups (pulley stage, gearbox, motor), their
+// switches, the pulley input method, the density dialog and the motor list.
+#include "app/TorvanaDlg.h"
+
+#include "app/Latin1Text.h"
+#include "app/MainWindowControls.h"
+#include "app/WindowTextService.h"
+#include "catalogue/MotorManager.h"
+#include "dialogs/DlgDensityChange.h"
+#include "engine/ErrorList.h"
+#include "resource/ControlIds.h"
+#include "resource/TextIds.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+bool SameGearbox(const CGearboxParameter& a, const CGearboxParameter& b)
+{
+    return a.Type == b.Type && a.Ratio == b.Ratio && a.MaxTorque == b.MaxTorque &&
+           a.RatedLoadTorque == b.RatedLoadTorque && a.NoLoadTorque == b.NoLoadTorque &&
+           a.Inertia == b.Inertia && a.MaxInputRevs == b.MaxInputRevs &&
+           a.Efficiency == b.Efficiency && a.Flange == b.Flange;
+}
+
+bool SamePulley(const CPulleyParameter& a, const CPulleyParameter& b)
+{
+    return a.Ratio == b.Ratio && a.Stitch == b.Stitch && a.Width == b.Width &&
+           a.MassProM == b.MassProM && a.Wheel1Density == b.Wheel1Density &&
+           a.Wheel1DensityName == b.Wheel1DensityName && a.Wheel2Density == b.Wheel2Density &&
+           a.Wheel2DensityName == b.Wheel2DensityName && a.Wheel1Teeth == b.Wheel1Teeth &&
+           a.Wheel2Teeth == b.Wheel2Teeth && a.Wheel1Diameter == b.Wheel1Diameter &&
+           a.Wheel2Diameter == b.Wheel2Diameter && a.Spacing == b.Spacing &&
+           a.Efficiency == b.Efficiency && a.Teeth1 == b.Teeth1 && a.Teeth2 == b.Teeth2 &&
+           a.Diameter1 == b.Diameter1 && a.Diameter2 == b.Diameter2 && a.Gear == b.Gear;
+}
+
+} // namespace
+
+void CTorvanaDlg::SetSpeedCaptions(bool gearOn)
+{
+    const CCalculationParameter& c = m_model.Calculation;
+    if (auto* gear = qobject_cast<QLabel*>(Control(IDC_GEAR_SPEED_LABEL)); gear && gearOn)
+        gear->setText(CWindowTextService::WindowText(IDC_GEAR_SPEED_LABEL) +
+                      QString::asprintf(" (i=%.3f)", double(m_model.ActiveGearbox().Ratio)));
+    if (auto* pulley = qobject_cast<QLabel*>(Control(IDC_PULLEY_SPEED_LABEL)))
+        pulley->setText(CWindowTextService::WindowText(IDC_PULLEY_SPEED_LABEL) + QLatin1Char(' ') +
+                        CWindowTextService::WindowText(c.Gearbox == 1
+                                                           ? IDS_PULLEY_SPEED_WITH_GEAR
+                                                           : IDS_PULLEY_SPEED_WITHOUT_GEAR) +
+                        QString::asprintf(" (i=%.3f)", double(m_model.ActivePulley().Ratio)));
+}
+
+void CTorvanaDlg::OnGearClicked()
+{
+    const CUserAction action(*this);
+    CCalculationParameter& c = m_model.Calculation;
+    const bool checked = IsChecked(IDC_GEAR_CHECK);
+    EnableGroup(GearboxGroup, checked);
+    c.Gearbox = checked ? 1 : 0;
+    WriteFields();
+    m_calculator.CalculateMove(DriveRecords());
+    m_calculator.UpdateCycleStatus(DriveRecords());
+    m_report.ShowResults(c);
+    if (checked && SameGearbox(m_model.UserGearbox, m_model.NeutralGearbox) && m_gearTitleSet)
+        m_model.UserGearbox.Efficiency = c.DefaultEfficiency;
+    SetSpeedCaptions(checked);
+    ShowControl(IDC_PULLEY_SPEED_LABEL, IsChecked(IDC_PULLEY_CHECK));
+    ShowControl(IDC_GEAR_OUTPUT_REVS, checked);
+    ShowControl(IDC_GEAR_SPEED_LABEL, checked);
+
+    c.MaxGearOutputRevs = m_model.ActivePulley().Ratio * c.LoadRevs;
+    m_stepMessage = true;
+    c.EffectiveTorque = m_calculator.CalculateCycle(DriveRecords());
+    m_report.ShowResults(c);
+    c.EffTorqueExceeded = c.EffectiveTorque > m_model.Motor.RatedLoadTorque;
+    BuildReport();
+    BuildReport();
+}
+
+void CTorvanaDlg::OnPulleyClicked()
+{
+    const CUserAction action(*this);
+    CCalculationParameter& c = m_model.Calculation;
+    const bool checked = IsChecked(IDC_PULLEY_CHECK);
+    EnableGroup(PulleyGroup, checked);
+    if (checked) {
+        c.Pulley = 1;
+        if (SamePulley(m_model.UserPulley, m_model.NeutralPulley) && m_pulleyTitleSet)
+            m_model.UserPulley.Efficiency = c.DefaultEfficiency;
+        ShowControl(IDC_PULLEY_OUTPUT_REVS, true);
+        SetSpeedCaptions(false);
+        ShowControl(IDC_PULLEY_SPEED_LABEL, true);
+    } else {
+        c.Pulley = 0;
+        m_model.UserPulley.ClearResults();
+        ShowControl(IDC_PULLEY_OUTPUT_REVS, false);
+        ShowControl(IDC_PULLEY_SPEED_LABEL, false);
+    }
+    if (c.Pulley == 1) {
+        m_calculator.CalculatePulley(DriveRecords());
+        m_calculator.CalculateMove(DriveRecords());
+        m_report.ShowResults(c);
+    }
+    c.MaxGearOutputRevs = c.MaxMotorRevs / m_model.UserGearbox.Ratio;
+    m_stepMessage = true;
+    m_report.ShowResults(c);
+    if (c.Pulley == 1) {
+        ApplyInputMethod();
+        m_calculator.CalculatePulley(DriveRecords());
+        m_calculator.CalculateMove(DriveRecords());
+        m_report.ShowResults(c);
+        repaint();
+    } else {
+        c.MaxBeltSpeed = 0;
+        c.MaxBeltForce = 0;
+    }
+    OnGearClicked();
+}
+
+void CTorvanaDlg::OnBrakeClicked()
+{
+    const CUserAction action(*this);
+    ReadFields();
+    RefreshDisplay();
+    Recalculate();
+    OnGearClicked();
+}
+
+void CTorvanaDlg::ApplyInputMethod()
+{
+    if (m_model.Calculation.Pulley != 1)
+        return;
+    const CPulleyInputFields fields = ApplyPulleyInputMethod(m_model.ActivePulley());
+    if (fields.Mode == CPulleyInputFields::ModeNone)
+        return;
+    const bool teeth = fields.Mode == CPulleyInputFields::ModeTeeth;
+    // The boxes of the other mode are off; those of this mode must stay
+    // usable, or a pulley switched between modes could not switch back.
+    EnableControl(IDC_INPUT_DIAMETER1, !teeth);
+    EnableControl(IDC_INPUT_DIAMETER2, !teeth);
+    EnableControl(IDC_INPUT_TEETH1, teeth);
+    EnableControl(IDC_INPUT_TEETH2, teeth);
+    EnableControl(IDC_PULLEY_RATIO, fields.Ratio);
+    EnableControl(IDC_WHEEL1_TEETH, fields.Teeth1);
+    EnableControl(IDC_WHEEL2_TEETH, fields.Teeth2);
+    EnableControl(IDC_WHEEL1_DIAMETER, fields.Diameter1);
+    EnableControl(IDC_WHEEL2_DIAMETER, fields.Diameter2);
+    // The star marks the belt pitch as required, which only teeth need.
+    if (auto* label = qobject_cast<QLabel*>(Control(IDC_PULLEY_STITCH_LABEL)))
+        label->setText((teeth ? QStringLiteral("*") : QString()) +
+                       CWindowTextService::WindowText(IDC_PULLEY_STITCH_LABEL));
+}
+
+void CTorvanaDlg::CheckPulleyComplete()
+{
+    const CPulleyParameter& p = m_model.ActivePulley();
+    const bool teethGiven =
+        (p.Teeth1 == 1 && p.Wheel1Teeth > 0) || (p.Teeth2 == 1 && p.Wheel2Teeth > 0);
+    const bool diameterGiven =
+        (p.Diameter1 == 1 && p.Wheel1Diameter > 0) || (p.Diameter2 == 1 && p.Wheel2Diameter > 0);
+    const bool complete = p.Ratio > 0 && ((p.Stitch > 0 && teethGiven) || diameterGiven);
+    if (!complete) {
+        m_model.Errors.Remove(ERR_PULLEY_INCOMPLETE);
+        m_model.Errors.Add(ERR_PULLEY_INCOMPLETE);
+        BuildReport();
+    }
+}
+
+void CTorvanaDlg::RecalculatePulley()
+{
+    if (m_model.Calculation.Pulley != 1)
+        return;
+    ReadFields();
+    ApplyInputMethod();
+    m_calculator.CalculatePulley(DriveRecords());
+    m_calculator.CalculateMove(DriveRecords());
+    WriteFields();
+    CheckPulleyComplete();
+    Recalculate();
+}
+
+void CTorvanaDlg::OnInputMethodClicked(int id)
+{
+    const CUserAction action(*this);
+    ReadFields();
+    CPulleyParameter& p = m_model.ActivePulley();
+    float& T1 = p.Wheel1Teeth;
+    float& T2 = p.Wheel2Teeth;
+    float& D1 = p.Wheel1Diameter;
+    float& D2 = p.Wheel2Diameter;
+    float& R = p.Ratio;
+    auto ratio = [](float numerator, float denominator) {
+        return denominator > 0 ? numerator / denominator : 1.0f;
+    };
+    auto clearDiameters = [&] {
+        p.Diameter1 = 0;
+        D1 = 0;
+        p.Diameter2 = 0;
+        D2 = 0;
+        EnableControl(IDC_WHEEL1_DIAMETER, false);
+        EnableControl(IDC_WHEEL2_DIAMETER, false);
+    };
+    auto clearTeeth = [&] {
+        p.Teeth1 = 0;
+        T1 = 0;
+        p.Teeth2 = 0;
+        T2 = 0;
+        EnableControl(IDC_WHEEL1_TEETH, false);
+        EnableControl(IDC_WHEEL2_TEETH, false);
+    };
+    auto ratioEntered = [&] {
+        p.Gear = 1;
+        EnableControl(IDC_PULLEY_RATIO, true);
+    };
+    // Leaving the last box of one mode switches to the other, with the first
+    // wheel and the ratio as inputs.
+    auto toDiameterMode = [&] {
+        EnableGroup(TeethFields, false);
+        EnableGroup(DiameterFields, true);
+        ratioEntered();
+        p.Diameter1 = 1;
+        EnableControl(IDC_WHEEL1_DIAMETER, true);
+        p.Teeth1 = 0;
+        T1 = 0;
+        p.Diameter2 = 0;
+        EnableControl(IDC_WHEEL2_DIAMETER, false);
+        p.Teeth2 = 0;
+        T2 = 0;
+        D2 = D1 * R;
+        FocusControl(IDC_INPUT_DIAMETER1);
+    };
+    auto toTeethMode = [&] {
+        EnableGroup(TeethFields, true);
+        EnableGroup(DiameterFields, false);
+        ratioEntered();
+        p.Teeth1 = 1;
+        EnableControl(IDC_WHEEL1_TEETH, true);
+        p.Diameter1 = 0;
+        D1 = 0;
+        p.Teeth2 = 0;
+        EnableControl(IDC_WHEEL2_TEETH, false);
+        p.Diameter2 = 0;
+        D2 = 0;
+        T2 = T1 * R;
+        FocusControl(IDC_INPUT_TEETH1);
+    };
+
+    switch (id) {
+    case IDC_INPUT_TEETH1:
+        if (p.Teeth1 == 1) {
+            clearDiameters();
+            EnableControl(IDC_WHEEL1_TEETH, true);
+            if (p.Teeth2 == 1) {
+                p.Gear = 0;
+                EnableControl(IDC_PULLEY_RATIO, false);
+                R = ratio(T2, T1);
+            } else {
+                EnableControl(IDC_WHEEL2_TEETH, false);
+                T2 = T1 * R;
+            }
+        } else {
+            EnableControl(IDC_WHEEL1_TEETH, false);
+            if (p.Teeth2 == 1) {
+                clearDiameters();
+                ratioEntered();
+                T1 = T2 / R;
+                FocusControl(IDC_INPUT_RATIO);
+            } else {
+                toDiameterMode();
+            }
+        }
+        break;
+    case IDC_INPUT_TEETH2:
+        if (p.Teeth2 == 1) {
+            clearDiameters();
+            EnableControl(IDC_WHEEL2_TEETH, true);
+            if (p.Teeth1 == 1) {
+                p.Gear = 0;
+                R = ratio(T2, T1);
+                EnableControl(IDC_PULLEY_RATIO, false);
+            } else {
+                p.Teeth1 = 0;
+                EnableControl(IDC_WHEEL1_TEETH, false);
+                T1 = T2 / R;
+            }
+        } else {
+            EnableControl(IDC_WHEEL2_TEETH, false);
+            if (p.Teeth1 == 1) {
+                clearDiameters();
+                ratioEntered();
+                T2 = T1 * R;
+                FocusControl(IDC_INPUT_RATIO);
+            } else {
+                toDiameterMode();
+            }
+        }
+        break;
+    case IDC_INPUT_DIAMETER1:
+        if (p.Diameter1 == 1) {
+            clearTeeth();
+            EnableControl(IDC_WHEEL1_DIAMETER, true);
+            if (p.Diameter2 == 1) {
+                p.Gear = 0;
+                EnableControl(IDC_PULLEY_RATIO, false);
+                R = ratio(D2, D1);
+            } else {
+                p.Diameter2 = 0;
+                EnableControl(IDC_WHEEL2_DIAMETER, false);
+                D2 = D1 * R;
+            }
+        } else {
+            EnableControl(IDC_WHEEL1_DIAMETER, false);
+            if (p.Diameter2 == 1) {
+                clearTeeth();
+                ratioEntered();
+                D1 = D2 / R;
+                FocusControl(IDC_INPUT_RATIO);
+            } else {
+                toTeethMode();
+            }
+        }
+        break;
+    case IDC_INPUT_DIAMETER2:
+        if (p.Diameter2 == 1) {
+            clearTeeth();
+            EnableControl(IDC_WHEEL2_DIAMETER, true);
+            if (p.Diameter1 == 1) {
+                p.Gear = 0;
+                EnableControl(IDC_PULLEY_RATIO, false);
+                R = ratio(D2, D1);
+            } else {
+                p.Diameter1 = 0;
+                EnableControl(IDC_WHEEL1_DIAMETER, false);
+                D1 = D2 / R;
+            }
+        } else {
+            EnableControl(IDC_WHEEL2_DIAMETER, false);
+            if (p.Diameter1 == 1) {
+                clearTeeth();
+                ratioEntered();
+                D2 = D1 * R;
+                FocusControl(IDC_INPUT_RATIO);
+            } else {
+                toTeethMode();
+            }
+        }
+        break;
+    case IDC_INPUT_RATIO:
+        if (p.Gear == 1) {
+            EnableControl(IDC_PULLEY_RATIO, true);
+            if (p.Diameter1 == 1) {
+                if (p.Diameter2 == 1) {
+                    p.Diameter2 = 0;
+                    EnableControl(IDC_WHEEL2_DIAMETER, false);
+                }
+                D2 = D1 * R;
+            } else if (p.Diameter2 == 1) {
+                D1 = D2 / R;
+            } else if (p.Teeth1 == 1) {
+                if (p.Teeth2 == 1) {
+                    p.Teeth2 = 0;
+                    EnableControl(IDC_WHEEL2_TEETH, false);
+                }
+                T2 = T1 * R;
+            } else if (p.Teeth2 == 1) {
+                T1 = T2 / R;
+            }
+        } else {
+            EnableControl(IDC_PULLEY_RATIO, false);
+            if (p.Diameter1 == 1 || p.Diameter2 == 1) {
+                p.Diameter1 = 1;
+                p.Diameter2 = 1;
+                EnableControl(IDC_WHEEL1_DIAMETER, true);
+                EnableControl(IDC_WHEEL2_DIAMETER, true);
+                R = ratio(D2, D1);
+                FocusControl(IDC_INPUT_DIAMETER2);
+            } else {
+                p.Teeth1 = 1;
+                p.Teeth2 = 1;
+                EnableControl(IDC_WHEEL1_TEETH, true);
+                EnableControl(IDC_WHEEL2_TEETH, true);
+                R = ratio(T2, T1);
+                FocusControl(IDC_INPUT_TEETH2);
+            }
+        }
+        break;
+    default:
+        return;
+    }
+    WriteFields();
+    if (id != IDC_INPUT_RATIO)
+        CheckPulleyComplete();
+}
+
+void CTorvanaDlg::OnDensityClicked(int wheel)
+{
+    const CUserAction action(*this);
+    CDlgDensityChange dialog(m_model.UserPulley, m_model.BallScrew, wheel, this);
+    dialog.exec();
+    WriteFields();
+    Recalculate();
+}
+
+void CTorvanaDlg::RefillMotorList()
+{
+    const MotorListContent list =
+        Torvana::RefillMotorList(*IMotorManager::Instance(), m_model.Calculation, m_model.Motor);
+    FillMotorList(list);
+    OnMotorSelected(list.Selected);
+}
+
+void CTorvanaDlg::FillMotorList(const MotorListContent& list)
+{
+    const QSignalBlocker blocker(m_motorList);
+    m_motorList->clear();
+    for (const std::string& name : list.Names)
+        m_motorList->addItem(Latin1(name));
+    m_motorList->setCurrentIndex(list.Selected);
+}
+
+void CTorvanaDlg::SyncDriveTrainWidgets()
+{
+    const CCalculationParameter& c = m_model.Calculation;
+    const bool gear = c.Gearbox == 1;
+    const bool pulley = c.Pulley == 1;
+    EnableGroup(GearboxGroup, gear);
+    EnableGroup(PulleyGroup, pulley);
+    if (pulley)
+        ApplyInputMethod();
+    SetSpeedCaptions(gear);
+    ShowControl(IDC_GEAR_OUTPUT_REVS, gear);
+    ShowControl(IDC_GEAR_SPEED_LABEL, gear);
+    ShowControl(IDC_PULLEY_OUTPUT_REVS, pulley);
+    ShowControl(IDC_PULLEY_SPEED_LABEL, pulley);
+    EnableControl(IDC_BRAKE, m_model.Motor.BrakeRotorInertia != 0);
+}
+
+void CTorvanaDlg::OnMotorSelected(int index)
+{
+    const CUserAction action(*this);
+    CCalculationParameter& c = m_model.Calculation;
+    MotorData& m = m_model.Motor;
+    c.ResultsCurrent = false;
+    m_motorChanged = true;
+    // With nothing listed there is no motor: its values read 0 and the name
+    // the project had stays for the next refill.
+    MotorParameterTable params;
+    if (index >= 0) {
+        c.MotorName = m_motorList->itemText(index).toLatin1().toStdString();
+        IMotorManager::Instance()->GetMotor(c.MotorName, params);
+    }
+    ReadMotorData(params, m);
+    WriteFields();
+    SetFieldText(IDC_MOTOR_REST_CURRENT, FormatResult(m.RestCurrent));
+    const bool brakeVariant = m.BrakeRotorInertia != 0;
+    EnableControl(IDC_BRAKE, brakeVariant);
+    if (!brakeVariant) {
+        SetChecked(IDC_BRAKE, false);
+        c.CheckBrake = 0;
+    }
+    if (auto* inertia = qobject_cast<CEditNegativeNumbers*>(Control(IDC_ROTOR_INERTIA)))
+        inertia->setText(QString::fromLatin1(
+            FormatResult(brakeVariant && c.CheckBrake ? m.BrakeRotorInertia : m.RotorInertia)));
+    Recalculate();
+    BuildReport();
+}
+
+void CTorvanaDlg::OnVoltageClicked(int id)
+{
+    const CUserAction action(*this);
+    CCalculationParameter& c = m_model.Calculation;
+    int& flag = id == IDC_MOTOR_48V
+                    ? c.MotorCurrent48V
+                    : (id == IDC_MOTOR_230V ? c.MotorCurrent230V : c.MotorCurrent400V);
+    bool otherChecked = false;
+    for (int other : {IDC_MOTOR_48V, IDC_MOTOR_230V, IDC_MOTOR_400V})
+        if (other != id && IsChecked(other))
+            otherChecked = true;
+    if (otherChecked && flag == 1) {
+        SetChecked(id, false);
+        flag = 0;
+    } else if (flag == 0) {
+        SetChecked(id, true);
+        flag = 1;
+    }
+    // The last box can be unchecked. The flag follows the box before the
+    // list is refilled, so that the list (empty then, and no motor) is the
+    // one the saved project shows when it is opened again. The refill's own
+    // field exchange must not check the box again.
+    const bool state = IsChecked(id);
+    flag = state ? 1 : 0;
+    if (!m_refillSuppressed)
+        RefillMotorList();
+    SetChecked(id, state);
+    flag = state ? 1 : 0;
+    Recalculate();
+}
+
+} // namespace Veltrano::Torvana

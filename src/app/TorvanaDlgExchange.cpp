@@ -1,0 +1,230 @@
+// The main window: the field exchange between its controls and the records,
+// and the result sink through which the report routine writes into them.
+#include "app/TorvanaDlg.h"
+
+#include "app/Latin1Text.h"
+#include "resource/ControlIds.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+double ParseDouble(const QString& text)
+{
+    return CEditNegativeNumbers::ParseText(text);
+}
+
+} // namespace
+
+void CTorvanaDlg::ExchangeNumber(int id, float& value, bool read)
+{
+    auto* edit = qobject_cast<CEditNegativeNumbers*>(Control(id));
+    if (!edit)
+        return;
+    if (read)
+        value = float(edit->GetNumber());
+    else
+        edit->SetNumber(value);
+}
+
+void CTorvanaDlg::ExchangeShortFloat(int id, float& value, bool read)
+{
+    auto* edit = qobject_cast<QLineEdit*>(Control(id));
+    if (!edit)
+        return;
+    if (read)
+        value = float(ParseDouble(edit->text()));
+    else
+        edit->setText(QString::asprintf("%g", double(value)));
+}
+
+void CTorvanaDlg::ExchangeText(int id, std::string& value, bool read)
+{
+    QWidget* control = Control(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (read) {
+            value = edit->text().toLatin1().toStdString();
+        } else {
+            edit->setText(Latin1(value));
+            // A name longer than the field reads from its beginning.
+            edit->setCursorPosition(0);
+        }
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        if (read)
+            value = label->text().toLatin1().toStdString();
+        else
+            label->setText(Latin1(value));
+    }
+}
+
+void CTorvanaDlg::ExchangeCheck(int id, unsigned int& value, bool read)
+{
+    if (read)
+        value = IsChecked(id) ? 1 : 0;
+    else
+        SetChecked(id, value != 0);
+}
+void CTorvanaDlg::ExchangeCheck(int id, int& value, bool read)
+{
+    if (read)
+        value = IsChecked(id) ? 1 : 0;
+    else
+        SetChecked(id, value != 0);
+}
+
+void CTorvanaDlg::ExchangeDriveSwitch(int id, unsigned int& flag, bool read,
+                                      void (CTorvanaDlg::*handler)())
+{
+    if (read) {
+        flag = IsChecked(id) ? 1 : 0;
+        return;
+    }
+    const CCalculationParameter& calc = m_model.Calculation;
+    if (IsChecked(id) != (flag != 0) && !calc.SuspendCalculation && !calc.ResultsCurrent) {
+        SetChecked(id, flag != 0);
+        // The switch's handler brings groups and records in line, after the
+        // exchange that found the difference has finished.
+        QMetaObject::invokeMethod(this, handler, Qt::QueuedConnection);
+    }
+}
+
+void CTorvanaDlg::DoDataExchange(bool read)
+{
+    CCalculationParameter& c = m_model.Calculation;
+    if (read)
+        c.Method = IsChecked(IDC_ENTER_DISTANCE) ? 1 : 0;
+    else
+        SetChecked(c.Method == 0 ? IDC_ENTER_TIME : IDC_ENTER_DISTANCE, true);
+    ExchangeCheck(IDC_MOTOR_48V, c.MotorCurrent48V, read);
+    ExchangeCheck(IDC_MOTOR_230V, c.MotorCurrent230V, read);
+    ExchangeCheck(IDC_MOTOR_400V, c.MotorCurrent400V, read);
+    ExchangeNumber(IDC_PREVIOUS_SPEED, c.PreviousSpeed, read);
+    ExchangeNumber(IDC_MAX_SPEED, c.MaxSpeed, read);
+    ExchangeNumber(IDC_PHASE_FORCE, c.PhaseForce, read);
+    ExchangeNumber(IDC_MOTION_TIME, c.MotionTime, read);
+    ExchangeNumber(IDC_ACCELERATION, c.Acceleration, read);
+    ExchangeNumber(IDC_ACCEL_TIME, c.AccelTime, read);
+    ExchangeNumber(IDC_DISTANCE, c.Distance, read);
+    ExchangeNumber(IDC_MAX_GEAR_RATIO, c.GearRatioLimit, read);
+    ExchangeDriveSwitch(IDC_PULLEY_CHECK, c.Pulley, read, &CTorvanaDlg::OnPulleyClicked);
+    ExchangeDriveSwitch(IDC_GEAR_CHECK, c.Gearbox, read, &CTorvanaDlg::OnGearClicked);
+    ExchangeNumber(IDC_EXTRA_MOTOR_INERTIA, c.ExtraMotorInertia, read);
+    ExchangeCheck(IDC_BRAKE, c.CheckBrake, read);
+
+    MotorData& m = m_model.Motor;
+    ExchangeShortFloat(IDC_MOTOR_STATIC_TORQUE, m.StaticTorque, read);
+    ExchangeShortFloat(IDC_MOTOR_REST_CURRENT, m.RestCurrent, read);
+    ExchangeShortFloat(IDC_MOTOR_RATED_TORQUE, m.RatedLoadTorque, read);
+    ExchangeShortFloat(IDC_MOTOR_MAX_TORQUE, m.MaxLoadTorque, read);
+    ExchangeShortFloat(IDC_MOTOR_RATED_REVS, m.RatedRevs, read);
+    ExchangeShortFloat(IDC_TORQUE_CONSTANT, m.TorqueConstant, read);
+    ExchangeShortFloat(IDC_MOTOR_FLANGE, m.Flange, read);
+    ExchangeShortFloat(IDC_MOTOR_MASS, m.Mass, read);
+    ExchangeText(IDC_SELECTION_RESULT, m.SelectionResult, read);
+
+    // A switched-off stage shows the neutral record, which keeps its defaults
+    // for the window's life: what is read back from its fields goes nowhere.
+    CGearboxParameter discardedGearbox = m_model.NeutralGearbox;
+    CGearboxParameter& g = read && c.Gearbox != 1 ? discardedGearbox : m_model.ActiveGearbox();
+    ExchangeText(IDC_GEAR_TYPE, g.Type, read);
+    ExchangeNumber(IDC_GEAR_RATIO, g.Ratio, read);
+    ExchangeNumber(IDC_GEAR_MAX_TORQUE, g.MaxTorque, read);
+    ExchangeNumber(IDC_GEAR_RATED_TORQUE, g.RatedLoadTorque, read);
+    ExchangeNumber(IDC_GEAR_NO_LOAD_TORQUE, g.NoLoadTorque, read);
+    ExchangeNumber(IDC_GEAR_INERTIA, g.Inertia, read);
+    ExchangeNumber(IDC_GEAR_MAX_INPUT_REVS, g.MaxInputRevs, read);
+    ExchangeNumber(IDC_GEAR_EFFICIENCY, g.Efficiency, read);
+    ExchangeNumber(IDC_GEAR_FLANGE, g.Flange, read);
+
+    CPulleyParameter discardedPulley = m_model.NeutralPulley;
+    CPulleyParameter& p = read && c.Pulley != 1 ? discardedPulley : m_model.ActivePulley();
+    ExchangeNumber(IDC_PULLEY_RATIO, p.Ratio, read);
+    ExchangeNumber(IDC_PULLEY_STITCH, p.Stitch, read);
+    ExchangeNumber(IDC_PULLEY_WIDTH, p.Width, read);
+    ExchangeNumber(IDC_PULLEY_MASS_PER_M, p.MassProM, read);
+    ExchangeNumber(IDC_PULLEY_EFFICIENCY, p.Efficiency, read);
+    ExchangeNumber(IDC_WHEEL1_TEETH, p.Wheel1Teeth, read);
+    ExchangeNumber(IDC_WHEEL2_TEETH, p.Wheel2Teeth, read);
+    ExchangeNumber(IDC_PULLEY_SPACING, p.Spacing, read);
+    ExchangeNumber(IDC_WHEEL1_DIAMETER, p.Wheel1Diameter, read);
+    ExchangeNumber(IDC_WHEEL2_DIAMETER, p.Wheel2Diameter, read);
+    ExchangeNumber(IDC_PULLEY_INERTIA, p.TotalInertia, read);
+    ExchangeNumber(IDC_PULLEY_EFFECTIVE_TEETH, p.EffectiveTeeth, read);
+    ExchangeNumber(IDC_BELT_LENGTH, p.BeltLength, read);
+    ExchangeShortFloat(IDC_WHEEL1_DENSITY, p.Wheel1Density, read);
+    ExchangeShortFloat(IDC_WHEEL2_DENSITY, p.Wheel2Density, read);
+    ExchangeText(IDC_WHEEL1_MATERIAL, p.Wheel1DensityName, read);
+    ExchangeText(IDC_WHEEL2_MATERIAL, p.Wheel2DensityName, read);
+    ExchangeCheck(IDC_INPUT_TEETH1, p.Teeth1, read);
+    ExchangeCheck(IDC_INPUT_TEETH2, p.Teeth2, read);
+    ExchangeCheck(IDC_INPUT_DIAMETER1, p.Diameter1, read);
+    ExchangeCheck(IDC_INPUT_DIAMETER2, p.Diameter2, read);
+    ExchangeCheck(IDC_INPUT_RATIO, p.Gear, read);
+
+    ExchangeNumber(IDC_MAX_BELT_SPEED, c.MaxBeltSpeed, read);
+    ExchangeNumber(IDC_MAX_BELT_FORCE, c.MaxBeltForce, read);
+    ExchangeNumber(IDC_FRICTION_TORQUE, c.MaxFrictionTorque, read);
+    ExchangeNumber(IDC_ACCEL_TORQUE, c.MaxAccelTorque, read);
+    ExchangeNumber(IDC_MAX_TORQUE, c.MaxTotalTorque, read);
+    ExchangeNumber(IDC_LIFT_TORQUE, c.MaxLiftTorque, read);
+    ExchangeNumber(IDC_LOAD_INERTIA, c.ReflectedInertia, read);
+    ExchangeNumber(IDC_INERTIA_RATIO, c.InertiaRatio, read);
+    ExchangeNumber(IDC_MECHANICAL_POWER, c.MechanicalPower, read);
+    ExchangeNumber(IDC_MOTOR_REVS, c.MaxMotorRevs, read);
+    ExchangeNumber(IDC_MEAN_MOTOR_REVS, c.MeanMotorRevsShown, read);
+    ExchangeNumber(IDC_GEAR_OUTPUT_REVS, c.MaxGearOutputRevs, read);
+    ExchangeNumber(IDC_PULLEY_OUTPUT_REVS, c.MaxPulleyOutputRevs, read);
+    if (!read) {
+        if (auto* phase = qobject_cast<QLineEdit*>(Control(IDC_PHASE_NUMBER)))
+            phase->setText(QString::number(m_model.PhaseIndex + 1));
+        if (auto* count = qobject_cast<QLineEdit*>(Control(IDC_PHASE_COUNT)))
+            count->setText(QString::number(m_phaseCount));
+    }
+}
+
+void CTorvanaDlg::ReadFields()
+{
+    DoDataExchange(true);
+}
+
+void CTorvanaDlg::WriteFields()
+{
+    DoDataExchange(false);
+}
+
+void CTorvanaDlg::SetFieldText(int controlId, const std::string& text)
+{
+    QWidget* control = Control(controlId);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(Latin1(text));
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(Latin1(text));
+}
+
+std::string CTorvanaDlg::GetFieldText(int controlId) const
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(Control(controlId)))
+        return edit->text().toLatin1().toStdString();
+    return {};
+}
+
+void CTorvanaDlg::SetReportText(const std::string& text)
+{
+    QString report = Latin1(text);
+    report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_report_field->setPlainText(report);
+    m_report_field->repaint();
+}
+
+void CTorvanaDlg::ShowSelectionResult(const std::string& text)
+{
+    SetFieldText(IDC_SELECTION_RESULT, text);
+    if (QWidget* status = Control(IDC_SELECTION_RESULT))
+        status->repaint();
+}
+
+} // namespace Veltrano::Torvana

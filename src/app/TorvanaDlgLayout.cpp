@@ -1,0 +1,392 @@
+// The main window: building its controls, groups, menus and mechanism pages,
+// and connecting the controls to their handlers.
+#include "app/TorvanaDlg.h"
+
+#include "app/Latin1Text.h"
+#include "app/MainWindowControls.h"
+#include "app/WindowTextService.h"
+#include "controls/ControlId.h"
+#include "controls/ExTabCtrl.h"
+#include "controls/MyChartCtrl.h"
+#include "controls/StaticTransparentBitmap.h"
+#include "dialogs/MechanismPages.h"
+#include "resource/BitmapIds.h"
+#include "resource/CommandIds.h"
+#include "resource/ControlIds.h"
+#include "resource/TextIds.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+const QColor GroupGrey(204, 204, 204);
+
+const QColor GearboxGrey(216, 216, 208);
+
+} // namespace
+
+QWidget* CTorvanaDlg::BuildTopRow()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* buttons = new QVBoxLayout;
+    auto* steps = new QHBoxLayout;
+    for (int id : {IDC_PREVIOUS_PHASE, IDC_NEXT_PHASE}) {
+        auto* button = MakeControl<QPushButton>(id, "", row);
+        button->setIcon(
+            QIcon(BitmapResourcePath(id == IDC_PREVIOUS_PHASE ? IDB_ARROW_LEFT : IDB_ARROW_RIGHT)));
+        button->setIconSize(QSize(20, 20));
+        steps->addWidget(button);
+    }
+    buttons->addLayout(steps);
+    buttons->addWidget(MakeControl<QPushButton>(IDC_TRAPEZ, "&Trapez", row));
+    buttons->addWidget(MakeControl<QPushButton>(IDC_MULTI_MOVE_CYCLE, "&Multi move cycle", row));
+
+    // The motion fields of the current phase: kept for the field exchange and
+    // the move completion, never shown.
+    QWidget* hidden = BuildFieldGroup(HiddenMotion, this, row);
+    auto* hiddenGrid = static_cast<QGridLayout*>(hidden->layout());
+    const int line = hiddenGrid->rowCount();
+    hiddenGrid->addWidget(MakeControl<QRadioButton>(IDC_ENTER_TIME, "Enter &time", hidden), line,
+                          0);
+    hiddenGrid->addWidget(MakeControl<QRadioButton>(IDC_ENTER_DISTANCE, "Enter dist&ance", hidden),
+                          line, 1);
+    hiddenGrid->addWidget(MakeControl<QPushButton>(IDC_INSERT_PHASE, "&I N S", hidden), line + 1,
+                          0);
+    hiddenGrid->addWidget(MakeControl<QPushButton>(IDC_DELETE_PHASE, "&D E L", hidden), line + 1,
+                          1);
+    hidden->hide();
+    buttons->addWidget(hidden);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    m_chart = new CMyChartCtrl(row);
+    SetControlId(m_chart, IDC_PROFILE_CHART);
+    m_chart->setMinimumHeight(140);
+    layout->addWidget(m_chart, 1);
+    return row;
+}
+
+QWidget* CTorvanaDlg::BuildMechanismColumn()
+{
+    auto* column = new QWidget(this);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_tabs = new CExTabCtrl(column);
+    SetControlId(m_tabs, IDC_MECHANISM_TABS);
+    m_tabs->setExpanding(false);
+    // All three captions stay readable; the column takes their width.
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideNone);
+    layout->addWidget(m_tabs);
+
+    // The rectangle the pages are placed on; the pages themselves stack in
+    // the host, and the tab control shows one of them.
+    auto* placeholder = MakeControl<QLabel>(IDC_PAGE_PLACEHOLDER, "", column);
+    placeholder->hide();
+    m_pageHost = new QWidget(column);
+    auto* stack = new QGridLayout(m_pageHost);
+    stack->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pageHost, 1);
+    return column;
+}
+
+QWidget* CTorvanaDlg::BuildPulleyGroup()
+{
+    auto* group = MakeControl<QGroupBox>(IDC_PULLEY_GROUP, "Pulley", this);
+    auto* layout = new QGridLayout(group);
+    layout->setContentsMargins(GroupMargins);
+    layout->setHorizontalSpacing(6);
+
+    auto* head = new QHBoxLayout;
+    auto* picture = new CStaticTransparentBitmap(group);
+    SetControlId(picture, IDC_PULLEY_PICTURE);
+    head->addWidget(picture);
+    head->addWidget(MakeControl<QCheckBox>(IDC_PULLEY_CHECK, "Pulley", group));
+    head->addStretch(1);
+    layout->addLayout(head, 0, 0);
+    layout->addWidget(BuildFieldGroup(PulleyInputs, this, group), 1, 0);
+
+    auto* method = MakeControl<QGroupBox>(IDC_INPUT_METHOD_GROUP, "Input method", group);
+    auto* methodLayout = new QGridLayout(method);
+    methodLayout->setContentsMargins(GroupMargins);
+    methodLayout->setVerticalSpacing(2);
+    methodLayout->addWidget(MakeControl<QCheckBox>(IDC_INPUT_TEETH1, "Teeth1", method), 0, 0);
+    methodLayout->addWidget(MakeControl<QCheckBox>(IDC_INPUT_TEETH2, "Teeth2", method), 0, 1);
+    methodLayout->addWidget(MakeControl<QCheckBox>(IDC_INPUT_DIAMETER1, "Diameter1", method), 1, 0);
+    methodLayout->addWidget(MakeControl<QCheckBox>(IDC_INPUT_DIAMETER2, "Diameter2", method), 1, 1);
+    methodLayout->addWidget(MakeControl<QCheckBox>(IDC_INPUT_RATIO, "Gear ratio", method), 2, 0);
+    layout->addWidget(method, 0, 1, Qt::AlignBottom);
+    layout->addWidget(BuildFieldGroup(PulleyResults, this, group), 1, 1, Qt::AlignTop);
+    layout->setRowStretch(2, 1);
+    return group;
+}
+
+QWidget* CTorvanaDlg::BuildGearboxGroup()
+{
+    auto* group = MakeControl<QGroupBox>(IDC_GEARBOX_GROUP, "Gearbox", this);
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(GroupMargins);
+    auto* head = new QHBoxLayout;
+    auto* picture = new CStaticTransparentBitmap(group);
+    SetControlId(picture, IDC_GEARBOX_PICTURE);
+    head->addWidget(picture);
+    head->addWidget(MakeControl<QCheckBox>(IDC_GEAR_CHECK, "Gear", group));
+    head->addStretch(1);
+    layout->addLayout(head);
+    layout->addWidget(BuildFieldGroup(GearboxFields, this, group));
+    layout->addStretch(1);
+    return group;
+}
+
+QWidget* CTorvanaDlg::BuildMotorGroup()
+{
+    auto* group = MakeControl<QGroupBox>(IDC_MOTOR_GROUP, "Motor", this);
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(GroupMargins);
+    // The filters stand beside the picture, so that the motor list below
+    // gets the group's whole width for the long motor names.
+    auto* head = new QHBoxLayout;
+    auto* picture = new CStaticTransparentBitmap(group);
+    SetControlId(picture, IDC_MOTOR_PICTURE);
+    head->addWidget(picture);
+    auto* filters = new QVBoxLayout;
+    filters->setSpacing(2);
+    for (auto [id, caption] : {std::pair{IDC_MOTOR_48V, "48 V"},
+                               {IDC_MOTOR_230V, "230 V"},
+                               {IDC_MOTOR_400V, "400 V"},
+                               {IDC_BRAKE, "Brake"}})
+        filters->addWidget(MakeControl<QCheckBox>(id, caption, group));
+    head->addLayout(filters);
+    head->addStretch(1);
+    layout->addLayout(head);
+    auto* choice = new QHBoxLayout;
+    auto* typeLabel = MakeControl<QLabel>(IDC_MOTOR_LIST_LABEL, "Type", group);
+    m_motorList = new QComboBox(group);
+    SetControlId(m_motorList, IDC_MOTOR_LIST);
+    m_motorList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_motorList->setMinimumContentsLength(14);
+    typeLabel->setBuddy(m_motorList);
+    choice->addWidget(typeLabel);
+    choice->addWidget(m_motorList, 1);
+    layout->addLayout(choice);
+    layout->addWidget(BuildFieldGroup(MotorFields, this, group));
+    layout->addStretch(1);
+    return group;
+}
+
+QWidget* CTorvanaDlg::BuildResultGroup()
+{
+    auto* group = MakeControl<QGroupBox>(IDC_RESULTS_GROUP, "Calculated results", this);
+    auto* layout = new QHBoxLayout(group);
+    layout->setContentsMargins(GroupMargins);
+    layout->setSpacing(14);
+    layout->addWidget(BuildFieldGroup(ResultTorques, this, group), 0, Qt::AlignTop);
+    layout->addWidget(BuildFieldGroup(ResultInertia, this, group), 0, Qt::AlignTop);
+    layout->addWidget(BuildFieldGroup(ResultPower, this, group), 0, Qt::AlignTop);
+    layout->addWidget(BuildFieldGroup(ResultRevolutions, this, group), 0, Qt::AlignTop);
+    return group;
+}
+
+void CTorvanaDlg::BuildLayout()
+{
+    auto* central = new QWidget(this);
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(6, 4, 6, 6);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(BuildTopRow(), 0, 0, 1, 4);
+    grid->addWidget(BuildMechanismColumn(), 1, 0);
+    grid->addWidget(BuildPulleyGroup(), 1, 1);
+    grid->addWidget(BuildGearboxGroup(), 1, 2);
+    grid->addWidget(BuildMotorGroup(), 1, 3);
+    grid->addWidget(BuildResultGroup(), 2, 0, 1, 3);
+
+    m_report_field = new QPlainTextEdit(central);
+    SetControlId(m_report_field, IDC_REPORT);
+    m_report_field->setReadOnly(true);
+    m_report_field->setMinimumHeight(60);
+    grid->addWidget(m_report_field, 2, 3);
+    grid->setRowStretch(0, 2);
+    grid->setRowStretch(1, 0);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 1);
+    setCentralWidget(central);
+    BuildMenu();
+}
+
+void CTorvanaDlg::PaintGroupColours()
+{
+    // The drive-train groups stand out from the window; their labels sit on
+    // the group colour, the fields keep their own.
+    const struct
+    {
+        int Id;
+        QColor Colour;
+    } groups[] = {{IDC_MOTOR_GROUP, GroupGrey},
+                  {IDC_GEARBOX_GROUP, GearboxGrey},
+                  {IDC_PULLEY_GROUP, GroupGrey},
+                  {IDC_PULLEY_RESULTS_GROUP, GroupGrey}};
+    for (const auto& group : groups) {
+        QWidget* box = Control(group.Id);
+        if (!box)
+            continue;
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Window, group.Colour);
+        palette.setColor(QPalette::Button, group.Colour);
+        box->setPalette(palette);
+        box->setAutoFillBackground(true);
+    }
+}
+
+void CTorvanaDlg::BuildMenu()
+{
+    auto addAction = [this](QMenu* menu, int id, const char* caption) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setData(id);
+        m_actions.insert(id, action);
+        connect(action, &QAction::triggered, this, [this, id] { OnMenuCommand(id); });
+        return action;
+    };
+    QMenuBar* bar = menuBar();
+    m_fileMenu = bar->addMenu(QStringLiteral("File"));
+    m_fileMenu->menuAction()->setData(int(IDS_FILE_MENU));
+    addAction(m_fileMenu, ID_FILE_NEW, "&New");
+    addAction(m_fileMenu, ID_FILE_OPEN, "&Open");
+    addAction(m_fileMenu, ID_FILE_SAVE, "&Save");
+    addAction(m_fileMenu, ID_FILE_SAVE_AS, "Save &as...");
+    addAction(m_fileMenu, ID_FILE_DEFAULT_VARIABLES, "Default variables...");
+    addAction(m_fileMenu, ID_FILE_COMMENT, "Comment...");
+    m_fileMenu->addSeparator();
+    addAction(m_fileMenu, ID_FILE_RECENT_FILES, "Recent files")->setEnabled(false);
+    QAction* separator = m_fileMenu->addSeparator();
+    separator->setData(int(ID_FILE_MRU_SEPARATOR));
+    addAction(m_fileMenu, ID_FILE_EXIT, "E&xit");
+
+    m_helpMenu = bar->addMenu(QStringLiteral("Help"));
+    m_helpMenu->menuAction()->setData(int(IDS_HELP_MENU));
+    addAction(m_helpMenu, ID_HELP_ENGLISH, "Help Topics English");
+    addAction(m_helpMenu, ID_HELP_GERMAN, "Help Topics German");
+    QMenu* changes = m_helpMenu->addMenu(QStringLiteral("&Recent Changes..."));
+    addAction(changes, ID_HELP_CHANGES_ENGLISH, "English");
+    addAction(changes, ID_HELP_CHANGES_GERMAN, "German");
+    m_helpMenu->addSeparator();
+    addAction(m_helpMenu, ID_HELP_ABOUT, "About...");
+}
+
+void CTorvanaDlg::BuildLanguageMenu()
+{
+    m_languageMenu = new QMenu(CWindowTextService::WindowText(IDS_LANGUAGE_MENU), this);
+    m_languageMenu->menuAction()->setData(int(IDS_LANGUAGE_MENU));
+    menuBar()->insertMenu(m_helpMenu->menuAction(), m_languageMenu);
+    for (std::size_t i = 0; i < m_languageNames.size(); ++i) {
+        const int id = ID_LANGUAGE_FIRST + int(i);
+        if (id > ID_LANGUAGE_LAST)
+            break;
+        QAction* action = m_languageMenu->addAction(Latin1(m_languageNames[i]));
+        action->setData(id);
+        action->setCheckable(id == ID_LANGUAGE_FIRST || id == ID_LANGUAGE_SECOND);
+        m_actions.insert(id, action);
+        connect(action, &QAction::triggered, this, [this, id] { ApplyLanguage(id); });
+    }
+}
+
+void CTorvanaDlg::CreatePages()
+{
+    const SPageContext context{m_model.Calculation, m_model.DirectDrive, m_model.Errors,
+                               m_calculator};
+    m_conveyorPage = new CDlgConveyorBelt(m_model.Conveyor, context, this, m_pageHost);
+    m_ballScrewPage =
+        new CDlgBallScrew(m_model.BallScrew, m_model.UserPulley, context, this, m_pageHost);
+    m_rackPage = new CDlgSteeringRack(m_model.SteeringRack, context, this, m_pageHost);
+    auto* stack = static_cast<QGridLayout*>(m_pageHost->layout());
+    for (CDlgMechanismPage* page :
+         std::initializer_list<CDlgMechanismPage*>{m_conveyorPage, m_ballScrewPage, m_rackPage}) {
+        // Each page texts itself; the window's texts stop at its border.
+        CWindowTextService::MarkAsDialog(page);
+        stack->addWidget(page, 0, 0);
+        page->hide();
+        // The page may tell its parent rather than its owner.
+        page->installEventFilter(this);
+    }
+    m_pageHost->installEventFilter(this);
+    m_tabs->AddTab(CWindowTextService::WindowText(IDS_TAB_CONVEYOR), m_conveyorPage);
+    m_tabs->AddTab(CWindowTextService::WindowText(IDS_TAB_STEERING_RACK), m_rackPage);
+    m_tabs->AddTab(CWindowTextService::WindowText(IDS_TAB_BALL_SCREW), m_ballScrewPage);
+}
+
+void CTorvanaDlg::CollectControls()
+{
+    m_controls.clear();
+    const QList<QWidget*> widgets = findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        const int id = ControlId(widget);
+        // The pages' controls are the pages' business.
+        if (id == NoControlId || m_controls.contains(id))
+            continue;
+        bool inPage = false;
+        for (QWidget* parent = widget->parentWidget(); parent && parent != this;
+             parent = parent->parentWidget())
+            if (CWindowTextService::IsDialog(parent))
+                inPage = true;
+        if (!inPage)
+            m_controls.insert(id, widget);
+    }
+}
+
+void CTorvanaDlg::ConnectControls()
+{
+    auto button = [this](int id) { return qobject_cast<QAbstractButton*>(Control(id)); };
+    connect(button(IDC_PREVIOUS_PHASE), &QAbstractButton::clicked, this,
+            [this] { StepPhase(false); });
+    connect(button(IDC_NEXT_PHASE), &QAbstractButton::clicked, this, [this] { StepPhase(true); });
+    // Trapez and Multi move cycle open their dialogs in a later version.
+    connect(button(IDC_ENTER_TIME), &QAbstractButton::clicked, this,
+            [this] { OnTimeMethod(true); });
+    connect(button(IDC_ENTER_DISTANCE), &QAbstractButton::clicked, this,
+            [this] { OnTimeMethod(false); });
+    connect(button(IDC_GEAR_CHECK), &QAbstractButton::clicked, this, &CTorvanaDlg::OnGearClicked);
+    connect(button(IDC_PULLEY_CHECK), &QAbstractButton::clicked, this,
+            &CTorvanaDlg::OnPulleyClicked);
+    connect(button(IDC_BRAKE), &QAbstractButton::clicked, this, &CTorvanaDlg::OnBrakeClicked);
+    for (int id : {IDC_MOTOR_48V, IDC_MOTOR_230V, IDC_MOTOR_400V})
+        connect(button(id), &QAbstractButton::clicked, this, [this, id] { OnVoltageClicked(id); });
+    for (int id : {IDC_INPUT_TEETH1, IDC_INPUT_TEETH2, IDC_INPUT_DIAMETER1, IDC_INPUT_DIAMETER2,
+                   IDC_INPUT_RATIO})
+        connect(button(id), &QAbstractButton::clicked, this,
+                [this, id] { OnInputMethodClicked(id); });
+    connect(button(IDC_WHEEL1_CHANGE_DENSITY), &QAbstractButton::clicked, this,
+            [this] { OnDensityClicked(1); });
+    connect(button(IDC_WHEEL2_CHANGE_DENSITY), &QAbstractButton::clicked, this,
+            [this] { OnDensityClicked(2); });
+    connect(m_motorList, &QComboBox::currentIndexChanged, this, &CTorvanaDlg::OnMotorSelected);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        m_model.Calculation.ResultsCurrent = false;
+        OnTabSelected(index);
+    });
+    // A click on the tab already shown changes nothing but still re-applies it.
+    connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index == m_tabs->currentIndex())
+            OnTabSelected(index);
+    });
+}
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,318 @@
+// The main window: the recalculation that every change ends in, and what a
+// committed numeric field sets off (OnEditCommitted).
+#include "app/TorvanaDlg.h"
+
+#include "catalogue/MotorManager.h"
+#include "controls/ExTabCtrl.h"
+
+#include "controls/ChartGeometry.h"
+#include "controls/MyChartCtrl.h"
+#include "dialogs/MechanismPage.h"
+#include "engine/ErrorList.h"
+#include "resource/ControlIds.h"
+
+namespace Veltrano::Torvana {
+
+void CTorvanaDlg::Recalculate()
+{
+    CCalculationParameter& c = m_model.Calculation;
+    if (!c.SuspendCalculation) {
+        ReadFields();
+        CReportBuilder::ClearCycleMaxima(c);
+        if (m_motorChanged) {
+            c.EffectiveTorque = m_calculator.CalculateCycle(DriveRecords());
+            m_motorChanged = false;
+        }
+        float totalTime = 0;
+        for (const CRouteParameter& phase : m_model.Phases)
+            totalTime += phase.MotionTime;
+        if (totalTime == 0) {
+            CDriveCalculator::ClearResults(c, m_model.DirectDrive);
+            DrawPhaseProfile();
+            m_stepMessage = false;
+            return;
+        }
+        m_calculator.CalculateMove(DriveRecords());
+        m_calculator.UpdateCycleStatus(DriveRecords());
+        if (QWidget* status = Control(IDC_SELECTION_RESULT))
+            status->repaint();
+        m_report.ShowResults(c);
+        if (m_model.PhaseIndex >= std::size_t(m_phaseCount))
+            return;
+        if (c.Pulley == 1) {
+            ApplyInputMethod();
+            CheckPulleyComplete();
+        }
+        WriteFields();
+        UpdateTitleMarker();
+    }
+    DrawPhaseProfile();
+    c.ResultsCurrent = true;
+    m_stepMessage = false;
+}
+
+void CTorvanaDlg::ShowEvaluation()
+{
+    // Whatever the handlers left in the results, the screen shows what the
+    // records mean: the same routine as opening the project.
+    CResultCapture results;
+    CReportBuilder report(m_calculator, results);
+    EvaluateProject(m_model, m_calculator, report, m_model.PhaseIndex);
+    WriteFields();
+    for (const auto& [id, text] : results.Fields())
+        SetFieldText(id, text);
+    SetReportText(results.Report());
+    if (CDlgMechanismPage* page = Page(int(m_model.Calculation.Machine)))
+        page->WriteFields();
+    SetSpeedCaptions(m_model.Calculation.Gearbox == 1);
+    DrawPhaseProfile();
+    UpdateTitleMarker();
+}
+
+bool CTorvanaDlg::OpenProjectFile(const std::string& path, CRepairList* repairs)
+{
+    const CUserAction action(*this);
+    CResultCapture results;
+    CReportBuilder report(m_calculator, results);
+    MotorListContent motors;
+    if (!OpenProject(path, m_model, m_calculator, report, *IMotorManager::Instance(), 0, repairs,
+                     &motors))
+        return false;
+    m_phaseCount = int(m_model.Phases.size());
+    FillMotorList(motors);
+    for (int machine = 0; machine < 3; ++machine)
+        Page(machine)->WriteFields();
+    {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(int(m_model.Calculation.Machine));
+    }
+    m_tabs->ShowCurrentPage();
+    // The switches are set from the file, not clicked: nothing may run their
+    // handlers, which would change the records the file gave.
+    m_model.Calculation.ResultsCurrent = true;
+    WriteFields();
+    SyncDriveTrainWidgets();
+    OnTimeMethod(m_model.Calculation.Method == 0);
+    m_stepMessage = true;
+    return true;
+}
+
+void CTorvanaDlg::LoadPhase()
+{
+    Torvana::LoadPhase(m_model.Phases, m_model.PhaseIndex, m_model.Calculation);
+    if (m_model.Calculation.SuspendCalculation) {
+        DrawPhaseProfile();
+        return;
+    }
+    WriteFields();
+    Recalculate();
+}
+
+void CTorvanaDlg::EvaluateCycle()
+{
+    Torvana::EvaluateCycle(m_model, m_calculator, &m_report);
+    LoadPhase();
+}
+
+void CTorvanaDlg::RefreshDisplay()
+{
+    const CGearboxParameter& g = m_model.ActiveGearbox();
+    const CPulleyParameter& p = m_model.ActivePulley();
+    const CCalculationParameter& c = m_model.Calculation;
+    const MotorData& m = m_model.Motor;
+    auto set = [this](int id, float value) {
+        if (auto* edit = qobject_cast<CEditNegativeNumbers*>(Control(id)))
+            edit->SetNumber(value);
+    };
+    set(IDC_GEAR_RATIO, g.Ratio > 0 ? g.Ratio : 1.0f);
+    set(IDC_GEAR_INERTIA, g.Inertia);
+    set(IDC_GEAR_EFFICIENCY, g.Efficiency);
+    set(IDC_GEAR_MAX_INPUT_REVS, g.MaxInputRevs);
+    set(IDC_GEAR_MAX_TORQUE, g.MaxTorque);
+    set(IDC_GEAR_RATED_TORQUE, g.RatedLoadTorque);
+    set(IDC_GEAR_NO_LOAD_TORQUE, g.NoLoadTorque);
+    set(IDC_GEAR_FLANGE, g.Flange);
+    set(IDC_PULLEY_RATIO, p.Ratio > 0 ? p.Ratio : 1.0f);
+    set(IDC_PULLEY_MASS_PER_M, p.MassProM);
+    set(IDC_PULLEY_EFFICIENCY, p.Efficiency);
+    set(IDC_PULLEY_INERTIA, p.TotalInertia);
+    set(IDC_PULLEY_STITCH, p.Stitch);
+    set(IDC_PULLEY_WIDTH, p.Width);
+    set(IDC_PULLEY_SPACING, p.Spacing);
+    set(IDC_WHEEL1_TEETH, p.Wheel1Teeth);
+    set(IDC_WHEEL2_TEETH, p.Wheel2Teeth);
+    set(IDC_PULLEY_EFFECTIVE_TEETH, p.EffectiveTeeth);
+    set(IDC_WHEEL1_DIAMETER, p.Wheel1Diameter);
+    set(IDC_WHEEL2_DIAMETER, p.Wheel2Diameter);
+    set(IDC_BELT_LENGTH, p.BeltLength);
+    set(IDC_MAX_BELT_FORCE, c.MaxBeltForce);
+    set(IDC_MAX_BELT_SPEED, c.MaxBeltSpeed);
+    set(IDC_MOTOR_REVS, c.MaxMotorRevs);
+    set(IDC_GEAR_OUTPUT_REVS, c.MaxGearOutputRevs);
+    set(IDC_PULLEY_OUTPUT_REVS, c.MaxPulleyOutputRevs);
+    set(IDC_ROTOR_INERTIA,
+        m.BrakeRotorInertia != 0 && c.CheckBrake ? m.BrakeRotorInertia : m.RotorInertia);
+    set(IDC_LOAD_INERTIA, c.ReflectedInertia);
+    set(IDC_INERTIA_RATIO, c.InertiaRatio);
+    SetFieldText(IDC_SELECTION_RESULT, m.SelectionResult);
+    UpdateTitleMarker();
+    if (c.Pulley == 1)
+        CheckPulleyComplete();
+}
+
+void CTorvanaDlg::DrawPhaseProfile()
+{
+    m_chart->ShowProfile(ComputePhaseProfile(m_model.Phases), int(m_model.PhaseIndex) + 1);
+}
+
+void CTorvanaDlg::BuildReport()
+{
+    m_report.BuildReport(DriveRecords());
+}
+
+void CTorvanaDlg::OnNumberCommitted(CEditNegativeNumbers*, int controlId)
+{
+    const CUserAction action(*this);
+    m_model.Calculation.ResultsCurrent = false;
+    OnEditCommitted(controlId);
+}
+
+bool CTorvanaDlg::CheckEfficiency(float& efficiency, float previous, bool& titleSetFlag,
+                                  int fieldId)
+{
+    CCalculationParameter& c = m_model.Calculation;
+    auto outside = [](float e) { return !(e > 0.0f && e <= 100.0f); };
+    if (outside(efficiency)) {
+        c.EfficiencyInvalid = true;
+        if (!m_enterFlag && titleSetFlag) {
+            efficiency = previous;
+            titleSetFlag = false;
+        }
+        if (outside(efficiency))
+            efficiency = c.DefaultEfficiency;
+        WriteFields();
+        m_model.Errors.Add(ERR_EFFICIENCY_REPLACED);
+        BuildReport();
+        FocusControl(fieldId);
+        return false;
+    }
+    c.EfficiencyInvalid = false;
+    m_model.Errors.Remove(ERR_EFFICIENCY_REPLACED);
+    if (m_model.Errors.IsEmpty())
+        m_model.Errors.Add(ERR_NONE);
+    BuildReport();
+    titleSetFlag = false;
+    return true;
+}
+
+void CTorvanaDlg::OnEditCommitted(int id)
+{
+    CCalculationParameter& c = m_model.Calculation;
+    const float previousGearEfficiency = m_model.ActiveGearbox().Efficiency;
+    const float previousPulleyEfficiency = m_model.ActivePulley().Efficiency;
+    c.SuspendCalculation = false;
+
+    // Recalculates, then the current mechanism's page shows its record again.
+    auto recalculateWithPage = [this] {
+        Recalculate();
+        if (CDlgMechanismPage* page = Page(int(m_model.Calculation.Machine)))
+            page->WriteFields();
+    };
+    // The pulley stage first, then the cycle through it.
+    auto recalculatePulleyAndCycle = [this] {
+        RecalculatePulley();
+        EvaluateCycle();
+    };
+
+    switch (id) {
+    case IDC_EXTRA_MOTOR_INERTIA:
+    case IDC_GEAR_MAX_TORQUE:
+    case IDC_GEAR_RATED_TORQUE:
+    case IDC_GEAR_MAX_INPUT_REVS:
+        NormaliseField(id);
+        Recalculate();
+        break;
+    case IDC_GEAR_NO_LOAD_TORQUE:
+    case IDC_GEAR_INERTIA:
+        NormaliseField(id);
+        recalculateWithPage();
+        break;
+    case IDC_GEAR_RATIO:
+        NormaliseField(id);
+        ReadFields();
+        if (m_model.ActiveGearbox().Ratio < 0.001f) {
+            m_model.ActiveGearbox().Ratio = 1.0f;
+            WriteFields();
+            BuildReport();
+            FocusControl(IDC_GEAR_RATIO);
+            return;
+        }
+        recalculateWithPage();
+        break;
+    case IDC_GEAR_EFFICIENCY:
+        NormaliseField(id);
+        ReadFields();
+        if (CheckEfficiency(m_model.ActiveGearbox().Efficiency, previousGearEfficiency,
+                            m_gearTitleSet, IDC_GEAR_EFFICIENCY))
+            recalculateWithPage();
+        break;
+    case IDC_GEAR_FLANGE:
+        ReadFields();
+        NormaliseField(id);
+        WriteFields();
+        Recalculate();
+        BuildReport();
+        break;
+    case IDC_PULLEY_RATIO:
+        NormaliseField(id);
+        ReadFields();
+        if (m_model.ActivePulley().Ratio < 0.001f) {
+            m_model.ActivePulley().Ratio = 1.0f;
+            WriteFields();
+            BuildReport();
+            FocusControl(IDC_PULLEY_RATIO);
+            return;
+        }
+        recalculatePulleyAndCycle();
+        break;
+    case IDC_PULLEY_STITCH:
+    case IDC_PULLEY_WIDTH:
+    case IDC_PULLEY_MASS_PER_M:
+    case IDC_WHEEL1_TEETH:
+    case IDC_WHEEL2_TEETH:
+    case IDC_WHEEL1_DIAMETER:
+    case IDC_WHEEL2_DIAMETER:
+        NormaliseField(id);
+        recalculatePulleyAndCycle();
+        break;
+    case IDC_PULLEY_EFFICIENCY:
+        NormaliseField(id);
+        ReadFields();
+        if (CheckEfficiency(m_model.ActivePulley().Efficiency, previousPulleyEfficiency,
+                            m_pulleyTitleSet, IDC_PULLEY_EFFICIENCY))
+            recalculatePulleyAndCycle();
+        break;
+    case IDC_PULLEY_SPACING: {
+        NormaliseField(id);
+        ReadFields();
+        const CPulleyParameter& p = m_model.ActivePulley();
+        if (p.Wheel1Diameter > 0 &&
+            (p.Wheel1Diameter + p.Wheel2Diameter) * 0.5f * 1.19f > p.Spacing) {
+            m_model.Errors.Add(ERR_PULLEY_SPACING);
+            BuildReport();
+            FocusControl(IDC_PULLEY_SPACING);
+            return;
+        }
+        m_calculator.CalculatePulley(DriveRecords());
+        m_calculator.CalculateMove(DriveRecords());
+        m_report.ShowResults(c);
+        EvaluateCycle();
+        WriteFields();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace Veltrano::Torvana

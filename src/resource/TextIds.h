@@ -1,0 +1,80 @@
+#pragma once
+// Ids of the language texts that are not the caption of a control, a dialog
+// or a menu command (those take the id of what they caption). The messages of
+// the calculation (IDS_STATUS_FIRST + status code), of reading a project and
+// of the trapezoid solver are named in the core, beside the code that raises
+// them, and come with this header.
+
+#include "engine/MessageIds.h"
+
+namespace Veltrano::Torvana {
+
+// Captions of the mechanism tabs.
+inline constexpr unsigned IDS_TAB_CONVEYOR = 1520;
+inline constexpr unsigned IDS_TAB_STEERING_RACK = 1521;
+inline constexpr unsigned IDS_TAB_BALL_SCREW = 1522;
+
+// Second word of the pulley speed caption, without and with a gearbox.
+inline constexpr unsigned IDS_PULLEY_SPEED_WITHOUT_GEAR = 1562;
+inline constexpr unsigned IDS_PULLEY_SPEED_WITH_GEAR = 1563;
+
+// Material name of the density dialog. Steel, the default material, is
+// DefaultMaterialTextId of the text store, as the records name it too.
+inline constexpr unsigned IDS_ALUMINIUM = 1568;
+
+// The caption of every dialog's Cancel button.
+inline constexpr unsigned IDS_CANCEL = 1570;
+
+// Menu captions.
+inline constexpr unsigned IDS_LANGUAGE_MENU = 4000;
+inline constexpr unsigned IDS_FILE_MENU = 4100;
+inline constexpr unsigned IDS_HELP_MENU = 4200;
+
+// Messages of the file commands; those about reading a project come from the
+// core (engine/MessageIds.h).
+inline constexpr unsigned IDS_SAVE_CHANGES = 5022; // question: save the changes?
+inline constexpr unsigned IDS_RECENT_FILES_DROPPED = 5032;
+
+// Phase stepping beyond either end of the cycle.
+inline constexpr unsigned IDS_FIRST_PHASE_REACHED = 5027;
+inline constexpr unsigned IDS_LAST_PHASE_REACHED = 5028;
+
+// Start-up failures.
+inline constexpr unsigned IDS_MOTOR_DIRECTORY_MISSING = 5029;
+inline constexpr unsigned IDS_LANGUAGE_DIRECTORY_MISSING = 5030;
+
+// Question before the trapezoid dialog replaces a cycle of several phases.
+inline constexpr unsigned IDS_REPLACE_CYCLE = 5036;
+
+// Pieces of the message about a change-history file that does not open:
+// start + path + end, by the reason the system gives.
+inline constexpr unsigned IDS_HISTORY_NOT_FOUND = 5040;
+inline constexpr unsigned IDS_HISTORY_NOT_FOUND_END = 5041;
+inline constexpr unsigned IDS_HISTORY_PATH_NOT_FOUND = 5042;
+inline constexpr unsigned IDS_HISTORY_BAD_FORMAT = 5043;
+inline constexpr unsigned IDS_HISTORY_ACCESS_DENIED = 5044;
+inline constexpr unsigned IDS_HISTORY_ACCESS_DENIED_END = 5045;
+inline constexpr unsigned IDS_HISTORY_NO_ASSOCIATION = 5046;
+inline constexpr unsigned IDS_HISTORY_OUT_OF_MEMORY = 5047;
+inline constexpr unsigned IDS_HISTORY_OTHER_ERROR = 5048;
+inline constexpr unsigned IDS_HISTORY_OTHER_ERROR_END = 5049;
+
+// Question of the cycle dialog when a phase would reverse the motion.
+inline constexpr unsigned IDS_SPLIT_AT_STANDSTILL = 10100;
+
+// Axis titles of the speed charts.
+inline constexpr unsigned IDS_CHART_SPEED_AXIS = 25000;
+inline constexpr unsigned IDS_CHART_TIME_AXIS = 25001;
+
+// Column headers of the cycle grid: column n has IDS_CYCLE_COLUMN_FIRST + n.
+inline constexpr unsigned IDS_CYCLE_COLUMN_FIRST = 25010;
+inline constexpr unsigned IDS_CYCLE_COLUMN_PHASE = 25010;
+inline constexpr unsigned IDS_CYCLE_COLUMN_PREVIOUS_SPEED = 25011;
+inline constexpr unsigned IDS_CYCLE_COLUMN_MAX_SPEED = 25012;
+inline constexpr unsigned IDS_CYCLE_COLUMN_MOTION_TIME = 25013;
+inline constexpr unsigned IDS_CYCLE_COLUMN_DISTANCE = 25014;
+inline constexpr unsigned IDS_CYCLE_COLUMN_ACCELERATION = 25015;
+inline constexpr unsigned IDS_CYCLE_COLUMN_POSITION = 25016;
+inline constexpr unsigned IDS_CYCLE_COLUMN_FORCE = 25017; // hidden column
+
+} // namespace Veltrano::Torvana
