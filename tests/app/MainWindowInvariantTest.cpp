@@ -19,6 +19,8 @@
 #include "engine/ReportBuilder.h"
 #include "localisation/StringManager.h"
 #include "project/ProjectOperations.h"
+#include "resource/CommandIds.h"
+#include "resource/ControlIds.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -50,10 +52,17 @@ const char* const kStartProjects[] = {
 };
 
 // The window's own numeric inputs.
-constexpr int kWindowInputs[] = {1057, 1103, 1104, 1105, 1106, 1108, 1109, 1223, 1224, 1110,
-                                 1111, 1112, 1113, 1114, 1115, 1116, 1121, 1122, 1123};
-// Switches a user clicks; 1042 only while the motor has a brake variant.
-constexpr int kCheckBoxes[] = {1055, 1056, 1042, 1609, 1604, 1605, 1449, 1450, 1451, 1452, 1453};
+constexpr int kWindowInputs[] = {
+    IDC_EXTRA_MOTOR_INERTIA, IDC_GEAR_RATIO,        IDC_GEAR_MAX_TORQUE, IDC_GEAR_RATED_TORQUE,
+    IDC_GEAR_NO_LOAD_TORQUE, IDC_GEAR_EFFICIENCY,   IDC_GEAR_INERTIA,    IDC_GEAR_MAX_INPUT_REVS,
+    IDC_GEAR_FLANGE,         IDC_PULLEY_RATIO,      IDC_PULLEY_STITCH,   IDC_PULLEY_WIDTH,
+    IDC_PULLEY_MASS_PER_M,   IDC_PULLEY_EFFICIENCY, IDC_WHEEL1_TEETH,    IDC_WHEEL2_TEETH,
+    IDC_PULLEY_SPACING,      IDC_WHEEL1_DIAMETER,   IDC_WHEEL2_DIAMETER};
+// Switches a user clicks; the Brake box only while the motor has a brake variant.
+constexpr int kCheckBoxes[] = {IDC_GEAR_CHECK,      IDC_PULLEY_CHECK, IDC_BRAKE,
+                               IDC_MOTOR_48V,       IDC_MOTOR_230V,   IDC_MOTOR_400V,
+                               IDC_INPUT_TEETH1,    IDC_INPUT_TEETH2, IDC_INPUT_DIAMETER1,
+                               IDC_INPUT_DIAMETER2, IDC_INPUT_RATIO};
 
 const char* const kValues[] = {"0",  "1",   "2,5", "10", "0.0005", "40",   "100",  "150",
                                "-3", "0.3", "1.5", "20", "80",     "5000", "0.05", "30"};
@@ -150,7 +159,7 @@ private:
             return QStringLiteral("click %1").arg(id);
         }
         case 4: {
-            auto* list = Find<QComboBox>(1092);
+            auto* list = Find<QComboBox>(IDC_MOTOR_LIST);
             if (list->count() == 0)
                 return {};
             const int index = Pick(list->count());
@@ -163,7 +172,7 @@ private:
             return QStringLiteral("tab %1").arg(tab);
         }
         case 6: {
-            const int command = 4001 + Pick(2);
+            const int command = ID_LANGUAGE_FIRST + Pick(2);
             m_window->MenuAction(command)->trigger();
             return QStringLiteral("language %1").arg(command);
         }
@@ -201,7 +210,7 @@ private:
         }
         QString report_text = QString::fromLatin1(expected.Report());
         report_text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const QString shown = Find<QPlainTextEdit>(1320)->toPlainText();
+        const QString shown = Find<QPlainTextEdit>(IDC_REPORT)->toPlainText();
         if (shown != report_text) {
             // Where they part, as a failure message is cut after a few lines.
             qsizetype at = 0;

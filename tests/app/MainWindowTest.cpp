@@ -749,7 +749,8 @@ private Q_SLOTS:
     void sameFiguresAsTheCommandLine()
     {
         QFETCH(QString, file);
-        m_window->MenuAction(ID_LANGUAGE_FIRST)->trigger(); // the command line speaks English by default
+        m_window->MenuAction(ID_LANGUAGE_FIRST)
+            ->trigger(); // the command line speaks English by default
         LoadProject(QFile::encodeName(file).constData());
 
         QProcess cli;
@@ -760,7 +761,8 @@ private Q_SLOTS:
         QCOMPARE(cli.exitCode(), 0);
         const QJsonObject json = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
         const QJsonObject fields = json.value(QStringLiteral("fields")).toObject();
-        QCOMPARE(Find<QLineEdit>(IDC_SELECTION_RESULT)->text(), json.value(QStringLiteral("status")).toString());
+        QCOMPARE(Find<QLineEdit>(IDC_SELECTION_RESULT)->text(),
+                 json.value(QStringLiteral("status")).toString());
         for (auto it = fields.begin(); it != fields.end(); ++it)
             QCOMPARE(Find<QLineEdit>(it.key().toInt())->text(), it.value().toString());
         QString report = json.value(QStringLiteral("report")).toString();
