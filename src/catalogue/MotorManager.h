@@ -41,6 +41,9 @@ public:
     Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
     void OnEndElement(const Persistence::CXmlElementStack&) override {}
     void Write(Persistence::IWriter&) const override {}
+    // A motor file is small and holds attributes only.
+    std::size_t MaxDocumentBytes() const override { return Persistence::kMaxDataFileBytes; }
+    bool KeepsCharacterData() const override { return false; }
 
     // File path to parameters, in byte order of the paths.
     const std::map<std::string, MotorParameterTable>& Motors() const { return m_Motors; }

@@ -48,6 +48,9 @@ public:
     Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
     void OnEndElement(const Persistence::CXmlElementStack&) override {}
     void Write(Persistence::IWriter&) const override {}
+    // A language file is small and holds attributes only.
+    std::size_t MaxDocumentBytes() const override { return Persistence::kMaxDataFileBytes; }
+    bool KeepsCharacterData() const override { return false; }
 
     // Position (from 1) to language name, as numbered by the last GetLanguageNames.
     const std::map<int, std::string>& LanguageIndex() const { return m_Index; }

@@ -130,7 +130,7 @@ public:
     CHandler(XML_Parser parser, IPersistXML& target, const std::string& systemId)
         : m_Parser(parser), m_SystemId(systemId)
     {
-        m_Handlers.emplace_back(&target, std::string());
+        m_Handlers.push_back({&target, std::string(), target.KeepsCharacterData()});
         XML_SetUserData(parser, this);
         XML_SetElementHandler(parser, &CHandler::StartThunk, &CHandler::EndThunk);
         XML_SetCharacterDataHandler(parser, &CHandler::CharactersThunk);
@@ -171,7 +171,8 @@ private:
     static void XMLCALL CharactersThunk(void* data, const XML_Char* text, int size)
     {
         CHandler& self = *static_cast<CHandler*>(data);
-        if (self.m_Failed || self.m_Elements.empty() || size <= 0)
+        if (self.m_Failed || self.m_Elements.empty() || size <= 0 ||
+            !self.m_Handlers.back().KeepsText)
             return;
         try {
             const std::size_t length = static_cast<std::size_t>(size);
@@ -212,9 +213,9 @@ private:
         element.SetLocation(ClampToInt(XML_GetCurrentLineNumber(m_Parser)),
                             ClampToInt(XML_GetCurrentColumnNumber(m_Parser) + 1), m_SystemId);
 
-        IPersistXML* next = m_Handlers.back().first->OnStartElement(m_Elements);
+        IPersistXML* next = m_Handlers.back().Target->OnStartElement(m_Elements);
         if (next != nullptr)
-            m_Handlers.emplace_back(next, element.GetName());
+            m_Handlers.push_back({next, element.GetName(), next->KeepsCharacterData()});
     }
 
     void End(const char* name)
@@ -224,9 +225,9 @@ private:
         // A handler returned for an element does not see that element's end;
         // the handler below it does. The bottom entry's name is empty and so
         // never matches.
-        if (m_Handlers.size() > 1 && m_Handlers.back().second == name)
+        if (m_Handlers.size() > 1 && m_Handlers.back().Name == name)
             m_Handlers.pop_back();
-        m_Handlers.back().first->OnEndElement(m_Elements);
+        m_Handlers.back().Target->OnEndElement(m_Elements);
         m_Elements.Pop();
     }
 
@@ -243,7 +244,13 @@ private:
     XML_Parser m_Parser;
     const std::string& m_SystemId;
     CXmlElementStack m_Elements;
-    std::vector<std::pair<IPersistXML*, std::string>> m_Handlers;
+    struct CHandlerEntry
+    {
+        IPersistXML* Target;
+        std::string Name; // of the element whose content it receives
+        bool KeepsText;
+    };
+    std::vector<CHandlerEntry> m_Handlers;
     bool m_Failed = false;
     std::string m_Reason;
 };
@@ -314,6 +321,22 @@ void NoteParseFailure(bool quiet, XML_Parser parser, const CHandler& handler,
     NoteFailure(quiet, systemId, what);
 }
 
+std::string DescribeBytes(std::size_t bytes)
+{
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    if (bytes >= kMiB && bytes % kMiB == 0)
+        return std::to_string(bytes / kMiB) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+void NoteTooLarge(bool quiet, const std::string& systemId, std::size_t size, std::size_t limit)
+{
+    NoteFailure(quiet, systemId,
+                "refused: " + std::string(systemId.empty() ? "the text" : "the file") + " holds " +
+                    (size > limit ? DescribeBytes(size) : "more than " + DescribeBytes(limit)) +
+                    ", more than the limit of " + DescribeBytes(limit) + " for this kind of file");
+}
+
 bool ParseFileCore(const std::string& path, IPersistXML& target, bool quiet)
 {
     g_LastDiagnostic.clear();
@@ -321,6 +344,13 @@ bool ParseFileCore(const std::string& path, IPersistXML& target, bool quiet)
     std::size_t size = 0;
     if (!Detail::OpenRegularFile(path, file, size)) {
         NoteFailure(quiet, path, "cannot open as a regular file");
+        return false;
+    }
+    // Judged by the open file itself, before a byte is parsed; reading also
+    // stops at the limit, should the file grow meanwhile.
+    const std::size_t limit = target.MaxDocumentBytes();
+    if (size > limit) {
+        NoteTooLarge(quiet, path, size, limit);
         return false;
     }
     CParserLease parser(size);
@@ -335,6 +365,7 @@ bool ParseFileCore(const std::string& path, IPersistXML& target, bool quiet)
     constexpr std::size_t kMinChunk = 4096;
     constexpr std::size_t kMaxChunk = std::size_t{4} << 20;
     const int chunk = static_cast<int>(std::clamp(size + 1, kMinChunk, kMaxChunk));
+    std::size_t total = 0;
     for (;;) {
         void* buffer = XML_GetBuffer(parser.get(), chunk);
         if (buffer == nullptr) {
@@ -345,6 +376,11 @@ bool ParseFileCore(const std::string& path, IPersistXML& target, bool quiet)
         if (!Detail::ReadFully(file.Get(), static_cast<char*>(buffer),
                                static_cast<std::size_t>(chunk), got)) {
             NoteFailure(quiet, path, "read error");
+            return false;
+        }
+        total += got;
+        if (total > limit) {
+            NoteTooLarge(quiet, path, 0, limit);
             return false;
         }
         const bool last = got < static_cast<std::size_t>(chunk);
@@ -363,6 +399,10 @@ bool ParseTextCore(const char* data, std::size_t size, IPersistXML& target, bool
 {
     g_LastDiagnostic.clear();
     static const std::string kNoSystemId;
+    if (size > target.MaxDocumentBytes()) {
+        NoteTooLarge(quiet, kNoSystemId, size, target.MaxDocumentBytes());
+        return false;
+    }
     CParserLease parser(size);
     if (!parser) {
         NoteFailure(quiet, kNoSystemId, "out of memory");

@@ -27,6 +27,8 @@ public:
     Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
     void OnEndElement(const Persistence::CXmlElementStack& stack) override;
     void Write(Persistence::IWriter& writer) const override;
+    // The records are all attributes; the default size limit applies.
+    bool KeepsCharacterData() const override { return false; }
 
     // Set by the first "Route" element read; a file without one is no project.
     bool RoutesRead = false;

@@ -162,8 +162,7 @@ std::vector<std::vector<CAny>> Values(TProject& project)
 
 // What a value saved to a file reads back as: floats through their text form,
 // texts with what XML makes of them. Line ends are written as character
-// references and survive; a tab is written as it is, and attribute value
-// normalisation turns it into a space.
+// and tabs are written as character references and survive.
 CAny AfterReload(const CAny& saved)
 {
     if (const float* f = AnyCast<float>(&saved)) {
@@ -174,28 +173,13 @@ CAny AfterReload(const CAny& saved)
     }
     if (const std::string* s = AnyCast<std::string>(&saved)) {
         std::string text = *s;
-        std::replace(text.begin(), text.end(), '\t', ' ');
         // Control characters XML cannot hold are saved as "?".
         for (char& c : text)
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r')
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t')
                 c = '?';
         return CAny(text);
     }
     return saved;
-}
-
-// Quotes in values are written as "&quot;", so every quote of a file opens
-// or closes a value.
-std::string WithValueTabsAsSpaces(std::string bytes)
-{
-    bool inValue = false;
-    for (char& c : bytes) {
-        if (c == '"')
-            inValue = !inValue;
-        else if (c == '\t' && inValue)
-            c = ' ';
-    }
-    return bytes;
 }
 
 std::string Describe(const CAny& value)
@@ -255,12 +239,11 @@ TEST_F(ProjectRobustness, RandomProjectsSurviveSaveAndLoad)
             }
         }
 
-        // Saved again, the project must give the bytes of the first file but
-        // for the tabs within values, which came back as spaces.
+        // Saved again, the project must give the bytes of the first file.
         ASSERT_TRUE(SaveProject(second.string(), loaded.Records()));
         const std::string bytes = ReadBytes(first);
         ASSERT_FALSE(bytes.empty());
-        ASSERT_EQ(ReadBytes(second), WithValueTabsAsSpaces(bytes));
+        ASSERT_EQ(ReadBytes(second), bytes);
     }
 }
 
