@@ -45,11 +45,16 @@ public:
     std::size_t MaxDocumentBytes() const override { return Persistence::kMaxDataFileBytes; }
     bool KeepsCharacterData() const override { return false; }
 
+    // Reads one motor file's text as if it were the file at path; Load reads
+    // every file through the same steps.
+    void ParseText(const std::string& path, const std::string& text);
+
     // File path to parameters, in byte order of the paths.
     const std::map<std::string, MotorParameterTable>& Motors() const { return m_Motors; }
 
 private:
     void Parse(const std::string& path);
+    template <typename TParse> void ReadFile(const std::string& path, TParse parse);
 
     std::string m_CurrentFile;
     MotorParameterTable* m_CurrentTable = nullptr;

@@ -52,11 +52,19 @@ public:
     std::size_t MaxDocumentBytes() const override { return Persistence::kMaxDataFileBytes; }
     bool KeepsCharacterData() const override { return false; }
 
+    // Reads one language file's text as if it were the file at path; Load
+    // reads every file through the same steps.
+    void ParseText(const std::string& path, const std::string& text);
+
+    // Language name to its texts.
+    const std::map<std::string, CTextTable>& Languages() const { return m_Languages; }
+
     // Position (from 1) to language name, as numbered by the last GetLanguageNames.
     const std::map<int, std::string>& LanguageIndex() const { return m_Index; }
 
 private:
     CTextTable& ResetTable(const std::string& language);
+    template <typename TParse> void ReadFile(const std::string& path, TParse parse);
 
     std::string m_CurrentFile;
     std::map<std::string, CTextTable> m_Languages;
