@@ -46,7 +46,7 @@ long StatusKilobytes(const char* field)
 }
 
 // Bytes by which loading path raised the peak resident size; -1 on failure.
-long long PeakOfLoad(const std::string& path, std::size_t& phases)
+long long PeakOfLoad(const std::string& path, std::size_t& phases, bool& refused)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
@@ -59,10 +59,9 @@ long long PeakOfLoad(const std::string& path, std::size_t& phases)
         {
             CProject project;
             bool versionChanged = false;
-            if (LoadProject(path, project.Records(), versionChanged)) {
-                result[0] = (StatusKilobytes("VmHWM") - before) * 1024LL;
-                result[1] = static_cast<long long>(project.Phases.size());
-            }
+            const bool loaded = LoadProject(path, project.Records(), versionChanged);
+            result[0] = (StatusKilobytes("VmHWM") - before) * 1024LL;
+            result[1] = loaded ? static_cast<long long>(project.Phases.size()) : -1;
         }
         static_cast<void>(::write(pipeFds[1], result, sizeof result));
         ::_exit(0);
@@ -72,20 +71,23 @@ long long PeakOfLoad(const std::string& path, std::size_t& phases)
     ::waitpid(child, nullptr, 0);
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
-    phases = static_cast<std::size_t>(result[1]);
+    refused = result[1] < 0;
+    phases = refused ? 0 : static_cast<std::size_t>(result[1]);
     return result[0];
 }
 
 void Report(const char* what, const fs::path& path, double limit)
 {
     std::size_t phases = 0;
-    const long long peak = PeakOfLoad(path.string(), phases);
+    bool refused = false;
+    const long long peak = PeakOfLoad(path.string(), phases, refused);
     const double fileBytes = static_cast<double>(fs::file_size(path));
     const double recordBytes = static_cast<double>(phases * sizeof(CRouteParameter));
     const double ratio = static_cast<double>(peak) / fileBytes;
-    std::printf("%-44s file %7.1f MiB, phases %7zu, peak %7.1f MiB, peak/records %6.2f\n", what,
+    std::printf("%-44s file %7.1f MiB, phases %7zu, peak %7.1f MiB, peak/records %6.2f%s\n", what,
                 fileBytes / 1048576.0, phases, static_cast<double>(peak) / 1048576.0,
-                recordBytes > 0 ? static_cast<double>(peak) / recordBytes : 0.0);
+                recordBytes > 0 ? static_cast<double>(peak) / recordBytes : 0.0,
+                refused ? " (refused)" : "");
     std::printf("%-60s %8.3f %8.3f %s\n", (std::string(what) + ": peak / file size").c_str(), ratio,
                 limit, ratio <= limit ? "ok" : "EXCEEDED");
 }
@@ -124,7 +126,7 @@ int main()
     std::printf("%-60s %8s %8s\n", "ratio", "measured", "limit");
     Report("100,000-phase project", large, 2.0);
     Report("64 MiB of element text", text, 0.25);
-    Report("64 MiB attribute value", attribute, 3.0);
+    Report("64 MiB attribute value", attribute, 0.5);
     fs::remove_all(directory);
     return 0;
 }

@@ -107,7 +107,8 @@ bool ReadNonFinite(const char* p, float& out)
         return true;
     }
     if (StartsWithWord(p, "nan")) {
-        out = std::numeric_limits<float>::quiet_NaN();
+        // The sign too comes back, so that "-nan" is written again as it was.
+        out = std::copysign(std::numeric_limits<float>::quiet_NaN(), negative ? -1.0f : 1.0f);
         return true;
     }
     return false;

@@ -30,6 +30,11 @@ thread_local std::string g_LastDiagnostic;
 // hostile document from growing the element stack without bound.
 constexpr std::size_t kMaxDepth = 10000;
 
+// One piece of markup (a tag with its attribute values, a comment) is held
+// whole until it ends, and expat 2.5 scans it again for every chunk that
+// arrives meanwhile: a quadratic cost. No file of this system comes near.
+constexpr std::size_t kMaxMarkupBytes = std::size_t{16} << 20;
+
 constexpr std::size_t kPackageHeaderSize = 36;
 constexpr std::uint32_t kPackageMagic = 0x6F4A624F;
 constexpr std::uint32_t kPackageMagic2 = 0x2F0A220F;
@@ -392,6 +397,15 @@ bool ParseFileCore(const std::string& path, IPersistXML& target, bool quiet)
         }
         if (last)
             return true;
+        // What expat holds back is one unfinished piece of markup.
+        const XML_Index done = XML_GetCurrentByteIndex(parser.get());
+        if (done >= 0 && total - static_cast<std::size_t>(done) > kMaxMarkupBytes) {
+            NoteFailure(quiet, path,
+                        "refused: markup of more than " + DescribeBytes(kMaxMarkupBytes) +
+                            " in one piece (from line " +
+                            std::to_string(XML_GetCurrentLineNumber(parser.get())) + ")");
+            return false;
+        }
     }
 }
 

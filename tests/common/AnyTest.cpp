@@ -105,6 +105,7 @@ TEST(AnyFromTextFloat, NanReadsBackWithEitherSign)
         CAny value(1.0f);
         EXPECT_TRUE(AnyFromText(value, text, nullptr)) << text;
         EXPECT_TRUE(std::isnan(*AnyCast<float>(&value))) << text;
+        EXPECT_EQ(std::signbit(*AnyCast<float>(&value)), text[0] == '-') << text;
     }
 }
 

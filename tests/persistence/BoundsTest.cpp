@@ -99,6 +99,23 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"DocumentOfAGigabyte", 0, off_t{1} << 30, true}),
     [](const testing::TestParamInfo<SizeCase>& info) { return info.param.Name; });
 
+TEST(MarkupSizeTest, OneHugePieceOfMarkupIsRefusedEarly)
+{
+    // Within the size limit of a document, but one attribute value or one
+    // comment larger than any file of this system holds.
+    CTempDir dir;
+    const std::string bulk(std::size_t{20} << 20, 'x');
+    const std::string documents[] = {"<a v='" + bulk + "'/>", "<a><!--" + bulk + "--></a>"};
+    for (const std::string& xml : documents) {
+        const std::string path = dir.File("markup.xml");
+        WriteBytes(path, xml);
+        CRecorder recorder;
+        EXPECT_FALSE(CMetaInfoParser::Instance()->ParseFile(path, recorder, false));
+        EXPECT_NE(LastParseDiagnostic().find("markup of more than 16 MiB"), std::string::npos)
+            << LastParseDiagnostic();
+    }
+}
+
 TEST(CharacterDataTest, KeptOnlyForObjectsThatReadIt)
 {
     const std::string xml = "<a>one<b>two<![CDATA[<three>]]></b>four</a>";
