@@ -3,6 +3,7 @@
 // record reads. Each load runs in a child process whose peak is reset first.
 
 #include "project/ProjectFile.h"
+#include "project/ProjectOperations.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,22 +18,6 @@ namespace fs = std::filesystem;
 using namespace Veltrano::Torvana;
 
 namespace {
-
-struct CProject
-{
-    CGearboxParameter Gearbox;
-    CPulleyParameter Pulley;
-    CCalculationParameter Calculation;
-    CConveyorParameter Conveyor;
-    CBallScrewParameter BallScrew;
-    CSteeringRackParameter SteeringRack;
-    std::vector<CRouteParameter> Phases;
-
-    CProjectRecords Records()
-    {
-        return {Gearbox, Pulley, Calculation, Conveyor, BallScrew, SteeringRack, Phases};
-    }
-};
 
 long StatusKilobytes(const char* field)
 {
@@ -57,9 +42,9 @@ long long PeakOfLoad(const std::string& path, std::size_t& phases, bool& refused
         const long before = StatusKilobytes("VmRSS");
         long long result[2] = {-1, 0};
         {
-            CProject project;
+            CProjectModel project;
             bool versionChanged = false;
-            const bool loaded = LoadProject(path, project.Records(), versionChanged);
+            const bool loaded = LoadProject(path, project.FileRecords(), versionChanged);
             result[0] = (StatusKilobytes("VmHWM") - before) * 1024LL;
             result[1] = loaded ? static_cast<long long>(project.Phases.size()) : -1;
         }
@@ -76,20 +61,23 @@ long long PeakOfLoad(const std::string& path, std::size_t& phases, bool& refused
     return result[0];
 }
 
-void Report(const char* what, const fs::path& path, double limit)
+// Checks peak / file size, or with perRecord peak / what the phases need.
+void Report(const char* what, const fs::path& path, double limit, bool perRecord = false)
 {
     std::size_t phases = 0;
     bool refused = false;
     const long long peak = PeakOfLoad(path.string(), phases, refused);
     const double fileBytes = static_cast<double>(fs::file_size(path));
     const double recordBytes = static_cast<double>(phases * sizeof(CRouteParameter));
-    const double ratio = static_cast<double>(peak) / fileBytes;
+    const double ratio = static_cast<double>(peak) / (perRecord ? recordBytes : fileBytes);
     std::printf("%-44s file %7.1f MiB, phases %7zu, peak %7.1f MiB, peak/records %6.2f%s\n", what,
                 fileBytes / 1048576.0, phases, static_cast<double>(peak) / 1048576.0,
                 recordBytes > 0 ? static_cast<double>(peak) / recordBytes : 0.0,
                 refused ? " (refused)" : "");
-    std::printf("%-60s %8.3f %8.3f %s\n", (std::string(what) + ": peak / file size").c_str(), ratio,
-                limit, ratio <= limit ? "ok" : "EXCEEDED");
+    std::printf(
+        "%-60s %8.3f %8.3f %s\n",
+        (std::string(what) + (perRecord ? ": peak / records" : ": peak / file size")).c_str(),
+        ratio, limit, ratio <= limit ? "ok" : "EXCEEDED");
 }
 
 } // namespace
@@ -101,7 +89,7 @@ int main()
         return 1;
     const fs::path directory = pattern;
 
-    CProject project;
+    CProjectModel project;
     for (int i = 0; i < 100000; ++i) {
         CRouteParameter phase;
         phase.Distance = 100.0f + static_cast<float>(i % 97);
@@ -112,7 +100,7 @@ int main()
         project.Phases.push_back(phase);
     }
     const fs::path large = directory / "large.xml";
-    if (!SaveProject(large.string(), project.Records()))
+    if (!SaveProject(large.string(), project.FileRecords()))
         return 1;
 
     // 64 MiB of text that no record reads, as element content and as the
@@ -123,8 +111,19 @@ int main()
     const fs::path attribute = directory / "attribute.xml";
     std::ofstream(attribute) << "<Parameter><Notes Text=\"" << bulk << "\"/><Route/></Parameter>";
 
+    // Empty phases, the most records a byte of file can make.
+    const fs::path routes = directory / "routes.xml";
+    {
+        std::ofstream out(routes);
+        out << "<Parameter>";
+        for (int i = 0; i < (2 << 20); ++i)
+            out << "<Route/>";
+        out << "</Parameter>";
+    }
+
     std::printf("%-60s %8s %8s\n", "ratio", "measured", "limit");
     Report("100,000-phase project", large, 2.0);
+    Report("2 Mi empty phases", routes, 3.0, true);
     Report("64 MiB of element text", text, 0.25);
     Report("64 MiB attribute value", attribute, 0.5);
     fs::remove_all(directory);
