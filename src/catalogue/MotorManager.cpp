@@ -22,6 +22,7 @@ bool CMotorManager::Load(const std::string& directory)
 
 void CMotorManager::Clear()
 {
+    m_Problems.clear();
     m_CurrentTable = nullptr;
     m_Motors.clear();
 }
@@ -31,7 +32,8 @@ template <typename TParse> void CMotorManager::ReadFile(const std::string& path,
     m_CurrentTable = nullptr;
     m_CurrentFile = path;
     // A broken file keeps the parameters read before the fault.
-    parse(*Persistence::CMetaInfoParser::Instance());
+    if (!parse(*Persistence::CMetaInfoParser::Instance()))
+        m_Problems.push_back(Persistence::LastParseDiagnostic());
     m_CurrentTable = nullptr;
 }
 

@@ -45,6 +45,11 @@ public:
     std::size_t MaxDocumentBytes() const override { return Persistence::kMaxDataFileBytes; }
     bool KeepsCharacterData() const override { return false; }
 
+    // Why files of the last Load could not be read whole, one line each
+    // ("File:'path': reason"), for the caller to show; a file refused for its
+    // size is named there with the limit.
+    const std::vector<std::string>& LoadProblems() const { return m_Problems; }
+
     // Reads one motor file's text as if it were the file at path; Load reads
     // every file through the same steps.
     void ParseText(const std::string& path, const std::string& text);
@@ -57,6 +62,7 @@ private:
     template <typename TParse> void ReadFile(const std::string& path, TParse parse);
 
     std::string m_CurrentFile;
+    std::vector<std::string> m_Problems;
     MotorParameterTable* m_CurrentTable = nullptr;
     std::map<std::string, MotorParameterTable> m_Motors;
 };

@@ -20,7 +20,8 @@ template <typename TParse> void CStringManager::ReadFile(const std::string& path
     m_CurrentFile = path;
     // A broken file keeps what it delivered before the fault; the other
     // files are read all the same.
-    parse(*Persistence::CMetaInfoParser::Instance());
+    if (!parse(*Persistence::CMetaInfoParser::Instance()))
+        m_Problems.push_back(Persistence::LastParseDiagnostic());
 }
 
 bool CStringManager::Load(const std::string& directory)
@@ -41,6 +42,7 @@ void CStringManager::ParseText(const std::string& path, const std::string& text)
 
 void CStringManager::Clear()
 {
+    m_Problems.clear();
     m_CurrentTable = nullptr;
     m_Languages.clear();
 }

@@ -52,6 +52,11 @@ public:
     std::size_t MaxDocumentBytes() const override { return Persistence::kMaxDataFileBytes; }
     bool KeepsCharacterData() const override { return false; }
 
+    // Why files of the last Load could not be read whole, one line each
+    // ("File:'path': reason"), for the caller to show; a file refused for its
+    // size is named there with the limit.
+    const std::vector<std::string>& LoadProblems() const { return m_Problems; }
+
     // Reads one language file's text as if it were the file at path; Load
     // reads every file through the same steps.
     void ParseText(const std::string& path, const std::string& text);
@@ -67,6 +72,7 @@ private:
     template <typename TParse> void ReadFile(const std::string& path, TParse parse);
 
     std::string m_CurrentFile;
+    std::vector<std::string> m_Problems;
     std::map<std::string, CTextTable> m_Languages;
     CTextTable* m_CurrentTable = nullptr;
     std::map<int, std::string> m_Index;

@@ -356,13 +356,16 @@ TEST_F(ProjectRobustness, AGigabyteFileOfEachKindIsRefusedForItsSize)
     CMotorManager motors;
     ASSERT_TRUE(motors.Load(m_Dir.string()));
     EXPECT_TRUE(motors.Motors().empty());
-    EXPECT_EQ(LastParseDiagnostic().rfind(named, 0), 0u) << LastParseDiagnostic();
-    EXPECT_NE(LastParseDiagnostic().find("limit of 16 MiB"), std::string::npos);
+    ASSERT_EQ(motors.LoadProblems().size(), 1u);
+    EXPECT_EQ(motors.LoadProblems()[0].rfind(named, 0), 0u) << motors.LoadProblems()[0];
+    EXPECT_NE(motors.LoadProblems()[0].find("limit of 16 MiB"), std::string::npos);
 
     CStringManager strings;
     ASSERT_TRUE(strings.Load(m_Dir.string()));
     EXPECT_TRUE(strings.Languages().empty());
-    EXPECT_NE(LastParseDiagnostic().find("limit of 16 MiB"), std::string::npos);
+    ASSERT_EQ(strings.LoadProblems().size(), 1u);
+    EXPECT_EQ(strings.LoadProblems()[0].rfind(named, 0), 0u) << strings.LoadProblems()[0];
+    EXPECT_NE(strings.LoadProblems()[0].find("limit of 16 MiB"), std::string::npos);
 }
 
 TEST_F(ProjectRobustness, NonFiniteNumbersAndTabsSurviveSaveAndLoad)
