@@ -334,12 +334,15 @@ std::string DescribeBytes(std::size_t bytes)
     return std::to_string(bytes) + " bytes";
 }
 
+// size 0: the file grew past the limit while it was read.
 void NoteTooLarge(bool quiet, const std::string& systemId, std::size_t size, std::size_t limit)
 {
+    const std::string what = systemId.empty() ? "the text" : "the file";
+    const std::string bound = "the limit of " + DescribeBytes(limit) + " for this kind of file";
     NoteFailure(quiet, systemId,
-                "refused: " + std::string(systemId.empty() ? "the text" : "the file") + " holds " +
-                    (size > limit ? DescribeBytes(size) : "more than " + DescribeBytes(limit)) +
-                    ", more than the limit of " + DescribeBytes(limit) + " for this kind of file");
+                size == 0
+                    ? "refused: " + what + " grew above " + bound + " while it was read"
+                    : "refused: " + what + " holds " + DescribeBytes(size) + ", above " + bound);
 }
 
 bool ParseFileCore(const std::string& path, IPersistXML& target, bool quiet)
