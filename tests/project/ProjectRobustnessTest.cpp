@@ -345,27 +345,28 @@ TEST_F(ProjectRobustness, AGigabyteFileOfEachKindIsRefusedForItsSize)
         ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);
         ::close(fd);
     }
-    const std::string named = "File:'" + path.string() + "': ";
+    // The reason names the file and the limit of its kind.
+    const auto expectRefused = [&path](const std::string& reason, const char* limit) {
+        EXPECT_EQ(reason.rfind("File:'" + path.string() + "': ", 0), 0u) << reason;
+        EXPECT_NE(reason.find(std::string("limit of ") + limit), std::string::npos) << reason;
+    };
 
     TProject project;
     bool versionChanged = false;
     EXPECT_FALSE(LoadProject(path.string(), project.Records(), versionChanged));
-    EXPECT_EQ(LastParseDiagnostic().rfind(named, 0), 0u) << LastParseDiagnostic();
-    EXPECT_NE(LastParseDiagnostic().find("limit of 256 MiB"), std::string::npos);
+    expectRefused(LastParseDiagnostic(), "256 MiB");
 
     CMotorManager motors;
     ASSERT_TRUE(motors.Load(m_Dir.string()));
     EXPECT_TRUE(motors.Motors().empty());
     ASSERT_EQ(motors.LoadProblems().size(), 1u);
-    EXPECT_EQ(motors.LoadProblems()[0].rfind(named, 0), 0u) << motors.LoadProblems()[0];
-    EXPECT_NE(motors.LoadProblems()[0].find("limit of 16 MiB"), std::string::npos);
+    expectRefused(motors.LoadProblems()[0], "16 MiB");
 
     CStringManager strings;
     ASSERT_TRUE(strings.Load(m_Dir.string()));
     EXPECT_TRUE(strings.Languages().empty());
     ASSERT_EQ(strings.LoadProblems().size(), 1u);
-    EXPECT_EQ(strings.LoadProblems()[0].rfind(named, 0), 0u) << strings.LoadProblems()[0];
-    EXPECT_NE(strings.LoadProblems()[0].find("limit of 16 MiB"), std::string::npos);
+    expectRefused(strings.LoadProblems()[0], "16 MiB");
 }
 
 TEST_F(ProjectRobustness, NonFiniteNumbersAndTabsSurviveSaveAndLoad)
