@@ -8,6 +8,7 @@
 #include "engine/MessageIds.h"
 #include "engine/ReportBuilder.h"
 #include "localisation/StringManager.h"
+#include "persistence/MetaInfoParser.h"
 #include "project/MotorRanking.h"
 #include "project/ProjectOperations.h"
 
@@ -291,6 +292,10 @@ int ProjectUnreadable()
     const std::string text = IStringManager::Instance()->GetText(
         IStringManager::Instance()->CurrentLanguage(), kTextProjectUnreadable, false);
     PrintUtf8(stderr, text + "\n");
+    // Why, when the reader knows: a syntax error's place, a size limit.
+    const std::string& reason = Veltrano::Persistence::LastParseDiagnostic();
+    if (!reason.empty())
+        PrintUtf8(stderr, "torvana-cli: " + reason + "\n");
     return kExitProjectUnreadable;
 }
 
