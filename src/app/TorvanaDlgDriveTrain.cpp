@@ -427,6 +427,11 @@ void CTorvanaDlg::SyncDriveTrainWidgets()
     const CCalculationParameter& c = m_model.Calculation;
     const bool gear = c.Gearbox == 1;
     const bool pulley = c.Pulley == 1;
+    // The field exchange leaves the switches alone while results are current;
+    // they must show the records, or the next read would switch a stage off.
+    SetChecked(IDC_GEAR_CHECK, gear);
+    SetChecked(IDC_PULLEY_CHECK, pulley);
+    SetChecked(IDC_BRAKE, c.CheckBrake != 0);
     EnableGroup(GearboxGroup, gear);
     EnableGroup(PulleyGroup, pulley);
     if (pulley)

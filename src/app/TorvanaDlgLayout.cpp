@@ -56,6 +56,8 @@ QWidget* CTorvanaDlg::BuildTopRow()
     buttons->addLayout(steps);
     buttons->addWidget(MakeControl<QPushButton>(IDC_TRAPEZ, "&Trapez", row));
     buttons->addWidget(MakeControl<QPushButton>(IDC_MULTI_MOVE_CYCLE, "&Multi move cycle", row));
+    // Which motor fits, for the motion just entered.
+    buttons->addWidget(MakeControl<QPushButton>(IDC_SUGGEST_MOTOR, "Suggest...", row));
 
     // The motion fields of the current phase: kept for the field exchange and
     // the move completion, never shown.
@@ -175,9 +177,6 @@ QWidget* CTorvanaDlg::BuildMotorGroup()
         filters->addWidget(MakeControl<QCheckBox>(id, caption, group));
     head->addLayout(filters);
     head->addStretch(1);
-    // Which motor fits: beside the filters it works with.
-    auto* suggest = MakeControl<QPushButton>(IDC_SUGGEST_MOTOR, "Suggest...", group);
-    head->addWidget(suggest, 0, Qt::AlignBottom);
     layout->addLayout(head);
     auto* choice = new QHBoxLayout;
     auto* typeLabel = MakeControl<QLabel>(IDC_MOTOR_LIST_LABEL, "Type", group);

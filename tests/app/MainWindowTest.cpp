@@ -12,6 +12,7 @@
 #include "controls/Messages.h"
 #include "controls/MyChartCtrl.h"
 #include "controls/StaticTransparentBitmap.h"
+#include "dialogs/DlgMotorRanking.h"
 #include "dialogs/MechanismPage.h"
 #include "localisation/StringManager.h"
 #include "project/ProjectOperations.h"
@@ -32,8 +33,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -752,6 +757,14 @@ private Q_SLOTS:
         m_window->MenuAction(ID_LANGUAGE_FIRST)
             ->trigger(); // the command line speaks English by default
         LoadProject(QFile::encodeName(file).constData());
+        // Stepping forth and back reads every field into the records: what the
+        // file opened to must survive that.
+        if (m_window->Model().Phases.size() > 1) {
+            QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+            QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(int(m_window->Model().PhaseIndex), 0);
 
         QProcess cli;
         cli.start(QStringLiteral(TORVANA_CLI_PATH),
@@ -770,6 +783,53 @@ private Q_SLOTS:
         QCOMPARE(Find<QPlainTextEdit>(IDC_REPORT)->toPlainText(), report);
         QCOMPARE(int(m_window->Model().Phases.size()),
                  int(json.value(QStringLiteral("phases")).toArray().size()));
+    }
+
+    // Which motor fits: the ranking dialog sorts, filters and hands its
+    // choice to the window as a pick from the motor list would.
+    void whichMotorFits()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        const std::string before = Calc().MotorName;
+        std::string chosen;
+        bool checked = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<CDlgMotorRanking*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QTRY_VERIFY(!dialog->IsRanking());
+            QSortFilterProxyModel* proxy = dialog->Proxy();
+            QVERIFY(proxy->rowCount() > 3);
+            // Best first: the first row fits.
+            QCOMPARE(proxy->index(0, CMotorRankModel::ColumnStatus).data(Qt::UserRole).toInt(), 0);
+            // By name, then only the motors whose name holds the search text.
+            dialog->Table()->sortByColumn(CMotorRankModel::ColumnMotor, Qt::AscendingOrder);
+            QStringList names;
+            for (int row = 0; row < proxy->rowCount(); ++row)
+                names << proxy->index(row, CMotorRankModel::ColumnMotor).data().toString();
+            QStringList sorted = names;
+            sorted.sort();
+            QCOMPARE(names, sorted);
+            auto* search = qobject_cast<QLineEdit*>(FindControl(dialog, IDC_RANKING_SEARCH));
+            QTest::keyClicks(search, QStringLiteral("kelvaro"));
+            QVERIFY(proxy->rowCount() > 0);
+            for (int row = 0; row < proxy->rowCount(); ++row)
+                QVERIFY(proxy->index(row, CMotorRankModel::ColumnMotor)
+                            .data()
+                            .toString()
+                            .startsWith(QStringLiteral("Kelvaro")));
+            dialog->Table()->setCurrentIndex(proxy->index(0, CMotorRankModel::ColumnMotor));
+            chosen = dialog->CurrentMotor();
+            auto* use = qobject_cast<QPushButton*>(FindControl(dialog, IDC_RANKING_USE));
+            QVERIFY(use->isEnabled());
+            QTest::mouseClick(use, Qt::LeftButton);
+            checked = true;
+        });
+        Click(IDC_SUGGEST_MOTOR);
+        QVERIFY(checked);
+        QVERIFY(chosen != before);
+        QCOMPARE(Calc().MotorName, chosen);
+        QCOMPARE(Find<QComboBox>(IDC_MOTOR_LIST)->currentText().toStdString(), chosen);
+        QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
     }
 
     void fitsSmallScreen()
