@@ -75,4 +75,9 @@ inline constexpr unsigned IDS_CYCLE_COLUMN_ACCELERATION = 25015;
 inline constexpr unsigned IDS_CYCLE_COLUMN_POSITION = 25016;
 inline constexpr unsigned IDS_CYCLE_COLUMN_FORCE = 25017; // hidden column
 
+// Commands of the cycle grid's context menu (their command ids are
+// ID_GRID_INSERT_ROW and ID_GRID_DELETE_ROW).
+inline constexpr unsigned IDS_GRID_INSERT_ROW = 32796;
+inline constexpr unsigned IDS_GRID_DELETE_ROW = 32797;
+
 } // namespace Veltrano::Torvana
