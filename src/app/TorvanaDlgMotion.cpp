@@ -79,12 +79,9 @@ void CTorvanaDlg::OnMultiMoveCycle()
     OnGearClicked();
 
     const SCycleDialogContext context{
-        m_model.Calculation,
-        m_model.Phases,
-        m_model.PhaseIndex,
-        m_forcedChange,
-        [this] { BuildReport(); },
-        [this](int id) { return GetFieldText(id); },
+        m_model.Calculation,       m_model.Phases,
+        m_model.PhaseIndex,        m_forcedChange,
+        [this] { BuildReport(); }, [this](int id) { return GetFieldText(id); },
     };
     CDlgEffTorqueOverCycle dialog(context, this);
     const bool accepted = dialog.exec() == QDialog::Accepted;

@@ -165,9 +165,9 @@ protected:
         const QVariant selectedText = index.data(ColourRole + 1);
         option->palette.setColor(QPalette::HighlightedText,
                                  selectedText.isValid() ? selectedText.value<QColor>()
-                                 : text.isValid()       ? text.value<QColor>()
-                                                        : option->palette.color(
-                                                              QPalette::HighlightedText));
+                                 : text.isValid()
+                                     ? text.value<QColor>()
+                                     : option->palette.color(QPalette::HighlightedText));
         const QVariant background = index.data(ColourRole + 2);
         if (background.isValid())
             option->backgroundBrush = background.value<QColor>();
@@ -293,8 +293,8 @@ void CListCtrlEditType::SelectRow(int row)
     if (row < 0 || row >= GetItemCount())
         return;
     const QModelIndex index = m_model->index(row, m_currentColumn);
-    selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
 }
 
 void CListCtrlEditType::EnsureVisible(int row)
@@ -351,8 +351,8 @@ bool CListCtrlEditType::EditCell(int row, int column, const QKeyEvent* firstKey)
         return false;
     const QModelIndex index = m_model->index(row, column);
     scrollTo(index);
-    auto* editor = new CListEditCtrl(GetColumnEditType(column), row, column,
-                                     GetItemText(row, column), this);
+    auto* editor =
+        new CListEditCtrl(GetColumnEditType(column), row, column, GetItemText(row, column), this);
     m_editor = editor;
     editor->setGeometry(visualRect(index));
     editor->show();

@@ -16,11 +16,11 @@ bool IsRefusedCharacter(QChar c)
         return true;
     // Umlauts and sharp s, then the symbols, as Unicode code points.
     static const char16_t refused[] = {
-        0x00E4, 0x00F6, 0x00FC, 0x00DF, 0x00C4, 0x00D6, 0x00DC,           // äöüßÄÖÜ
-        ':',    ';',    '_',    '=',    '?',    ')',    '(',    '/',    '&', '%', '$',
-        0x00A7, '"',    '!',    '`',    0x00B4, '\'',   '+',    '*',    '~', '#', '\\',
-        '}',    ']',    '[',    '{',    0x00B3, 0x00B2, '@',    '|',    '<', '>', '^',
-        0x00B0, 0x20AC, 0x00B5, ' ',                                      // ° € µ space
+        0x00E4, 0x00F6, 0x00FC, 0x00DF, 0x00C4, 0x00D6, 0x00DC, // äöüßÄÖÜ
+        ':',    ';',    '_',    '=',    '?',    ')',    '(',    '/',    '&', '%',
+        '$',    0x00A7, '"',    '!',    '`',    0x00B4, '\'',   '+',    '*', '~',
+        '#',    '\\',   '}',    ']',    '[',    '{',    0x00B3, 0x00B2, '@', '|',
+        '<',    '>',    '^',    0x00B0, 0x20AC, 0x00B5, ' ', // ° € µ space
     };
     for (char16_t r : refused)
         if (u == r)
@@ -32,8 +32,8 @@ bool IsRefusedCharacter(QChar c)
 
 CListEditCtrl::CListEditCtrl(int editType, int row, int column, const QString& text,
                              CListCtrlEditType* grid)
-    : QLineEdit(grid->viewport()), m_grid(grid), m_editType(editType), m_row(row),
-      m_column(column), m_initialText(text)
+    : QLineEdit(grid->viewport()), m_grid(grid), m_editType(editType), m_row(row), m_column(column),
+      m_initialText(text)
 {
     setFont(grid->font());
     setFrame(true);

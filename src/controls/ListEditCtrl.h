@@ -21,8 +21,7 @@ class CListEditCtrl : public QLineEdit
     Q_OBJECT
 
 public:
-    CListEditCtrl(int editType, int row, int column, const QString& text,
-                  CListCtrlEditType* grid);
+    CListEditCtrl(int editType, int row, int column, const QString& text, CListCtrlEditType* grid);
 
     int GetEditType() const { return m_editType; }
     int GetRow() const { return m_row; }

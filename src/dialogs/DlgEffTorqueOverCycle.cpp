@@ -60,8 +60,7 @@ QString Number(float value)
 
 } // namespace
 
-CDlgEffTorqueOverCycle::CDlgEffTorqueOverCycle(const SCycleDialogContext& context,
-                                               QWidget* parent)
+CDlgEffTorqueOverCycle::CDlgEffTorqueOverCycle(const SCycleDialogContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_phases(context.Phases), m_backup(context.Phases)
 {
     SetControlId(this, DialogId);
@@ -156,8 +155,7 @@ void CDlgEffTorqueOverCycle::SetUpGrid()
         m_grid->SetColumnEditType(column, Columns[std::size_t(column)].EditType);
     }
     m_grid->SetCurrentColumn(CycleColumnMaxSpeed);
-    connect(m_grid, &CListCtrlEditType::RowSelected, this,
-            &CDlgEffTorqueOverCycle::OnRowSelected);
+    connect(m_grid, &CListCtrlEditType::RowSelected, this, &CDlgEffTorqueOverCycle::OnRowSelected);
 }
 
 void CDlgEffTorqueOverCycle::SetUpChart()
@@ -242,8 +240,7 @@ void CDlgEffTorqueOverCycle::RefreshGrid()
 
     m_context.Phases = m_phases;
     m_context.BuildReport();
-    m_effectiveTorque->setText(
-        QString::fromLatin1(m_context.FieldText(IDC_EFFECTIVE_TORQUE)));
+    m_effectiveTorque->setText(QString::fromLatin1(m_context.FieldText(IDC_EFFECTIVE_TORQUE)));
     m_report->setPlainText(QString::fromLatin1(m_context.FieldText(IDC_REPORT)));
     UpdateProfileChart();
 }
@@ -275,8 +272,8 @@ void CDlgEffTorqueOverCycle::ApplySplitAtStandstill(std::size_t row)
         ApplyFrom(row, column);
 }
 
-void CDlgEffTorqueOverCycle::SplitAndRefresh(std::size_t row, float startSpeed,
-                                             std::size_t edited, int column)
+void CDlgEffTorqueOverCycle::SplitAndRefresh(std::size_t row, float startSpeed, std::size_t edited,
+                                             int column)
 {
     if (!SplitTimed(m_phases, row, startSpeed))
         return;

@@ -45,12 +45,12 @@ constexpr std::array<int, 4> TimeGroup{IDC_TRAPEZ_ACCEL_TIME, IDC_TRAPEZ_ACCEL_T
                                        IDC_TRAPEZ_MOTION_TIME, IDC_TRAPEZ_MOTION_TIME_LABEL};
 
 constexpr std::array<int, 20> TooltipIds{
-    IDC_TRAPEZ_ACCEL_TIME,    IDC_TRAPEZ_ACCEL_TIME_LABEL,   IDC_TRAPEZ_ACCEL_TIME_UNIT,
-    IDC_TRAPEZ_MOTION_TIME,   IDC_TRAPEZ_MOTION_TIME_LABEL,  IDC_TRAPEZ_MOTION_TIME_UNIT,
-    IDC_TRAPEZ_REST_TIME,     IDC_TRAPEZ_REST_TIME_LABEL,    IDC_TRAPEZ_REST_TIME_UNIT,
-    IDC_TRAPEZ_DISTANCE,      IDC_TRAPEZ_DISTANCE_LABEL,     IDC_TRAPEZ_DISTANCE_UNIT,
-    IDC_TRAPEZ_ACCELERATION,  IDC_TRAPEZ_ACCELERATION_LABEL, IDC_TRAPEZ_ACCELERATION_UNIT,
-    IDC_TRAPEZ_MAX_SPEED,     IDC_TRAPEZ_MAX_SPEED_LABEL,    IDC_TRAPEZ_MAX_SPEED_UNIT,
+    IDC_TRAPEZ_ACCEL_TIME,     IDC_TRAPEZ_ACCEL_TIME_LABEL,   IDC_TRAPEZ_ACCEL_TIME_UNIT,
+    IDC_TRAPEZ_MOTION_TIME,    IDC_TRAPEZ_MOTION_TIME_LABEL,  IDC_TRAPEZ_MOTION_TIME_UNIT,
+    IDC_TRAPEZ_REST_TIME,      IDC_TRAPEZ_REST_TIME_LABEL,    IDC_TRAPEZ_REST_TIME_UNIT,
+    IDC_TRAPEZ_DISTANCE,       IDC_TRAPEZ_DISTANCE_LABEL,     IDC_TRAPEZ_DISTANCE_UNIT,
+    IDC_TRAPEZ_ACCELERATION,   IDC_TRAPEZ_ACCELERATION_LABEL, IDC_TRAPEZ_ACCELERATION_UNIT,
+    IDC_TRAPEZ_MAX_SPEED,      IDC_TRAPEZ_MAX_SPEED_LABEL,    IDC_TRAPEZ_MAX_SPEED_UNIT,
     IDC_TRAPEZ_ENTER_DISTANCE, IDC_TRAPEZ_ENTER_TIME};
 
 bool IsEnterKey(const QKeyEvent* key)
@@ -263,7 +263,8 @@ bool CDlgTrapez::HandleEnter()
     QWidget* focus = QApplication::focusWidget();
     if (focus == m_ok)
         return false; // OK is pressed by the normal key handling
-    if (auto* field = qobject_cast<CEditNegativeNumbers*>(focus); field && Field(field->GetControlId()) == field) {
+    if (auto* field = qobject_cast<CEditNegativeNumbers*>(focus);
+        field && Field(field->GetControlId()) == field) {
         m_solver.Set(field->GetControlId(), float(field->ParseNumber()));
         m_solver.Complete();
         ApplyEffects();
@@ -279,10 +280,18 @@ bool CDlgTrapez::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (IsEnterKey(key))
+        if (IsEnterKey(key)) {
             HandleEnter();
-        else
+        } else {
             m_enterFlag = false;
+            // The field keeps Escape from the dialog; here it takes the typing back.
+            if (key->key() == Qt::Key_Escape)
+                if (auto* field = qobject_cast<CEditNegativeNumbers*>(watched);
+                    field && Field(field->GetControlId()) == field) {
+                    field->RevertNumber();
+                    return true;
+                }
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -298,12 +307,6 @@ void CDlgTrapez::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_Escape) {
-        if (auto* field = qobject_cast<CEditNegativeNumbers*>(focus);
-            field && Field(field->GetControlId()) == field) {
-            field->RevertNumber();
-            event->accept();
-            return;
-        }
         reject();
         return;
     }
