@@ -235,8 +235,13 @@ void CListCtrlEditType::InsertColumn(const QString& header, int width)
 
 void CListCtrlEditType::SetColumnHeader(int column, const QString& header)
 {
-    if (column >= 0 && column < m_model->columnCount())
-        m_model->SetHeader(column, header);
+    if (column < 0 || column >= m_model->columnCount())
+        return;
+    m_model->SetHeader(column, header);
+    // A header longer in one language than in another still shows whole.
+    const int needed = horizontalHeader()->fontMetrics().horizontalAdvance(header) + 12;
+    if (!isColumnHidden(column) && columnWidth(column) < needed)
+        setColumnWidth(column, needed);
 }
 
 int CListCtrlEditType::GetColumnCount() const

@@ -252,7 +252,7 @@ void CDlgTrapez::OnFocusLost(int controlId)
     ApplyEffects();
 }
 
-bool CDlgTrapez::HandleEnter()
+bool CDlgTrapez::HandleEnter(QObject* target)
 {
     const TrapezValues& v = m_solver.Values();
     if (v.MaxSpeed == 0 || v.Acceleration == 0 || v.MotionTime == 0 || v.Distance == 0 ||
@@ -260,7 +260,9 @@ bool CDlgTrapez::HandleEnter()
         m_ok->setEnabled(false);
     m_enterFlag = true;
     ReadFields();
-    QWidget* focus = QApplication::focusWidget();
+    // The key goes to the focused control, which need not be the
+    // application's focus widget while the dialog is not yet active.
+    QObject* focus = target;
     if (focus == m_ok)
         return false; // OK is pressed by the normal key handling
     if (auto* field = qobject_cast<CEditNegativeNumbers*>(focus);
@@ -281,7 +283,7 @@ bool CDlgTrapez::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (IsEnterKey(key)) {
-            HandleEnter();
+            HandleEnter(watched);
         } else {
             m_enterFlag = false;
             // The field keeps Escape from the dialog; here it takes the typing back.
@@ -298,7 +300,7 @@ bool CDlgTrapez::eventFilter(QObject* watched, QEvent* event)
 
 void CDlgTrapez::keyPressEvent(QKeyEvent* event)
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     if (IsEnterKey(event)) {
         // Enter presses OK only where OK has the focus; in a field it completes.
         if (focus == m_ok && m_ok->isEnabled())

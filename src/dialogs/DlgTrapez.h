@@ -61,7 +61,7 @@ private:
     void SelectMethod(unsigned method);
     void EnableGroups();
     void OnFocusLost(int controlId);
-    bool HandleEnter();
+    bool HandleEnter(QObject* target);
 
     CCalculationParameter m_calculation;
     std::vector<CRouteParameter> m_phases;
