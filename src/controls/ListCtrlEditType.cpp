@@ -98,36 +98,52 @@ public:
         return QAbstractTableModel::headerData(section, orientation, role);
     }
 
-    void BeginReset()
+    // A refill collects the new rows aside and hands them over in one step:
+    // rows beyond the old count are inserted, surplus ones removed, and the
+    // rows both share are reported changed. A view keeps its scroll position
+    // and repaints only what is on screen, where a model reset would make it
+    // rebuild everything.
+    void BeginRefill()
     {
-        if (!ResetOpen) {
-            beginResetModel();
-            ResetOpen = true;
-        }
+        Refilling = true;
+        NewRows.clear();
     }
-    void EndReset()
+    void EndRefill()
     {
-        if (ResetOpen) {
-            ResetOpen = false;
-            endResetModel();
+        if (!Refilling)
+            return;
+        Refilling = false;
+        const int oldCount = int(Rows.size());
+        const int newCount = int(NewRows.size());
+        if (newCount < oldCount) {
+            beginRemoveRows({}, newCount, oldCount - 1);
+            Rows.resize(std::size_t(newCount));
+            endRemoveRows();
+        } else if (newCount > oldCount) {
+            beginInsertRows({}, oldCount, newCount - 1);
+            Rows.resize(std::size_t(newCount));
+            endInsertRows();
         }
+        Rows.swap(NewRows);
+        NewRows.clear();
+        if (newCount > 0 && !Headers.empty())
+            Q_EMIT dataChanged(index(0, 0), index(newCount - 1, int(Headers.size()) - 1));
     }
-    void Append(const CItemInfo& row)
+    void Append(CItemInfo row)
     {
-        if (ResetOpen) {
-            Rows.push_back(row);
+        if (Refilling) {
+            NewRows.push_back(std::move(row));
             return;
         }
         const int at = int(Rows.size());
         beginInsertRows({}, at, at);
-        Rows.push_back(row);
+        Rows.push_back(std::move(row));
         endInsertRows();
     }
     void SetText(int row, int column, const QString& text)
     {
         Rows[std::size_t(row)].SetItemText(column, text);
-        if (!ResetOpen)
-            Q_EMIT dataChanged(index(row, column), index(row, column));
+        Q_EMIT dataChanged(index(row, column), index(row, column));
     }
     void AddHeader(const QString& text)
     {
@@ -143,8 +159,9 @@ public:
     }
 
     std::vector<CItemInfo> Rows;
+    std::vector<CItemInfo> NewRows; // while refilling
     std::vector<QString> Headers;
-    bool ResetOpen = false;
+    bool Refilling = false;
 };
 
 namespace {
@@ -251,27 +268,27 @@ int CListCtrlEditType::GetColumnCount() const
 
 void CListCtrlEditType::DeleteAllItems()
 {
-    m_model->BeginReset();
-    m_model->Rows.clear();
+    m_model->BeginRefill();
 }
 
-void CListCtrlEditType::AddRow(const CItemInfo& row)
+void CListCtrlEditType::AddRow(CItemInfo row)
 {
     if (m_insertThroughParent) {
         const int selected = GetSelectedItem();
         SendRequest(GridRequestInsert, selected >= 0 ? selected : GetItemCount() - 1, 0);
         return;
     }
-    m_model->Append(row);
+    m_model->Append(std::move(row));
 }
 
 void CListCtrlEditType::FinishReset() const
 {
-    m_model->EndReset();
+    m_model->EndRefill();
 }
 
 int CListCtrlEditType::GetItemCount() const
 {
+    FinishReset();
     return int(m_model->Rows.size());
 }
 

@@ -72,12 +72,13 @@ public:
     void SetColumnHeader(int column, const QString& header);
     int GetColumnCount() const;
 
-    // Removing all rows and adding them again is one model reset, however
-    // many rows are added, so a refresh costs only the rows on screen.
+    // Removing all rows and adding them again is handed to the view as one
+    // change when the rows are next used, however many rows are added, so a
+    // refresh costs only the rows on screen.
     void DeleteAllItems();
     // Appends a row, or, while the insert-through-parent switch is on, sends
     // an insert request for the selected (or last) row instead.
-    void AddRow(const CItemInfo& row);
+    void AddRow(CItemInfo row);
     int GetItemCount() const;
     const CItemInfo* GetData(int row) const;
     QString GetItemText(int row, int column) const;

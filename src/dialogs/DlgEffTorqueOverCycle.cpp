@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace Veltrano::Torvana {
 
@@ -53,10 +54,28 @@ bool IsReadOnlyColumn(int column)
            column == CycleColumnPosition;
 }
 
+// "%.3f" with a decimal point whatever the locale; a refresh writes
+// thousands of these.
 QString Number(float value)
 {
-    return QString::asprintf("%.3f", double(value));
+    char text[64];
+    const auto result =
+        std::to_chars(text, text + sizeof text, double(value), std::chars_format::fixed, 3);
+    return QString::fromLatin1(text, result.ptr - text);
 }
+
+// Keeps the chart from redrawing until the last of several refreshes is done.
+class CChartBatch
+{
+public:
+    explicit CChartBatch(CMyChartCtrl* chart) : m_chart(chart) { m_chart->EnableRefresh(false); }
+    ~CChartBatch() { m_chart->EnableRefresh(true); }
+    CChartBatch(const CChartBatch&) = delete;
+    CChartBatch& operator=(const CChartBatch&) = delete;
+
+private:
+    CMyChartCtrl* m_chart;
+};
 
 } // namespace
 
@@ -203,6 +222,8 @@ void CDlgEffTorqueOverCycle::RefreshGrid()
 {
     // The questions come before the rows go, so that no question is asked
     // over an empty grid.
+    // One chart redraw for the whole refresh, however often the highlight moves.
+    const CChartBatch batch(m_chart);
     const std::vector<float> positions =
         PrepareCycleRows(m_phases, [this](std::size_t) { return AskSplit(); });
 
@@ -229,7 +250,7 @@ void CDlgEffTorqueOverCycle::RefreshGrid()
                 row.SetColor(column, 1, SelectedText);
             }
         }
-        m_grid->AddRow(row);
+        m_grid->AddRow(std::move(row));
     }
     if (!m_phases.empty()) {
         m_context.PhaseIndex = std::min(m_context.PhaseIndex, m_phases.size() - 1);
@@ -237,7 +258,6 @@ void CDlgEffTorqueOverCycle::RefreshGrid()
     }
     m_chart->SetHighlight(int(m_context.PhaseIndex) + 1);
     m_grid->SetInsertThroughParent(true);
-
     m_context.Phases = m_phases;
     m_context.BuildReport();
     m_effectiveTorque->setText(QString::fromLatin1(m_context.FieldText(IDC_EFFECTIVE_TORQUE)));
@@ -287,6 +307,7 @@ void CDlgEffTorqueOverCycle::CommitCell(std::size_t r, int c)
 {
     if (r >= m_phases.size())
         return;
+    const CChartBatch batch(m_chart);
     const bool valueColumn = c == CycleColumnMaxSpeed || c == CycleColumnMotionTime ||
                              c == CycleColumnDistance || c == CycleColumnAcceleration ||
                              c == CycleColumnForce;
@@ -329,6 +350,7 @@ void CDlgEffTorqueOverCycle::CommitCell(std::size_t r, int c)
 
 void CDlgEffTorqueOverCycle::InsertPhase(std::size_t row)
 {
+    const CChartBatch batch(m_chart);
     m_context.PhaseIndex = Torvana::InsertPhase(m_phases, row);
     RefreshGrid();
     m_grid->EnsureVisible(int(row));
@@ -336,6 +358,7 @@ void CDlgEffTorqueOverCycle::InsertPhase(std::size_t row)
 
 void CDlgEffTorqueOverCycle::DeletePhase(std::size_t row, int column)
 {
+    const CChartBatch batch(m_chart);
     m_context.Phases = m_phases;
     const SDeleteOutcome outcome = Torvana::DeletePhase(m_phases, row, m_context.PhaseIndex,
                                                         [this](std::size_t) { return AskSplit(); });
