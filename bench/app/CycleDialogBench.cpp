@@ -1,8 +1,8 @@
 // A committed cell in the first row of the cycle dialog with a 1,000-phase
 // cycle, up to the repainted dialog: the completion of every later phase, the
 // reports, the grid refreshes and the chart. Beside it, in the same run, the
-// parts one refresh of the dialog is made of, so that the grid's own share
-// shows: refresh = report + chart + grid.
+// parts a commit is made of (two grid refills, two reports, one chart redraw),
+// each as a share of the commit.
 
 #include "BenchSupport.h"
 #include "RatioMain.h"
@@ -176,6 +176,22 @@ void BM_Refresh1000Phases(benchmark::State& state)
 }
 BENCHMARK(BM_Refresh1000Phases)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+// The grid part of a refresh, painted: all rows removed and added again.
+void BM_GridRefill1000Phases(benchmark::State& state)
+{
+    CDialogFixture* f = Fixture(state);
+    if (!f)
+        return;
+    CPhaseList phases = f->Dialog().GetWorkingList();
+    const std::vector<float> positions =
+        PrepareCycleRows(phases, [](std::size_t) { return false; });
+    for (auto _ : state) {
+        f->Dialog().FillGrid(positions);
+        f->Dialog().GetGrid()->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_GridRefill1000Phases)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
 // The report part of a refresh.
 void BM_Report1000Phases(benchmark::State& state)
 {
@@ -217,12 +233,12 @@ int main(int argc, char** argv)
     // share of it is what a refresh costs beyond its report and chart.
     int result = Veltrano::Bench::RunWithRatios(
         argc, argv,
-        {{"BM_Refresh1000Phases/repeats:5", "BM_CommitFirstRow1000Phases/repeats:5/manual_time",
-          0.5, "one dialog refresh / committed cell (a commit holds two)"},
-         {"BM_Report1000Phases/repeats:5", "BM_Refresh1000Phases/repeats:5", 1.0,
-          "report / one dialog refresh"},
-         {"BM_Chart1000Phases/repeats:5", "BM_Refresh1000Phases/repeats:5", 1.0,
-          "chart / one dialog refresh"}});
+        {{"BM_GridRefill1000Phases/repeats:5", "BM_CommitFirstRow1000Phases/repeats:5/manual_time",
+          0.25, "grid refill / committed cell (a commit holds two refills)"},
+         {"BM_Report1000Phases/repeats:5", "BM_CommitFirstRow1000Phases/repeats:5/manual_time",
+          0.25, "report / committed cell (a commit holds two reports)"},
+         {"BM_Chart1000Phases/repeats:5", "BM_CommitFirstRow1000Phases/repeats:5/manual_time", 0.5,
+          "chart redraw / committed cell (a commit holds one)"}});
     g_fixture.reset();
     if (!g_commitMs.empty()) {
         const double median = Median(g_commitMs);

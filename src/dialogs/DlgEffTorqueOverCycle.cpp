@@ -227,6 +227,16 @@ void CDlgEffTorqueOverCycle::RefreshGrid()
     const std::vector<float> positions =
         PrepareCycleRows(m_phases, [this](std::size_t) { return AskSplit(); });
 
+    FillGrid(positions);
+    m_context.Phases = m_phases;
+    m_context.BuildReport();
+    m_effectiveTorque->setText(QString::fromLatin1(m_context.FieldText(IDC_EFFECTIVE_TORQUE)));
+    m_report->setPlainText(QString::fromLatin1(m_context.FieldText(IDC_REPORT)));
+    UpdateProfileChart();
+}
+
+void CDlgEffTorqueOverCycle::FillGrid(const std::vector<float>& positions)
+{
     m_grid->DeleteAllItems();
     m_grid->SetInsertThroughParent(false);
     for (std::size_t r = 0; r < m_phases.size(); ++r) {
@@ -258,11 +268,6 @@ void CDlgEffTorqueOverCycle::RefreshGrid()
     }
     m_chart->SetHighlight(int(m_context.PhaseIndex) + 1);
     m_grid->SetInsertThroughParent(true);
-    m_context.Phases = m_phases;
-    m_context.BuildReport();
-    m_effectiveTorque->setText(QString::fromLatin1(m_context.FieldText(IDC_EFFECTIVE_TORQUE)));
-    m_report->setPlainText(QString::fromLatin1(m_context.FieldText(IDC_REPORT)));
-    UpdateProfileChart();
 }
 
 void CDlgEffTorqueOverCycle::UpdateProfileChart()

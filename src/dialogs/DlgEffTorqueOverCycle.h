@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -52,6 +53,9 @@ public:
     void CompletePhase(std::size_t row, int type);
     void ApplyFrom(std::size_t row, int type);
     void RefreshGrid();
+    // The grid's part of RefreshGrid: all rows removed and added again from
+    // the working list, the current phase selected.
+    void FillGrid(const std::vector<float>& positions);
     void UpdateProfileChart();
     void InsertPhase(std::size_t row);
     void DeletePhase(std::size_t row, int column);
