@@ -4,6 +4,7 @@
 #include "catalogue/MotorManager.h"
 #include "cli/CliOutput.h"
 #include "engine/DriveCalculator.h"
+#include "engine/MessageIds.h"
 #include "engine/ReportBuilder.h"
 #include "localisation/StringManager.h"
 #include "project/ProjectOperations.h"
@@ -29,7 +30,7 @@ constexpr int kExitConfigUnreadable = 3;
 constexpr int kExitUsage = 64;
 constexpr int kExitCannotWrite = 74;
 
-constexpr std::uint32_t kTextProjectUnreadable = 5023;
+constexpr std::uint32_t kTextProjectUnreadable = IDS_PROJECT_UNREADABLE;
 
 const char* const kUsage =
     "usage: torvana-cli evaluate PROJECT.xml [--config DIR] [--language NAME]\n"

@@ -34,7 +34,7 @@ public:
     // The set-up both windows run once: axis titles, zoom and pan, the series'
     // colours and markers.
     void SetUp(const QString& speedTitle, const QString& timeTitle);
-    // The same with the titles of the current language (texts 25000, 25001).
+    // The same with the titles of the current language (IDS_CHART_SPEED_AXIS, IDS_CHART_TIME_AXIS).
     void SetUp(const IStringManager& strings);
 
     // Counted: while any suspension is open, changes only mark the chart;

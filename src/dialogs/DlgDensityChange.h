@@ -65,7 +65,7 @@ public:
     int GetDensityTarget() const { return m_target; }
     int GetMaterial() const { return m_material; }
 
-    // Window texts of the current language (caption 161, Cancel 1570).
+    // Window texts of the current language (caption IDD_DENSITY, Cancel IDS_CANCEL).
     void ApplyTexts();
 
     // "Steel" or "Stahl" is steel, "Aluminium" aluminium, anything else

@@ -90,7 +90,7 @@ public:
     bool ReadFields();
 
     // For the main window when this page's tab is selected: with the Brake
-    // box (1042) of the owner enabled, CheckBrake and the box follow whether
+    // box (IDC_BRAKE) of the owner enabled, CheckBrake and the box follow whether
     // the mechanism is inclined. Nothing happens with the box disabled.
     void ApplyBrakeRule();
 

@@ -97,7 +97,7 @@ float& Unbound()
 
 CDlgConveyorBelt::CDlgConveyorBelt(CConveyorParameter& record, const SPageContext& context,
                                    QWidget* owner, QWidget* parent)
-    : CDlgMechanismPage(ConveyorLayout, ConveyorFields, context, owner, parent), m_record(record)
+    : CDlgRecordPage(record, ConveyorLayout, ConveyorFields, context, owner, parent)
 {
     m_record.MassBand = 0.0f;
     m_record.WheelDiameter = 0.0f;
@@ -148,10 +148,10 @@ bool CDlgConveyorBelt::DiffersFromPublished() const
 
 void CDlgConveyorBelt::CalculateMove()
 {
-    const CDriveRecords records{m_spareBallScrew, m_context.Calculation, m_context.DirectDrive,
-                                m_record,         m_spareMotor,          m_spareGearbox,
-                                m_sparePulley,    m_sparePhases,         m_context.Errors,
-                                m_spareRack};
+    const CDriveRecords records{m_spare.BallScrew, m_context.Calculation, m_context.DirectDrive,
+                                m_record,          m_spare.Motor,         m_spare.Gearbox,
+                                m_spare.Pulley,    m_spare.Phases,        m_context.Errors,
+                                m_spare.Rack};
     m_context.Calculator.CalculateMove(records);
 }
 
@@ -159,7 +159,7 @@ void CDlgConveyorBelt::CalculateMove()
 
 CDlgSteeringRack::CDlgSteeringRack(CSteeringRackParameter& record, const SPageContext& context,
                                    QWidget* owner, QWidget* parent)
-    : CDlgMechanismPage(RackLayout, RackFields, context, owner, parent), m_record(record)
+    : CDlgRecordPage(record, RackLayout, RackFields, context, owner, parent)
 {
     m_record.MassBand = 0.0f;
     m_record.WheelDiameter = 0.0f;
@@ -212,9 +212,9 @@ bool CDlgSteeringRack::DiffersFromPublished() const
 
 void CDlgSteeringRack::CalculateMove()
 {
-    const CDriveRecords records{m_spareBallScrew, m_context.Calculation, m_context.DirectDrive,
-                                m_spareConveyor,  m_spareMotor,          m_spareGearbox,
-                                m_sparePulley,    m_sparePhases,         m_context.Errors,
+    const CDriveRecords records{m_spare.BallScrew, m_context.Calculation, m_context.DirectDrive,
+                                m_spare.Conveyor,  m_spare.Motor,         m_spare.Gearbox,
+                                m_spare.Pulley,    m_spare.Phases,        m_context.Errors,
                                 m_record};
     m_context.Calculator.CalculateMove(records);
 }
@@ -223,7 +223,7 @@ void CDlgSteeringRack::CalculateMove()
 
 CDlgBallScrew::CDlgBallScrew(CBallScrewParameter& record, CPulleyParameter& pulley,
                              const SPageContext& context, QWidget* owner, QWidget* parent)
-    : CDlgMechanismPage(BallScrewLayout, BallScrewFields, context, owner, parent), m_record(record),
+    : CDlgRecordPage(record, BallScrewLayout, BallScrewFields, context, owner, parent),
       m_pulley(pulley)
 {
     QGridLayout* grid = GetFieldGrid();
@@ -334,10 +334,10 @@ bool CDlgBallScrew::DiffersFromPublished() const
 
 void CDlgBallScrew::CalculateMove()
 {
-    const CDriveRecords records{m_record,        m_context.Calculation, m_context.DirectDrive,
-                                m_spareConveyor, m_spareMotor,          m_spareGearbox,
-                                m_pulley,        m_sparePhases,         m_context.Errors,
-                                m_spareRack};
+    const CDriveRecords records{m_record,         m_context.Calculation, m_context.DirectDrive,
+                                m_spare.Conveyor, m_spare.Motor,         m_spare.Gearbox,
+                                m_pulley,         m_spare.Phases,        m_context.Errors,
+                                m_spare.Rack};
     m_context.Calculator.CalculateMove(records);
 }
 

@@ -26,8 +26,43 @@ class QPushButton;
 
 namespace Veltrano::Torvana {
 
-// Conveyor belt, dialog 129, tab 0.
-class CDlgConveyorBelt final : public CDlgMechanismPage
+// Default records for the arguments of the move calculation that a page has
+// no business with; a page puts its own record (and the ball screw the main
+// window's pulley) in the place of the spare one.
+struct SSpareRecords
+{
+    CConveyorParameter Conveyor;
+    CSteeringRackParameter Rack;
+    CBallScrewParameter BallScrew;
+    MotorData Motor;
+    CGearboxParameter Gearbox;
+    CPulleyParameter Pulley;
+    std::vector<CRouteParameter> Phases;
+};
+
+// What the three pages share about their record: the record itself (held by
+// reference), the copy last published to the owner, and the spare records.
+template <class TRecord> class CDlgRecordPage : public CDlgMechanismPage
+{
+public:
+    TRecord& GetRecord() const { return m_record; }
+
+protected:
+    CDlgRecordPage(TRecord& record, const SPageLayout& layout, std::span<const SPageField> fields,
+                   const SPageContext& context, QWidget* owner, QWidget* parent)
+        : CDlgMechanismPage(layout, fields, context, owner, parent), m_record(record)
+    {}
+
+    float RecordAngle() const override { return m_record.Angle; }
+    void TakePublishedCopy() override { m_published = m_record; }
+
+    TRecord& m_record;
+    TRecord m_published;
+    SSpareRecords m_spare;
+};
+
+// Conveyor belt, dialog IDD_CONVEYOR_PAGE, tab 0.
+class CDlgConveyorBelt final : public CDlgRecordPage<CConveyorParameter>
 {
     Q_OBJECT
 
@@ -38,30 +73,15 @@ public:
     CDlgConveyorBelt(CConveyorParameter& record, const SPageContext& context, QWidget* owner,
                      QWidget* parent = nullptr);
 
-    CConveyorParameter& GetRecord() const { return m_record; }
-
 protected:
     float& FieldValue(int editId) override;
-    float RecordAngle() const override { return m_record.Angle; }
     bool DiffersFromPublished() const override;
-    void TakePublishedCopy() override { m_published = m_record; }
     void CalculateMove() override;
-
-private:
-    CConveyorParameter& m_record;
-    CConveyorParameter m_published;
-    // Default records for the arguments of the move calculation that a page
-    // has no business with.
-    CSteeringRackParameter m_spareRack;
-    CBallScrewParameter m_spareBallScrew;
-    MotorData m_spareMotor;
-    CGearboxParameter m_spareGearbox;
-    CPulleyParameter m_sparePulley;
-    std::vector<CRouteParameter> m_sparePhases;
 };
 
-// Rack and pinion, dialog 168, tab 1. The number of wheels is always 1.
-class CDlgSteeringRack final : public CDlgMechanismPage
+// Rack and pinion, dialog IDD_STEERING_RACK_PAGE, tab 1. The number of wheels
+// is always 1.
+class CDlgSteeringRack final : public CDlgRecordPage<CSteeringRackParameter>
 {
     Q_OBJECT
 
@@ -71,30 +91,16 @@ public:
     CDlgSteeringRack(CSteeringRackParameter& record, const SPageContext& context, QWidget* owner,
                      QWidget* parent = nullptr);
 
-    CSteeringRackParameter& GetRecord() const { return m_record; }
-
 protected:
     float& FieldValue(int editId) override;
-    float RecordAngle() const override { return m_record.Angle; }
     bool DiffersFromPublished() const override;
-    void TakePublishedCopy() override { m_published = m_record; }
     void CalculateMove() override;
-
-private:
-    CSteeringRackParameter& m_record;
-    CSteeringRackParameter m_published;
-    CConveyorParameter m_spareConveyor;
-    CBallScrewParameter m_spareBallScrew;
-    MotorData m_spareMotor;
-    CGearboxParameter m_spareGearbox;
-    CPulleyParameter m_sparePulley;
-    std::vector<CRouteParameter> m_sparePhases;
 };
 
-// Ball screw, dialog 130, tab 2. Shows the screw's material and opens the
-// density dialog; calculates with the main window's pulley record, which it
-// holds by reference like its own record.
-class CDlgBallScrew final : public CDlgMechanismPage
+// Ball screw, dialog IDD_BALL_SCREW_PAGE, tab 2. Shows the screw's material
+// and opens the density dialog; calculates with the main window's pulley
+// record, which it holds by reference like its own record.
+class CDlgBallScrew final : public CDlgRecordPage<CBallScrewParameter>
 {
     Q_OBJECT
 
@@ -107,17 +113,14 @@ public:
     CDlgBallScrew(CBallScrewParameter& record, CPulleyParameter& pulley,
                   const SPageContext& context, QWidget* owner, QWidget* parent = nullptr);
 
-    CBallScrewParameter& GetRecord() const { return m_record; }
-
-    // Button 1343: the density dialog for the screw, then write and publish
-    // whatever the dialog ended with, as it may have changed the record.
+    // Button IDC_SCREW_CHANGE_DENSITY: the density dialog for the screw, then
+    // write and publish whatever the dialog ended with, as it may have changed
+    // the record.
     void ChangeDensity();
 
 protected:
     float& FieldValue(int editId) override;
-    float RecordAngle() const override { return m_record.Angle; }
     bool DiffersFromPublished() const override;
-    void TakePublishedCopy() override { m_published = m_record; }
     void CalculateMove() override;
     void WriteExtraFields() override;
     bool ReadExtraFields() override;
@@ -129,14 +132,7 @@ protected:
     void AfterAngleCommitted() override { ApplyBrakeRule(); }
 
 private:
-    CBallScrewParameter& m_record;
     CPulleyParameter& m_pulley;
-    CBallScrewParameter m_published;
-    CConveyorParameter m_spareConveyor;
-    CSteeringRackParameter m_spareRack;
-    MotorData m_spareMotor;
-    CGearboxParameter m_spareGearbox;
-    std::vector<CRouteParameter> m_sparePhases;
 
     QLabel* m_materialLabel = nullptr;
     QLineEdit* m_densityField = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/ErrorList.h"
 
+#include "engine/MessageIds.h"
 #include "localisation/StringManager.h"
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 namespace Veltrano::Torvana {
 
 namespace {
-constexpr std::uint32_t MessageTextBase = 5000;
+constexpr std::uint32_t MessageTextBase = IDS_STATUS_FIRST;
 }
 
 CErrorList::CErrorList()

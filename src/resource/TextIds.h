@@ -1,8 +1,11 @@
 #pragma once
 // Ids of the language texts that are not the caption of a control, a dialog
 // or a menu command (those take the id of what they caption). The messages of
-// the calculation (5000 + status code) and of the trapezoid solver are named
-// in the core, beside the code that raises them.
+// the calculation (IDS_STATUS_FIRST + status code), of reading a project and
+// of the trapezoid solver are named in the core, beside the code that raises
+// them, and come with this header.
+
+#include "engine/MessageIds.h"
 
 namespace Veltrano::Torvana {
 
@@ -27,10 +30,9 @@ inline constexpr unsigned IDS_LANGUAGE_MENU = 4000;
 inline constexpr unsigned IDS_FILE_MENU = 4100;
 inline constexpr unsigned IDS_HELP_MENU = 4200;
 
-// Messages of the file commands.
-inline constexpr unsigned IDS_SAVE_CHANGES = 5022;        // question: save the changes?
-inline constexpr unsigned IDS_PROJECT_UNREADABLE = 5023;  // not a project, or unreadable
-inline constexpr unsigned IDS_PROJECT_OLD_VERSION = 5024; // loaded a file of another version
+// Messages of the file commands; those about reading a project come from the
+// core (engine/MessageIds.h).
+inline constexpr unsigned IDS_SAVE_CHANGES = 5022; // question: save the changes?
 inline constexpr unsigned IDS_RECENT_FILES_DROPPED = 5032;
 
 // Phase stepping beyond either end of the cycle.
