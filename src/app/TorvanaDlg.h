@@ -10,6 +10,7 @@
 //   TorvanaDlgEvents.cpp       private messages, keyboard, mechanism tabs
 //   TorvanaDlgDriveTrain.cpp   pulley, gearbox and motor groups
 //   TorvanaDlgPhases.cpp       phase stepping
+//   TorvanaDlgMotion.cpp       the trapezoid and cycle dialogs
 //   TorvanaDlgFile.cpp         File menu, title and change detection
 //   TorvanaDlgLanguage.cpp     language switch, menu texts, tooltips
 
@@ -99,6 +100,11 @@ public:
     bool IsProjectUnchanged() const;
     void TakeSavedCopies();
     void RestoreSavedCopies();
+
+    // TorvanaDlgMotion.cpp. The motion entered in its dialogs (Trapez, Alt+T;
+    // Multi move cycle, Alt+M).
+    void OnTrapez();
+    void OnMultiMoveCycle();
 
     // TorvanaDlgLanguage.cpp. Language command ID_LANGUAGE_FIRST + position.
     void ApplyLanguage(int command);

@@ -92,9 +92,14 @@ bool CTorvanaDlg::eventFilter(QObject* watched, QEvent* event)
             StepPhase(false);
             return true;
         }
-        if (combo == QKeyCombination(Qt::AltModifier, Qt::Key_T) ||
-            combo == QKeyCombination(Qt::AltModifier, Qt::Key_M))
-            return true; // Trapez and Multi move cycle come with their dialogs
+        if (combo == QKeyCombination(Qt::AltModifier, Qt::Key_T)) {
+            OnTrapez();
+            return true;
+        }
+        if (combo == QKeyCombination(Qt::AltModifier, Qt::Key_M)) {
+            OnMultiMoveCycle();
+            return true;
+        }
         if (key->key() == Qt::Key_Escape) {
             if (auto* edit = qobject_cast<CEditNegativeNumbers*>(QApplication::focusWidget()))
                 if (IsInWindow(edit))

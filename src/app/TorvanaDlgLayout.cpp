@@ -366,7 +366,9 @@ void CTorvanaDlg::ConnectControls()
     connect(button(IDC_PREVIOUS_PHASE), &QAbstractButton::clicked, this,
             [this] { StepPhase(false); });
     connect(button(IDC_NEXT_PHASE), &QAbstractButton::clicked, this, [this] { StepPhase(true); });
-    // Trapez and Multi move cycle open their dialogs in a later version.
+    connect(button(IDC_TRAPEZ), &QAbstractButton::clicked, this, &CTorvanaDlg::OnTrapez);
+    connect(button(IDC_MULTI_MOVE_CYCLE), &QAbstractButton::clicked, this,
+            &CTorvanaDlg::OnMultiMoveCycle);
     connect(button(IDC_ENTER_TIME), &QAbstractButton::clicked, this,
             [this] { OnTimeMethod(true); });
     connect(button(IDC_ENTER_DISTANCE), &QAbstractButton::clicked, this,

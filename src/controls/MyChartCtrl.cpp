@@ -101,8 +101,19 @@ protected:
             const ValueToScreen toScreen = CurveMapper(curve);
             painter->setPen(QPen(MarkerOutline, 1, Qt::SolidLine));
             painter->setBrush(MarkerFill);
-            for (const QPointF& point : points)
-                DrawEllipse(painter, MarkerRect(ScreenPixel(toScreen(point)), size));
+            // Every marker is the same ellipse on whole pixels: drawn once and
+            // stamped, a long cycle costs a blit per point instead of a
+            // rasterised ellipse.
+            const bool stamped = painter->transform().isIdentity() && painter->device() &&
+                                 painter->device()->devicePixelRatio() == 1;
+            const QImage stamp = stamped ? MarkerStamp(size) : QImage();
+            for (const QPointF& point : points) {
+                const QRect pixels = MarkerRect(ScreenPixel(toScreen(point)), size);
+                if (stamped)
+                    painter->drawImage(pixels.topLeft(), stamp);
+                else
+                    DrawEllipse(painter, pixels);
+            }
             if (const auto ring = RingOnScreen(points, m_chart->m_highlight, size, toScreen)) {
                 painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
                 painter->setBrush(HighlightFill);
@@ -114,9 +125,24 @@ protected:
 private:
     // The rectangle covers whole pixels; the outline runs through their
     // centres so that it stays inside the rectangle.
-    static void DrawEllipse(QCPPainter* painter, const QRect& pixels)
+    static void DrawEllipse(QPainter* painter, const QRect& pixels)
     {
         painter->drawEllipse(QRectF(pixels).adjusted(0.5, 0.5, 0.5, 0.5));
+    }
+
+    // One marker as DrawEllipse paints it at the origin, on a transparent
+    // image one pixel wider than the marker for the outline's antialiasing.
+    static QImage MarkerStamp(int size)
+    {
+        const QRect pixels = MarkerRect(QPoint(size, size), size);
+        QImage stamp(pixels.size() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+        stamp.fill(Qt::transparent);
+        QPainter painter(&stamp);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(MarkerOutline, 1, Qt::SolidLine));
+        painter.setBrush(MarkerFill);
+        DrawEllipse(&painter, pixels.translated(-pixels.topLeft()));
+        return stamp;
     }
 
     CMyChartCtrl* m_chart;

@@ -83,4 +83,9 @@ inline constexpr unsigned IDS_RANKING_COLUMN_FIRST = 26020;
 inline constexpr unsigned IDS_RANKING_STATUS_FIRST = 26040;
 inline constexpr unsigned IDS_RANKING_PROGRESS = 26050; // Qt's %v and %m: done, all
 
+// Commands of the cycle grid's context menu (their command ids are
+// ID_GRID_INSERT_ROW and ID_GRID_DELETE_ROW).
+inline constexpr unsigned IDS_GRID_INSERT_ROW = 32796;
+inline constexpr unsigned IDS_GRID_DELETE_ROW = 32797;
+
 } // namespace Veltrano::Torvana

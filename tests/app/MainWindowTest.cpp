@@ -9,10 +9,14 @@
 #include "controls/ControlId.h"
 #include "controls/EditNegativeNumbers.h"
 #include "controls/ExTabCtrl.h"
+#include "controls/ListCtrlEditType.h"
+#include "controls/ListEditCtrl.h"
 #include "controls/Messages.h"
 #include "controls/MyChartCtrl.h"
 #include "controls/StaticTransparentBitmap.h"
 #include "dialogs/DlgMotorRanking.h"
+#include "dialogs/DlgEffTorqueOverCycle.h"
+#include "dialogs/DlgTrapez.h"
 #include "dialogs/MechanismPage.h"
 #include "localisation/StringManager.h"
 #include "project/ProjectOperations.h"
@@ -25,15 +29,18 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QJsonArray>
+#include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -41,6 +48,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace Veltrano::Torvana;
@@ -106,6 +114,44 @@ private:
         QCoreApplication::processEvents();
     }
     double Shown(int id) const { return Edit(id)->text().toDouble(); }
+
+    // Clicks the button that opens a modal dialog and runs work in the
+    // dialog's own event loop; work ends the dialog.
+    template <class Dialog> void RunDialog(int button, const std::function<void(Dialog*)>& work)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            ran = true;
+            work(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        Click(button);
+        QVERIFY(ran);
+    }
+
+    // Types into a cell of the cycle grid and commits it with Enter.
+    static void TypeIntoCell(CListCtrlEditType* grid, int row, int column, const QString& text)
+    {
+        grid->SelectRow(row);
+        grid->SetCurrentColumn(column);
+        QVERIFY(grid->EditCell(row, column));
+        grid->GetEditor()->selectAll();
+        QTest::keyClicks(grid->GetEditor(), text);
+        QTest::keyClick(grid->GetEditor(), Qt::Key_Return);
+    }
+
+    // Types into a trapezoid field and finishes with Enter.
+    static void TypeIntoTrapez(CDlgTrapez* dialog, int id, const QString& text)
+    {
+        CEditNegativeNumbers* field = dialog->Field(id);
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
 
     void SwitchPulleyOn()
     {
@@ -715,6 +761,201 @@ private Q_SLOTS:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 
+    void trapezOkAndCancel_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("ok") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void trapezOkAndCancel()
+    {
+        QFETCH(bool, ok);
+        Commit(IDC_CONVEYOR_WHEEL_DIAMETER, QStringLiteral("50"));
+        Commit(IDC_CONVEYOR_LOAD_MASS, QStringLiteral("10"));
+        const CProjectModel& model = m_window->Model();
+        const QString cleanTitle = m_window->windowTitle();
+        RunDialog<CDlgTrapez>(IDC_TRAPEZ, [&](CDlgTrapez* dialog) {
+            qobject_cast<QRadioButton*>(FindControl(dialog, IDC_TRAPEZ_ENTER_TIME))->click();
+            TypeIntoTrapez(dialog, IDC_TRAPEZ_MAX_SPEED, QStringLiteral("1"));
+            TypeIntoTrapez(dialog, IDC_TRAPEZ_DISTANCE, QStringLiteral("200"));
+            TypeIntoTrapez(dialog, IDC_TRAPEZ_ACCELERATION, QStringLiteral("10"));
+            TypeIntoTrapez(dialog, IDC_TRAPEZ_REST_TIME, QStringLiteral("100"));
+            auto* button = qobject_cast<QPushButton*>(FindControl(dialog, ok ? IDOK : IDCANCEL));
+            QVERIFY(button->isEnabled());
+            button->click();
+        });
+        if (!ok) {
+            QCOMPARE(model.Phases.size(), std::size_t(1));
+            QCOMPARE(m_window->windowTitle(), cleanTitle);
+            return;
+        }
+        // Acceleration, constant speed, deceleration and rest; the rest is current.
+        QCOMPARE(model.Phases.size(), std::size_t(4));
+        QCOMPARE(model.PhaseIndex, std::size_t(3));
+        QCOMPARE(m_window->PhaseCount(), 4);
+        QCOMPARE(model.Phases[1].Distance, 100.0f);
+        QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
+        QCOMPARE(m_window->Chart()->GetPoints().size(), 6);
+        QVERIFY(!Find<QLineEdit>(IDC_EFFECTIVE_TORQUE)->text().isEmpty());
+        QVERIFY(Find<QLineEdit>(IDC_EFFECTIVE_TORQUE)->text().toDouble() > 0);
+
+        // With several phases the dialog asks first; No leaves everything.
+        QString question;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        Click(IDC_TRAPEZ);
+        QCOMPARE(question, CWindowTextService::WindowText(IDS_REPLACE_CYCLE));
+        QCOMPARE(model.Phases.size(), std::size_t(4));
+    }
+
+    // An empty project, a cycle of three phases typed into the grid, OK: the
+    // window's effective torque is the command-line tool's for the same file.
+    void cycleMatchesCommandLine()
+    {
+        // The conveyor needs its wheel and a load before anything turns.
+        Commit(IDC_CONVEYOR_WHEEL_DIAMETER, QStringLiteral("50"));
+        Commit(IDC_CONVEYOR_LOAD_MASS, QStringLiteral("10"));
+        RunDialog<CDlgEffTorqueOverCycle>(
+            IDC_MULTI_MOVE_CYCLE, [&](CDlgEffTorqueOverCycle* dialog) {
+                CListCtrlEditType* grid = dialog->GetGrid();
+                TypeIntoCell(grid, 0, CycleColumnMaxSpeed, QStringLiteral("1"));
+                TypeIntoCell(grid, 0, CycleColumnDistance, QStringLiteral("100"));
+                grid->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(grid, Qt::Key_Insert);
+                TypeIntoCell(grid, 1, CycleColumnMaxSpeed, QStringLiteral("1"));
+                TypeIntoCell(grid, 1, CycleColumnMotionTime, QStringLiteral("300"));
+                QTest::keyClick(grid, Qt::Key_Insert);
+                TypeIntoCell(grid, 2, CycleColumnMaxSpeed, QStringLiteral("0"));
+                TypeIntoCell(grid, 2, CycleColumnDistance, QStringLiteral("100"));
+                QCOMPARE(grid->GetItemCount(), 3);
+                QCOMPARE(grid->GetItemText(2, CycleColumnPosition), QStringLiteral("500.000"));
+                // The dialog shows what the window computed.
+                QCOMPARE(FindControlAs<QLineEdit>(dialog, IDC_CYCLE_EFFECTIVE_TORQUE)->text(),
+                         Find<QLineEdit>(IDC_EFFECTIVE_TORQUE)->text());
+                qobject_cast<QPushButton*>(FindControl(dialog, IDOK))->click();
+            });
+        const CProjectModel& model = m_window->Model();
+        QCOMPARE(model.Phases.size(), std::size_t(3));
+        QVERIFY(m_window->IsForcedChange());
+        QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
+        const QString shown = Find<QLineEdit>(IDC_EFFECTIVE_TORQUE)->text();
+        QVERIFY(shown.toDouble() > 0);
+
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("cycle.xml"));
+        QVERIFY(SaveProject(path.toStdString(), m_window->Model().FileRecords()));
+        QProcess cli;
+        cli.start(QStringLiteral(TORVANA_CLI),
+                  {QStringLiteral("evaluate"), path, QStringLiteral("--config"),
+                   QStringLiteral(TORVANA_CONFIG_DIR), QStringLiteral("--json")});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QJsonObject fields =
+            QJsonDocument::fromJson(cli.readAllStandardOutput()).object()["fields"].toObject();
+        QCOMPARE(fields[QString::number(IDC_EFFECTIVE_TORQUE)].toString(), shown);
+    }
+
+    void cycleCancelKeepsProject()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        m_window->TakeSavedCopies();
+        m_window->UpdateTitleMarker();
+        const QString title = m_window->windowTitle();
+        const std::vector<CRouteParameter> phases = m_window->Model().Phases;
+        const QString torque = Find<QLineEdit>(IDC_EFFECTIVE_TORQUE)->text();
+        RunDialog<CDlgEffTorqueOverCycle>(
+            IDC_MULTI_MOVE_CYCLE, [&](CDlgEffTorqueOverCycle* dialog) {
+                CListCtrlEditType* grid = dialog->GetGrid();
+                grid->setFocus(Qt::OtherFocusReason);
+                grid->SelectRow(0);
+                QTest::keyClick(grid, Qt::Key_Delete);
+                QCOMPARE(int(m_window->Model().Phases.size()), int(phases.size()) - 1);
+                qobject_cast<QPushButton*>(FindControl(dialog, IDCANCEL))->click();
+            });
+        QVERIFY(!PhaseListsDiffer(m_window->Model().Phases, phases));
+        QVERIFY(!m_window->IsForcedChange());
+        QCOMPARE(m_window->windowTitle(), title);
+        QCOMPARE(Find<QLineEdit>(IDC_EFFECTIVE_TORQUE)->text(), torque);
+    }
+
+    // Every text of the two motion dialogs in both languages, as noMissingTexts
+    // checks the window's.
+    void motionDialogsHaveTexts()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        QStringList missing;
+        auto check = [&](const QString& where, const QString& text) {
+            for (const char* marker : {"Kein Text", "Keine Language", "------"})
+                if (text.contains(QLatin1String(marker)) || text.isEmpty())
+                    missing << QStringLiteral("%1: '%2'").arg(where, text);
+        };
+        auto checkDialog = [&](QDialog* dialog, const char* language) {
+            const QString name = QString::fromLatin1(language) + QLatin1Char(' ') +
+                                 QString::fromLatin1(dialog->metaObject()->className());
+            check(name + QStringLiteral(" title"), dialog->windowTitle());
+            for (const QWidget* widget : dialog->findChildren<QWidget*>()) {
+                if (!widget->isVisibleTo(dialog) || ControlId(widget) == NoControlId)
+                    continue;
+                const QString where = name + QLatin1Char(' ') + QString::number(ControlId(widget));
+                if (auto* label = qobject_cast<const QLabel*>(widget))
+                    check(where, label->text());
+                if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+                    check(where, button->text());
+                if (ControlId(widget) != IDOK && ControlId(widget) != IDCANCEL &&
+                    !qobject_cast<const QPlainTextEdit*>(widget) &&
+                    !qobject_cast<const CListCtrlEditType*>(widget) &&
+                    !qobject_cast<const CMyChartCtrl*>(widget))
+                    check(where + QStringLiteral(" tooltip"), widget->toolTip());
+            }
+        };
+        for (auto [command, language] :
+             {std::pair{ID_LANGUAGE_SECOND, "German"}, {ID_LANGUAGE_FIRST, "English"}}) {
+            m_window->MenuAction(command)->trigger();
+            {
+                // Opened directly: with the example's cycle the window asks first.
+                CDlgTrapez dialog(m_window->Model().Calculation, m_window->Model().Phases, 0,
+                                  TrapezValues{}, m_window.get());
+                dialog.show();
+                checkDialog(&dialog, language);
+            }
+            RunDialog<CDlgEffTorqueOverCycle>(
+                IDC_MULTI_MOVE_CYCLE, [&](CDlgEffTorqueOverCycle* dialog) {
+                    checkDialog(dialog, language);
+                    const QAbstractItemModel* grid = dialog->GetGrid()->model();
+                    for (int column = 0; column < grid->columnCount(); ++column)
+                        check(QStringLiteral("%1 column %2").arg(language).arg(column),
+                              grid->headerData(column, Qt::Horizontal).toString());
+                    check(QStringLiteral("%1 speed axis").arg(language),
+                          dialog->GetChart()->yAxis->label());
+                    dialog->reject();
+                });
+        }
+        missing.removeDuplicates();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    }
+
+    // On the smallest screen the dialogs are meant for, they fit.
+    void motionDialogsFitSmallScreen()
+    {
+        RunDialog<CDlgEffTorqueOverCycle>(
+            IDC_MULTI_MOVE_CYCLE, [&](CDlgEffTorqueOverCycle* dialog) {
+                const QSize needed = dialog->minimumSizeHint();
+                QVERIFY2(
+                    needed.width() <= 1366 && needed.height() <= 728,
+                    qPrintable(QStringLiteral("%1 x %2").arg(needed.width()).arg(needed.height())));
+                QVERIFY(dialog->size().width() <= 1366 && dialog->size().height() <= 728);
+                dialog->reject();
+            });
+        RunDialog<CDlgTrapez>(IDC_TRAPEZ, [&](CDlgTrapez* dialog) {
+            QVERIFY(dialog->minimumSizeHint().height() <= 728);
+            dialog->reject();
+        });
+    }
+
     // On the smallest screen the window is meant for, every picture is drawn
     // whole: the tallest page and the groups leave their pictures the room.
     void picturesWholeOnSmallScreen()
@@ -864,6 +1105,27 @@ private Q_SLOTS:
             QTest::qWait(100);
             QVERIFY(m_window->grab().save(
                 QStringLiteral("%1/main-window-%2.png").arg(directory, QLatin1String(file))));
+            RunDialog<CDlgEffTorqueOverCycle>(
+                IDC_MULTI_MOVE_CYCLE, [&](CDlgEffTorqueOverCycle* dialog) {
+                    QTest::qWait(100);
+                    QVERIFY(dialog->grab().save(QStringLiteral("%1/cycle-dialog-%2.png")
+                                                    .arg(directory, QLatin1String(file))));
+                    dialog->reject();
+                });
+            {
+                // A move as the conveyor example's first phases make it; opened
+                // directly, as the window would first ask to replace the cycle.
+                CDlgTrapez dialog(m_window->Model().Calculation, m_window->Model().Phases, 0,
+                                  TrapezValues{}, m_window.get());
+                dialog.show();
+                TypeIntoTrapez(&dialog, IDC_TRAPEZ_MAX_SPEED, QStringLiteral("0.4"));
+                TypeIntoTrapez(&dialog, IDC_TRAPEZ_DISTANCE, QStringLiteral("152"));
+                TypeIntoTrapez(&dialog, IDC_TRAPEZ_ACCELERATION, QStringLiteral("5"));
+                TypeIntoTrapez(&dialog, IDC_TRAPEZ_REST_TIME, QStringLiteral("250"));
+                QTest::qWait(100);
+                QVERIFY(dialog.grab().save(
+                    QStringLiteral("%1/trapez-dialog-%2.png").arg(directory, QLatin1String(file))));
+            }
         }
     }
 };

@@ -1,0 +1,115 @@
+// The main window: entering the motion through the trapezoid dialog (one
+// move) and the cycle dialog (phase by phase).
+#include "app/TorvanaDlg.h"
+
+#include "app/TorvanaApp.h"
+#include "app/WindowTextService.h"
+#include "dialogs/DlgEffTorqueOverCycle.h"
+#include "dialogs/DlgTrapez.h"
+#include "project/CycleOperations.h"
+#include "resource/ControlIds.h"
+#include "resource/TextIds.h"
+
+#include <QMessageBox>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+// The window keeps the six trapezoid inputs for the next opening, in this order.
+enum TrapezInput : std::size_t
+{
+    InputAccelTime,
+    InputDistance,
+    InputMotionTime,
+    InputAcceleration,
+    InputMaxSpeed,
+    InputRestTime,
+};
+
+} // namespace
+
+void CTorvanaDlg::OnTrapez()
+{
+    const CUserAction action(*this);
+    // Cancel brings back the list as it was, however the dialog was reached.
+    const std::vector<CRouteParameter> before = m_model.Phases;
+    if (m_model.Phases.size() > 1) {
+        const auto answer = QMessageBox::question(
+            this, CTorvanaApp::ProgramName(), CWindowTextService::WindowText(IDS_REPLACE_CYCLE),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes)
+            return;
+        m_model.Phases.assign(1, CRouteParameter());
+        DrawPhaseProfile();
+    }
+
+    TrapezValues values;
+    values.AccelTime = m_trapezInputs[InputAccelTime];
+    values.Distance = m_trapezInputs[InputDistance];
+    values.MotionTime = m_trapezInputs[InputMotionTime];
+    values.Acceleration = m_trapezInputs[InputAcceleration];
+    values.MaxSpeed = m_trapezInputs[InputMaxSpeed];
+    values.RestTime = m_trapezInputs[InputRestTime];
+    CDlgTrapez dialog(m_model.Calculation, m_model.Phases, m_model.PhaseIndex, values, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        const TrapezValues& taken = dialog.GetValues();
+        m_trapezInputs[InputAccelTime] = taken.AccelTime;
+        m_trapezInputs[InputDistance] = taken.Distance;
+        m_trapezInputs[InputMotionTime] = taken.MotionTime;
+        m_trapezInputs[InputAcceleration] = taken.Acceleration;
+        m_trapezInputs[InputMaxSpeed] = taken.MaxSpeed;
+        m_trapezInputs[InputRestTime] = taken.RestTime;
+        m_model.Calculation = dialog.GetCalculation();
+        m_model.Phases = dialog.GetPhases();
+        m_model.PhaseIndex = dialog.GetPhaseIndex();
+        m_phaseCount = int(m_model.Phases.size());
+        if (PhaseListsDiffer(m_model.Phases, before))
+            m_forcedChange = true;
+    } else {
+        m_model.Phases = before;
+    }
+    LoadPhase();
+    WriteFields();
+    BuildReport();
+}
+
+void CTorvanaDlg::OnMultiMoveCycle()
+{
+    const CUserAction action(*this);
+    const std::vector<CRouteParameter> backup = m_model.Phases;
+    OnGearClicked();
+
+    const SCycleDialogContext context{
+        m_model.Calculation,       m_model.Phases,
+        m_model.PhaseIndex,        m_forcedChange,
+        [this] { BuildReport(); }, [this](int id) { return GetFieldText(id); },
+    };
+    CDlgEffTorqueOverCycle dialog(context, this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+
+    CCalculationParameter& c = m_model.Calculation;
+    c.ResultsCurrent = false;
+    if (!accepted)
+        m_model.Phases = backup;
+    if (m_model.Phases.empty())
+        m_model.Phases.assign(1, CRouteParameter());
+    m_phaseCount = int(m_model.Phases.size());
+    if (m_model.PhaseIndex >= m_model.Phases.size())
+        m_model.PhaseIndex = m_model.Phases.size() - 1;
+    LoadPhase();
+
+    const CRouteParameter& phase = m_model.Phases[m_model.PhaseIndex];
+    c.MotionTime = phase.MotionTime;
+    c.Distance = phase.Distance;
+    c.MaxSpeed = phase.MaxSpeed;
+    c.Acceleration = phase.Acceleration;
+    c.AccelTime = phase.AccelerationTime;
+    c.PreviousSpeed = phase.PreviousSpeed;
+    if (auto* field = qobject_cast<CEditNegativeNumbers*>(Control(IDC_MOTION_TIME)))
+        field->SetNumber(c.MotionTime);
+    WriteFields();
+    BuildReport();
+}
+
+} // namespace Veltrano::Torvana

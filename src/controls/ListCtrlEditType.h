@@ -1,0 +1,143 @@
+#pragma once
+// The editable grid of the cycle dialog: one row per phase, cells edited in
+// place with an edit type per column, rows inserted and deleted on request of
+// the parent window.
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QTableView>
+
+#include <array>
+#include <map>
+#include <vector>
+
+namespace Veltrano::Torvana {
+
+class CGridModel;
+class CListEditCtrl;
+class CListCtrlEditType;
+
+// The texts and colours of one row. Colour slots per cell: 0 text, 1 text
+// while the row is selected, 2 background, 3 background while selected; an
+// invalid colour is the system's.
+class CItemInfo
+{
+public:
+    explicit CItemInfo(int columns = 0);
+
+    void SetItemText(int column, const QString& text);
+    QString GetItemText(int column) const;
+    void SetColor(int column, int slot, const QColor& colour);
+    QColor GetColor(int column, int slot) const;
+
+private:
+    std::vector<QString> m_texts;
+    std::vector<std::array<QColor, 4>> m_colours;
+};
+
+// Codes of the grid's requests to its parent (WM_GRID_REQUEST, first parameter).
+enum EGridRequest : int
+{
+    GridRequestBeginEdit = 1, // the parent may clear Allow to refuse the edit
+    GridRequestCommitted = 2, // the cell's text already holds the new text
+    GridRequestCheck = 3,     // a check mark toggled
+    GridRequestDelete = 4,    // delete the row
+    GridRequestInsert = 5,    // insert after the row
+};
+
+// The record of a request (second parameter: its address). Sent, not posted,
+// so the parent's answer in Allow is there when the send returns.
+struct SGridRequest
+{
+    CListCtrlEditType* Grid = nullptr;
+    int Row = -1;
+    int Column = 0;
+    int Allow = 1;
+};
+
+class CListCtrlEditType : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit CListCtrlEditType(QWidget* parent = nullptr);
+    ~CListCtrlEditType() override;
+
+    void SetColumnEditType(int column, int type);
+    int GetColumnEditType(int column) const;
+
+    // Appends a column: header text, width in pixels (0 hides it).
+    void InsertColumn(const QString& header, int width);
+    void SetColumnHeader(int column, const QString& header);
+    int GetColumnCount() const;
+
+    // Removing all rows and adding them again is handed to the view as one
+    // change when the rows are next used, however many rows are added, so a
+    // refresh costs only the rows on screen.
+    void DeleteAllItems();
+    // Appends a row, or, while the insert-through-parent switch is on, sends
+    // an insert request for the selected (or last) row instead.
+    void AddRow(CItemInfo row);
+    int GetItemCount() const;
+    const CItemInfo* GetData(int row) const;
+    QString GetItemText(int row, int column) const;
+    void SetItemText(int row, int column, const QString& text);
+
+    void SelectRow(int row);
+    void EnsureVisible(int row);
+    // -1 when no row is selected.
+    int GetSelectedItem() const;
+
+    // Where the requests go; the parent widget unless set.
+    void SetRequestTarget(QWidget* target) { m_requestTarget = target; }
+
+    void SetDeleteRequests(bool on) { m_deleteRequests = on; }
+    void SetInsertThroughParent(bool on) { m_insertThroughParent = on; }
+    bool IsInsertThroughParent() const { return m_insertThroughParent; }
+
+    // The column that keyboard edits go to; Left and Right move it.
+    int GetCurrentColumn() const { return m_currentColumn; }
+    void SetCurrentColumn(int column);
+
+    // Starts the in-place editor over a cell after asking the parent; the
+    // key, when given, becomes the editor's first input.
+    bool EditCell(int row, int column, const QKeyEvent* firstKey = nullptr);
+    CListEditCtrl* GetEditor() const { return m_editor; }
+    // Called by the editor when it loses the focus.
+    void EndEdit(CListEditCtrl* editor);
+
+    // Texts of the context menu's two commands.
+    void SetMenuTexts(const QString& insert, const QString& remove);
+    // The context menu's command as chosen (ID_GRID_INSERT_ROW or
+    // ID_GRID_DELETE_ROW).
+    void RunMenuCommand(int command);
+
+Q_SIGNALS:
+    // A row became selected.
+    void RowSelected(int row);
+    // The context menu is about to open (for tests that drive it).
+    void MenuAboutToShow(QMenu* menu);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool SendRequest(int code, int row, int column);
+    void FinishReset() const;
+    bool IsVisibleColumn(int column) const;
+
+    CGridModel* m_model = nullptr;
+    std::map<int, int> m_editTypes;
+    bool m_deleteRequests = false;
+    bool m_insertThroughParent = true;
+    int m_currentColumn = 0;
+    QPointer<CListEditCtrl> m_editor;
+    QPointer<QWidget> m_requestTarget;
+    QString m_insertText;
+    QString m_deleteText;
+};
+
+} // namespace Veltrano::Torvana

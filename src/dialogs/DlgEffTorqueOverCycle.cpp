@@ -1,0 +1,448 @@
+#include "dialogs/DlgEffTorqueOverCycle.h"
+
+#include "app/WindowTextService.h"
+#include "controls/ControlId.h"
+#include "controls/ListCtrlEditType.h"
+#include "controls/ListEditCtrl.h"
+#include "controls/Messages.h"
+#include "controls/MyChartCtrl.h"
+#include "localisation/StringManager.h"
+#include "resource/CommandIds.h"
+#include "resource/ControlIds.h"
+#include "resource/TextIds.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+struct SColumn
+{
+    int Width;
+    int EditType;
+};
+
+constexpr std::array<SColumn, CycleColumnCount> Columns{{
+    {70, GridEditPositive},  // phase number
+    {120, GridEditSigned},   // start speed
+    {120, GridEditSigned},   // end speed
+    {120, GridEditPositive}, // motion time
+    {120, GridEditPositive}, // distance
+    {120, GridEditPositive}, // acceleration
+    {120, GridEditPositive}, // position
+    {0, GridEditSigned},     // force, hidden
+}};
+
+const QColor ReadOnlyText(207, 207, 207);
+const QColor SelectedText(0, 240, 0);
+
+bool IsReadOnlyColumn(int column)
+{
+    return column == CycleColumnPhase || column == CycleColumnPreviousSpeed ||
+           column == CycleColumnPosition;
+}
+
+// "%.3f" with a decimal point whatever the locale; a refresh writes
+// thousands of these.
+QString Number(float value)
+{
+    char text[64];
+    const auto result =
+        std::to_chars(text, text + sizeof text, double(value), std::chars_format::fixed, 3);
+    return QString::fromLatin1(text, result.ptr - text);
+}
+
+// Keeps the chart from redrawing until the last of several refreshes is done.
+class CChartBatch
+{
+public:
+    explicit CChartBatch(CMyChartCtrl* chart) : m_chart(chart) { m_chart->EnableRefresh(false); }
+    ~CChartBatch() { m_chart->EnableRefresh(true); }
+    CChartBatch(const CChartBatch&) = delete;
+    CChartBatch& operator=(const CChartBatch&) = delete;
+
+private:
+    CMyChartCtrl* m_chart;
+};
+
+} // namespace
+
+CDlgEffTorqueOverCycle::CDlgEffTorqueOverCycle(const SCycleDialogContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context), m_phases(context.Phases), m_backup(context.Phases)
+{
+    SetControlId(this, DialogId);
+    CWindowTextService::MarkAsDialog(this);
+    setUpdatesEnabled(false);
+    BuildLayout();
+    SetUpGrid();
+    m_effectiveTorqueLabel->setText(
+        CWindowTextService::WindowText(IDC_CYCLE_EFFECTIVE_TORQUE_LABEL));
+    m_effectiveTorque->setToolTip(CWindowTextService::TooltipText(IDC_CYCLE_EFFECTIVE_TORQUE));
+    m_effectiveTorqueLabel->setToolTip(
+        CWindowTextService::TooltipText(IDC_CYCLE_EFFECTIVE_TORQUE_LABEL));
+    SetUpChart();
+    ApplyFrom(0, CycleColumnMaxSpeed);
+    RefreshGrid();
+    CWindowTextService::Instance().Register(this);
+    ApplyTexts();
+    if (!m_phases.empty()) {
+        m_grid->SelectRow(int(m_context.PhaseIndex));
+        m_grid->EnsureVisible(int(m_context.PhaseIndex));
+    }
+    m_grid->setFocus(Qt::OtherFocusReason);
+    setUpdatesEnabled(true);
+}
+
+CDlgEffTorqueOverCycle::~CDlgEffTorqueOverCycle()
+{
+    CWindowTextService::Instance().Unregister(this);
+}
+
+void CDlgEffTorqueOverCycle::BuildLayout()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    m_grid = new CListCtrlEditType(this);
+    SetControlId(m_grid, IDC_CYCLE_GRID);
+    m_grid->setMinimumHeight(120);
+    splitter->addWidget(m_grid);
+
+    auto* lower = new QWidget(splitter);
+    auto* lowerLayout = new QHBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    m_chart = new CMyChartCtrl(lower);
+    SetControlId(m_chart, IDC_CYCLE_CHART);
+    m_chart->setMinimumSize(300, 180);
+    lowerLayout->addWidget(m_chart, 3);
+    m_report = new QPlainTextEdit(lower);
+    SetControlId(m_report, IDC_CYCLE_REPORT);
+    m_report->setReadOnly(true);
+    m_report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lowerLayout->addWidget(m_report, 2);
+    splitter->addWidget(lower);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    layout->addWidget(splitter, 1);
+    // The grid's requests come to this dialog, not to the splitter that holds it.
+    m_grid->SetRequestTarget(this);
+
+    auto* bottom = new QHBoxLayout;
+    m_effectiveTorqueLabel = new QLabel(this);
+    SetControlId(m_effectiveTorqueLabel, IDC_CYCLE_EFFECTIVE_TORQUE_LABEL);
+    bottom->addWidget(m_effectiveTorqueLabel);
+    m_effectiveTorque = new QLineEdit(this);
+    SetControlId(m_effectiveTorque, IDC_CYCLE_EFFECTIVE_TORQUE);
+    m_effectiveTorque->setReadOnly(true);
+    m_effectiveTorque->setFocusPolicy(Qt::ClickFocus);
+    m_effectiveTorque->setMaximumWidth(140);
+    bottom->addWidget(m_effectiveTorque);
+    bottom->addStretch(1);
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    SetControlId(m_ok, IDOK);
+    m_ok->setAutoDefault(false);
+    m_cancel = new QPushButton(this);
+    SetControlId(m_cancel, IDCANCEL);
+    m_cancel->setAutoDefault(false);
+    bottom->addWidget(m_ok);
+    bottom->addWidget(m_cancel);
+    layout->addLayout(bottom);
+    connect(m_ok, &QPushButton::clicked, this, &CDlgEffTorqueOverCycle::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &CDlgEffTorqueOverCycle::reject);
+    setSizeGripEnabled(true);
+    resize(1000, 640);
+}
+
+void CDlgEffTorqueOverCycle::SetUpGrid()
+{
+    m_grid->SetDeleteRequests(true);
+    for (int column = 0; column < CycleColumnCount; ++column) {
+        m_grid->InsertColumn(
+            CWindowTextService::WindowText(IDS_CYCLE_COLUMN_FIRST + unsigned(column)),
+            Columns[std::size_t(column)].Width);
+        m_grid->SetColumnEditType(column, Columns[std::size_t(column)].EditType);
+    }
+    m_grid->SetCurrentColumn(CycleColumnMaxSpeed);
+    connect(m_grid, &CListCtrlEditType::RowSelected, this, &CDlgEffTorqueOverCycle::OnRowSelected);
+}
+
+void CDlgEffTorqueOverCycle::SetUpChart()
+{
+    m_chart->SetUp(*IStringManager::Instance());
+}
+
+void CDlgEffTorqueOverCycle::ApplyTexts()
+{
+    setWindowTitle(CWindowTextService::WindowText(unsigned(DialogId)));
+    m_cancel->setText(CWindowTextService::WindowText(IDS_CANCEL));
+    for (int column = 0; column < CycleColumnCount; ++column)
+        m_grid->SetColumnHeader(
+            column, CWindowTextService::WindowText(IDS_CYCLE_COLUMN_FIRST + unsigned(column)));
+    m_grid->SetMenuTexts(CWindowTextService::WindowText(IDS_GRID_INSERT_ROW),
+                         CWindowTextService::WindowText(IDS_GRID_DELETE_ROW));
+}
+
+bool CDlgEffTorqueOverCycle::AskSplit()
+{
+    return QMessageBox::question(this, windowTitle(),
+                                 CWindowTextService::WindowText(IDS_SPLIT_AT_STANDSTILL),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void CDlgEffTorqueOverCycle::CompletePhase(std::size_t row, int type)
+{
+    Torvana::CompletePhase(m_phases, row, type, m_context.Calculation);
+}
+
+void CDlgEffTorqueOverCycle::ApplyFrom(std::size_t row, int type)
+{
+    // The report follows in RefreshGrid, once the window holds the new list.
+    CompletePhasesFrom(m_phases, row, type, m_context.Calculation);
+    RefreshGrid();
+}
+
+void CDlgEffTorqueOverCycle::ClampPhaseIndex()
+{
+    if (!m_context.Phases.empty() && m_context.PhaseIndex + 1 > m_context.Phases.size())
+        m_context.PhaseIndex = m_context.Phases.size() - 1;
+}
+
+void CDlgEffTorqueOverCycle::RefreshGrid()
+{
+    // The questions come before the rows go, so that no question is asked
+    // over an empty grid.
+    // One chart redraw for the whole refresh, however often the highlight moves.
+    const CChartBatch batch(m_chart);
+    const std::vector<float> positions =
+        PrepareCycleRows(m_phases, [this](std::size_t) { return AskSplit(); });
+
+    FillGrid(positions);
+    m_context.Phases = m_phases;
+    m_context.BuildReport();
+    m_effectiveTorque->setText(QString::fromLatin1(m_context.FieldText(IDC_EFFECTIVE_TORQUE)));
+    m_report->setPlainText(QString::fromLatin1(m_context.FieldText(IDC_REPORT)));
+    UpdateProfileChart();
+}
+
+void CDlgEffTorqueOverCycle::FillGrid(const std::vector<float>& positions)
+{
+    m_grid->DeleteAllItems();
+    m_grid->SetInsertThroughParent(false);
+    for (std::size_t r = 0; r < m_phases.size(); ++r) {
+        const CRouteParameter& phase = m_phases[r];
+        CItemInfo row(CycleColumnCount);
+        row.SetItemText(CycleColumnPhase, QString::asprintf("%i", int(r + 1)));
+        row.SetItemText(CycleColumnPreviousSpeed, Number(phase.PreviousSpeed));
+        row.SetItemText(CycleColumnMaxSpeed, Number(phase.MaxSpeed));
+        row.SetItemText(CycleColumnMotionTime, Number(phase.MotionTime));
+        row.SetItemText(CycleColumnDistance, Number(phase.Distance));
+        row.SetItemText(CycleColumnAcceleration, Number(phase.Acceleration));
+        row.SetItemText(CycleColumnPosition, Number(positions[r]));
+        row.SetItemText(CycleColumnForce, Number(phase.Force));
+        for (int column = 0; column < CycleColumnCount; ++column) {
+            if (IsReadOnlyColumn(column)) {
+                row.SetColor(column, 0, ReadOnlyText);
+                row.SetColor(column, 1, ReadOnlyText);
+            } else {
+                if (column != CycleColumnMaxSpeed && column != CycleColumnAcceleration)
+                    row.SetColor(column, 0, Qt::black);
+                row.SetColor(column, 1, SelectedText);
+            }
+        }
+        m_grid->AddRow(std::move(row));
+    }
+    if (!m_phases.empty()) {
+        m_context.PhaseIndex = std::min(m_context.PhaseIndex, m_phases.size() - 1);
+        m_grid->SelectRow(int(m_context.PhaseIndex));
+    }
+    m_chart->SetHighlight(int(m_context.PhaseIndex) + 1);
+    m_grid->SetInsertThroughParent(true);
+}
+
+void CDlgEffTorqueOverCycle::UpdateProfileChart()
+{
+    const SCycleProfile profile = ComputeCycleProfile(m_phases);
+    m_chart->EnableRefresh(false);
+    m_chart->ClearPoints();
+    for (const auto& [time, speed] : profile.Points)
+        m_chart->AddPoint(time, speed);
+    m_chart->SetAxisRange(CMyChartCtrl::LeftAxis, profile.SpeedLower, profile.SpeedUpper);
+    m_chart->SetAxisRange(CMyChartCtrl::BottomAxis, profile.TimeLower, profile.TimeUpper);
+    m_chart->EnableRefresh(true);
+}
+
+void CDlgEffTorqueOverCycle::OnRowSelected(int row)
+{
+    if (row < 0)
+        return;
+    m_context.PhaseIndex = std::size_t(row);
+    m_chart->SetHighlight(row + 1);
+}
+
+void CDlgEffTorqueOverCycle::ApplySplitAtStandstill(std::size_t row)
+{
+    const int column = SplitAtStandstill(m_phases, row);
+    if (column > 0)
+        ApplyFrom(row, column);
+}
+
+void CDlgEffTorqueOverCycle::SplitAndRefresh(std::size_t row, float startSpeed, std::size_t edited,
+                                             int column)
+{
+    if (!SplitTimed(m_phases, row, startSpeed))
+        return;
+    ApplyFrom(edited, column);
+    ++m_context.PhaseIndex;
+    RefreshGrid();
+    m_grid->EnsureVisible(int(edited));
+}
+
+void CDlgEffTorqueOverCycle::CommitCell(std::size_t r, int c)
+{
+    if (r >= m_phases.size())
+        return;
+    const CChartBatch batch(m_chart);
+    const bool valueColumn = c == CycleColumnMaxSpeed || c == CycleColumnMotionTime ||
+                             c == CycleColumnDistance || c == CycleColumnAcceleration ||
+                             c == CycleColumnForce;
+    if (valueColumn) {
+        StoreCellText(m_phases[r], c, m_grid->GetItemText(int(r), c).toLatin1().toStdString());
+
+        if (ReversesWithin(m_phases, r)) {
+            if (c == CycleColumnMotionTime && m_phases[r].Distance == 0)
+                CompletePhase(r, CycleColumnMotionTime);
+            if (m_phases[r].MotionTime > 0) {
+                if (AskSplit())
+                    SplitAndRefresh(r, m_phases[r].PreviousSpeed, r, c);
+                else
+                    m_phases[r].MaxSpeed = 0;
+            } else {
+                ApplySplitAtStandstill(r);
+            }
+        }
+        if (ReversesToNext(m_phases, r) && m_phases[r + 1].MotionTime > 0) {
+            if (m_phases[r].MotionTime > 0 || c == CycleColumnMotionTime) {
+                if (AskSplit())
+                    SplitAndRefresh(r + 1, m_phases[r].MaxSpeed, r, c);
+                else
+                    m_phases[r + 1].MaxSpeed = 0;
+            } else {
+                ApplySplitAtStandstill(r + 1);
+            }
+        }
+        ApplyFrom(r, c);
+    }
+    if (r + 1 < std::size_t(m_grid->GetItemCount()) && r + 1 < m_phases.size() &&
+        m_phases[r].MotionTime > 0)
+        m_phases[r + 1].PreviousSpeed = m_phases[r].MaxSpeed;
+    CompletePhase(r, c);
+    const int selected = m_grid->GetSelectedItem();
+    m_context.PhaseIndex = selected >= 0 ? std::size_t(selected) : m_phases.size();
+    RefreshGrid();
+    m_grid->EnsureVisible(int(r));
+}
+
+void CDlgEffTorqueOverCycle::InsertPhase(std::size_t row)
+{
+    const CChartBatch batch(m_chart);
+    m_context.PhaseIndex = Torvana::InsertPhase(m_phases, row);
+    RefreshGrid();
+    m_grid->EnsureVisible(int(row));
+}
+
+void CDlgEffTorqueOverCycle::DeletePhase(std::size_t row, int column)
+{
+    const CChartBatch batch(m_chart);
+    m_context.Phases = m_phases;
+    const SDeleteOutcome outcome = Torvana::DeletePhase(m_phases, row, m_context.PhaseIndex,
+                                                        [this](std::size_t) { return AskSplit(); });
+    if (outcome.Undone) {
+        m_phases = m_context.Phases;
+        return;
+    }
+    m_context.Phases = m_phases;
+    CompletePhase(outcome.Target, column);
+    m_context.PhaseIndex = outcome.Target;
+    RefreshGrid();
+    m_grid->EnsureVisible(int(outcome.Target));
+}
+
+bool CDlgEffTorqueOverCycle::event(QEvent* event)
+{
+    if (event->type() != WM_GRID_REQUEST)
+        return QDialog::event(event);
+    auto* message = static_cast<CTorvanaMessage*>(event);
+    auto* request = reinterpret_cast<SGridRequest*>(message->LParam());
+    switch (int(message->WParam())) {
+    case GridRequestBeginEdit:
+        request->Allow = IsReadOnlyColumn(request->Column) ? 0 : 1;
+        break;
+    case GridRequestCommitted:
+        if (request->Row >= 0)
+            CommitCell(std::size_t(request->Row), request->Column);
+        break;
+    case GridRequestDelete:
+        if (request->Row >= 0)
+            DeletePhase(std::size_t(request->Row), request->Column);
+        break;
+    case GridRequestInsert:
+        InsertPhase(request->Row >= 0 ? std::size_t(request->Row) : m_phases.size());
+        break;
+    default:
+        break;
+    }
+    message->SetResult(1);
+    return true;
+}
+
+void CDlgEffTorqueOverCycle::accept()
+{
+    const int selected = m_grid->GetSelectedItem();
+    m_context.PhaseIndex = selected >= 0 ? std::size_t(selected) : m_phases.size();
+    if (!m_phases.empty()) {
+        const CRouteParameter& first = m_phases.front();
+        CCalculationParameter& c = m_context.Calculation;
+        c.MaxSpeed = first.MaxSpeed;
+        c.Distance = first.Distance;
+        c.MotionTime = first.MotionTime;
+        c.Acceleration = first.Acceleration;
+        c.AccelTime = first.AccelerationTime;
+        c.PreviousSpeed = first.PreviousSpeed;
+        c.PhaseForce = first.Force;
+    }
+    if (PhaseListsDiffer(m_phases, m_backup))
+        m_context.ForcedChange = true;
+    m_context.Phases = m_phases;
+    ClampPhaseIndex();
+    QDialog::accept();
+}
+
+void CDlgEffTorqueOverCycle::reject()
+{
+    m_context.Phases = m_backup;
+    ClampPhaseIndex();
+    if (m_context.PhaseIndex < m_backup.size()) {
+        const CRouteParameter& phase = m_backup[m_context.PhaseIndex];
+        CCalculationParameter& c = m_context.Calculation;
+        c.Acceleration = phase.Acceleration;
+        c.MotionTime = phase.MotionTime;
+        c.MaxSpeed = phase.MaxSpeed;
+        c.AccelTime = phase.AccelerationTime;
+        c.Distance = phase.Distance;
+        c.PhaseForce = phase.Force;
+    }
+    QDialog::reject();
+}
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,94 @@
+#pragma once
+// The modal dialog in which the whole cycle is edited phase by phase in a
+// grid, with the speed chart, the effective torque and the report following
+// every committed cell.
+
+#include "project/CycleOperations.h"
+#include "resource/DialogIds.h"
+
+#include <QDialog>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace Veltrano::Torvana {
+
+class CListCtrlEditType;
+class CMyChartCtrl;
+
+// What the dialog reaches of the window that opens it. The phase list and
+// the phase index are the window's own and follow the grid live; the report
+// runs over them and fills the window's fields, whose texts the dialog copies.
+struct SCycleDialogContext
+{
+    CCalculationParameter& Calculation;
+    CPhaseList& Phases;
+    std::size_t& PhaseIndex;
+    bool& ForcedChange;
+    std::function<void()> BuildReport;
+    std::function<std::string(int controlId)> FieldText;
+};
+
+class CDlgEffTorqueOverCycle : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DialogId = IDD_CYCLE;
+
+    CDlgEffTorqueOverCycle(const SCycleDialogContext& context, QWidget* parent = nullptr);
+    ~CDlgEffTorqueOverCycle() override;
+
+    const CPhaseList& GetWorkingList() const { return m_phases; }
+    CListCtrlEditType* GetGrid() const { return m_grid; }
+    CMyChartCtrl* GetChart() const { return m_chart; }
+
+    void CompletePhase(std::size_t row, int type);
+    void ApplyFrom(std::size_t row, int type);
+    void RefreshGrid();
+    // The grid's part of RefreshGrid: all rows removed and added again from
+    // the working list, the current phase selected.
+    void FillGrid(const std::vector<float>& positions);
+    void UpdateProfileChart();
+    void InsertPhase(std::size_t row);
+    void DeletePhase(std::size_t row, int column);
+    void CommitCell(std::size_t row, int column);
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void BuildLayout();
+    void SetUpGrid();
+    void SetUpChart();
+    void ApplyTexts();
+    bool AskSplit();
+    void ApplySplitAtStandstill(std::size_t row);
+    void SplitAndRefresh(std::size_t row, float startSpeed, std::size_t edited, int column);
+    void OnRowSelected(int row);
+    void ClampPhaseIndex();
+
+    SCycleDialogContext m_context;
+    CPhaseList m_phases;
+    const CPhaseList m_backup;
+
+    CListCtrlEditType* m_grid = nullptr;
+    CMyChartCtrl* m_chart = nullptr;
+    QPlainTextEdit* m_report = nullptr;
+    QLineEdit* m_effectiveTorque = nullptr;
+    QLabel* m_effectiveTorqueLabel = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,413 @@
+#include "project/CycleOperations.h"
+
+#include "engine/MoveCompletion.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+bool IsEmptyPhase(const CRouteParameter& phase)
+{
+    return phase.MotionTime == 0.0f;
+}
+
+bool IsFinitePhase(const CRouteParameter& phase)
+{
+    for (float value : {phase.Distance, phase.MotionTime, phase.MaxSpeed, phase.PreviousSpeed,
+                        phase.Acceleration, phase.AccelerationTime, phase.Force})
+        if (!std::isfinite(value))
+            return false;
+    return true;
+}
+
+bool AreFinite(std::initializer_list<float> values)
+{
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+int CompletionField(int column)
+{
+    switch (column) {
+    case CycleColumnMotionTime:
+        return MoveMotionTime;
+    case CycleColumnDistance:
+        return MoveDistance;
+    case CycleColumnAcceleration:
+        return MoveAcceleration;
+    case CycleColumnForce:
+        return MovePhaseForce;
+    default:
+        return MoveMaxSpeed;
+    }
+}
+
+float ValueOfField(const CCalculationParameter& c, int field)
+{
+    switch (field) {
+    case MoveMotionTime:
+        return c.MotionTime;
+    case MoveDistance:
+        return c.Distance;
+    case MoveAcceleration:
+        return c.Acceleration;
+    case MovePhaseForce:
+        return c.PhaseForce;
+    default:
+        return c.MaxSpeed;
+    }
+}
+
+float* QuantityOfColumn(CRouteParameter& phase, int column)
+{
+    switch (column) {
+    case CycleColumnMaxSpeed:
+        return &phase.MaxSpeed;
+    case CycleColumnMotionTime:
+        return &phase.MotionTime;
+    case CycleColumnDistance:
+        return &phase.Distance;
+    case CycleColumnAcceleration:
+        return &phase.Acceleration;
+    case CycleColumnForce:
+        return &phase.Force;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool Reverses(float v, float p)
+{
+    const float change = std::fabs(v - p);
+    return change > std::fabs(v) && change > std::fabs(p) && v != 0.0f && p != 0.0f;
+}
+
+bool ReversesWithin(const CPhaseList& phases, std::size_t row)
+{
+    return row < phases.size() && Reverses(phases[row].MaxSpeed, phases[row].PreviousSpeed);
+}
+
+bool ReversesToNext(const CPhaseList& phases, std::size_t row)
+{
+    return row + 1 < phases.size() && Reverses(phases[row + 1].MaxSpeed, phases[row].MaxSpeed);
+}
+
+bool ReversesFromPrevious(const CPhaseList& phases, std::size_t row)
+{
+    return row > 0 && row < phases.size() &&
+           Reverses(phases[row].MaxSpeed, phases[row - 1].MaxSpeed);
+}
+
+bool IsNumberText(const std::string& text)
+{
+    std::string_view rest = text;
+    if (!rest.empty() && rest.front() == '-')
+        rest.remove_prefix(1);
+    const std::size_t separator = rest.find_first_of(".,");
+    auto digitsOnly = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (separator == std::string_view::npos)
+        return digitsOnly(rest);
+    return digitsOnly(rest.substr(0, separator)) && digitsOnly(rest.substr(separator + 1));
+}
+
+float LeadingNumber(const std::string& text)
+{
+    // from_chars reads '.' whatever the process locale says.
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range ||
+        (error == std::errc() && std::fabs(value) > std::numeric_limits<float>::max()))
+        return text.starts_with('-') ? -std::numeric_limits<float>::infinity()
+                                     : std::numeric_limits<float>::infinity();
+    if (error != std::errc())
+        return 0.0f;
+    return static_cast<float>(value);
+}
+
+bool StoreCellText(CRouteParameter& phase, int column, const std::string& text)
+{
+    float* quantity = QuantityOfColumn(phase, column);
+    if (quantity == nullptr)
+        return false;
+    std::string normalised = text;
+    std::replace(normalised.begin(), normalised.end(), ',', '.');
+    if (!IsNumberText(normalised))
+        return false;
+    const float value = LeadingNumber(normalised);
+    // Digits enough to overflow a float are no value a drive can run.
+    if (!std::isfinite(value))
+        return false;
+    *quantity = value;
+    return true;
+}
+
+bool SplitTimed(CPhaseList& phases, std::size_t row, float startSpeed)
+{
+    if (row >= phases.size())
+        return false;
+    const CRouteParameter phase = phases[row];
+    const float d = phase.Distance;
+    const float t = phase.MotionTime;
+    const float v = phase.MaxSpeed;
+    if (t <= 0.0f || v == 0.0f)
+        return false;
+    const float k = std::fabs(startSpeed) / std::fabs(v) + 1.0f;
+    const float a = std::fabs(startSpeed - v) / t * 1000.0f;
+    const float d2 = d / k;
+    const float t2 = t / k;
+    const float d1 = d - d2;
+    const float t1 = t - t2;
+    if (!AreFinite({k, a, d1, d2, t1, t2}))
+        return false;
+
+    CRouteParameter toStandstill;
+    toStandstill.Distance = d1;
+    toStandstill.MotionTime = t1;
+    toStandstill.MaxSpeed = 0.0f;
+    toStandstill.PreviousSpeed = startSpeed;
+    toStandstill.Acceleration = a;
+    toStandstill.AccelerationTime = t1;
+    toStandstill.Force = phase.Force;
+
+    CRouteParameter fromStandstill;
+    fromStandstill.Distance = d2;
+    fromStandstill.MotionTime = t2;
+    fromStandstill.MaxSpeed = v;
+    fromStandstill.PreviousSpeed = 0.0f;
+    fromStandstill.Acceleration = a;
+    fromStandstill.AccelerationTime = t2;
+    fromStandstill.Force = phase.Force;
+
+    phases[row] = toStandstill;
+    phases.insert(phases.begin() + static_cast<std::ptrdiff_t>(row) + 1, fromStandstill);
+    return true;
+}
+
+int SplitAtStandstill(CPhaseList& phases, std::size_t row)
+{
+    if (row >= phases.size())
+        return -1;
+    const CRouteParameter phase = phases[row];
+    const float d = phase.Distance;
+    const float v = phase.MaxSpeed;
+    const float p = phase.PreviousSpeed;
+    float d1 = 0.0f;
+    float d2 = 0.0f;
+    if (d > 0.0f) {
+        const float k = std::fabs(p) / std::fabs(v) + 1.0f;
+        d2 = d / k;
+        d1 = d - d2;
+        if (!AreFinite({k, d1, d2}))
+            return -1;
+    }
+    const float acceleration = std::max(phase.Acceleration, 0.0f);
+
+    CRouteParameter first;
+    first.Distance = d1;
+    first.MaxSpeed = 0.0f;
+    first.PreviousSpeed = p;
+    first.Acceleration = acceleration;
+    CRouteParameter second;
+    second.Distance = d2;
+    second.MaxSpeed = v;
+    second.PreviousSpeed = 0.0f;
+    second.Acceleration = acceleration;
+
+    phases[row] = first;
+    phases.insert(phases.begin() + static_cast<std::ptrdiff_t>(row) + 1, second);
+    if (d > 0.0f)
+        return CycleColumnDistance;
+    if (phase.Acceleration > 0.0f)
+        return CycleColumnAcceleration;
+    return 0;
+}
+
+void CopyPhaseToCalculation(const CRouteParameter& phase, CCalculationParameter& calculation)
+{
+    calculation.MotionTime = phase.MotionTime;
+    calculation.MaxSpeed = phase.MaxSpeed;
+    calculation.PreviousSpeed = phase.PreviousSpeed;
+    calculation.Distance = phase.Distance;
+    calculation.Acceleration = phase.Acceleration;
+    calculation.AccelTime = phase.AccelerationTime;
+    calculation.PhaseForce = phase.Force;
+}
+
+void CopyCalculationToPhase(const CCalculationParameter& calculation, CRouteParameter& phase)
+{
+    phase.MotionTime = calculation.MotionTime;
+    phase.MaxSpeed = calculation.MaxSpeed;
+    phase.PreviousSpeed = calculation.PreviousSpeed;
+    phase.Distance = calculation.Distance;
+    phase.Acceleration = calculation.Acceleration;
+    phase.AccelerationTime = calculation.AccelTime;
+    phase.Force = calculation.PhaseForce;
+}
+
+void CompletePhase(CPhaseList& phases, std::size_t row, int column,
+                   CCalculationParameter& calculation)
+{
+    if (row >= phases.size())
+        return;
+    CRouteParameter& phase = phases[row];
+    phase.MotionTime = std::fabs(phase.MotionTime);
+    phase.Distance = std::fabs(phase.Distance);
+    CopyPhaseToCalculation(phase, calculation);
+
+    const int field = CompletionField(column);
+    // The values come from the phase, not from fields of a window.
+    CMoveCompletion completion;
+    completion.CalledFromCycleGrid = true;
+    completion.ReadFieldsFirst = false;
+    completion.CompleteMove(calculation, field, ValueOfField(calculation, field));
+
+    CRouteParameter completed = phase;
+    CopyCalculationToPhase(calculation, completed);
+    if (IsFinitePhase(completed))
+        phase = completed;
+    else
+        CopyPhaseToCalculation(phase, calculation);
+}
+
+void CompletePhasesFrom(CPhaseList& phases, std::size_t row, int column,
+                        CCalculationParameter& calculation)
+{
+    CompletePhase(phases, row, column, calculation);
+    for (std::size_t later = row + 1; later < phases.size(); ++later)
+        CompletePhase(phases, later, CycleColumnMaxSpeed, calculation);
+}
+
+std::vector<float> PrepareCycleRows(CPhaseList& phases, const CAskSplit& askSplit)
+{
+    std::vector<float> positions;
+    positions.reserve(phases.size());
+    float position = 0.0f;
+    for (std::size_t r = 0; r < phases.size(); ++r) {
+        if (phases[r].MotionTime > 0.0f && ReversesWithin(phases, r)) {
+            if (!askSplit(r) || !SplitTimed(phases, r, phases[r].PreviousSpeed))
+                phases[r].MaxSpeed = 0.0f;
+        }
+        CRouteParameter& phase = phases[r];
+        const bool empty = IsEmptyPhase(phase);
+        if (phase.MaxSpeed < 0.0f || (phase.PreviousSpeed < 0.0f && !empty))
+            position -= phase.Distance;
+        else if (!empty)
+            position += phase.Distance;
+        positions.push_back(position);
+        if (r > 0) {
+            float previous = 0.0f;
+            for (std::size_t before = r; before-- > 0;)
+                if (!IsEmptyPhase(phases[before])) {
+                    previous = phases[before].MaxSpeed;
+                    break;
+                }
+            phase.PreviousSpeed = previous;
+        }
+    }
+    return positions;
+}
+
+std::size_t InsertPhase(CPhaseList& phases, std::size_t row)
+{
+    const std::size_t at = std::min(row + 1, phases.size());
+    phases.insert(phases.begin() + static_cast<std::ptrdiff_t>(at), CRouteParameter());
+    return at;
+}
+
+SDeleteOutcome DeletePhase(CPhaseList& phases, std::size_t row, std::size_t& phaseIndex,
+                           const CAskSplit& askSplit)
+{
+    SDeleteOutcome outcome;
+    bool removedNotEmpty = false;
+    if (phases.size() <= 1) {
+        // The cycle keeps at least one phase: the last one is emptied instead.
+        phases.assign(1, CRouteParameter());
+    } else if (row < phases.size()) {
+        removedNotEmpty = !IsEmptyPhase(phases[row]);
+        phases.erase(phases.begin() + static_cast<std::ptrdiff_t>(row));
+    }
+
+    const std::size_t count = phases.size();
+    if (phaseIndex == 0) {
+        phases[0].PreviousSpeed = 0.0f;
+    } else if (phaseIndex < count && row < count && IsEmptyPhase(phases[row])) {
+        for (std::size_t before = row; before-- > 0;)
+            if (!IsEmptyPhase(phases[before])) {
+                phases[row].PreviousSpeed = phases[before].MaxSpeed;
+                break;
+            }
+    }
+    phaseIndex = std::min(phaseIndex, count - 1);
+
+    if (phaseIndex >= 1 && ReversesFromPrevious(phases, row)) {
+        if (askSplit(row)) {
+            outcome.Undone = true;
+            return outcome;
+        }
+        phases[row].MaxSpeed = 0.0f;
+    }
+
+    if (row < count && !IsEmptyPhase(phases[row])) {
+        phases[row].PreviousSpeed = row > 0 ? phases[row - 1].MaxSpeed : 0.0f;
+        outcome.Target = row;
+    } else {
+        outcome.Target = removedNotEmpty && row > 0 ? row - 1 : row;
+    }
+    return outcome;
+}
+
+SCycleProfile ComputeCycleProfile(const CPhaseList& phases)
+{
+    SCycleProfile profile;
+    profile.Points.reserve(phases.size() + 2);
+    profile.Points.emplace_back(0.0, 0.0);
+    float t = 0.0f;
+    float vmax = 0.0f;
+    float vmin = 0.0f;
+    float speed = 0.0f; // of the nearest phase so far that takes time
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        if (phases[i].MotionTime != 0.0f)
+            speed = phases[i].MaxSpeed;
+        t += phases[i].MotionTime;
+        profile.Points.emplace_back(t, speed);
+        if (i + 1 == phases.size())
+            profile.Points.emplace_back(t, speed);
+        vmax = std::max(vmax, speed);
+        vmin = std::min(vmin, speed);
+    }
+    const float margin = (vmax - vmin) / 20.0f;
+    profile.SpeedLower = vmin - margin;
+    profile.SpeedUpper = vmax + margin;
+    if (profile.SpeedLower == profile.SpeedUpper) {
+        profile.SpeedLower = -1.0;
+        profile.SpeedUpper = 1.0;
+    }
+    profile.TimeLower = -t / 100.0f;
+    profile.TimeUpper = t > 0.0f ? t + t / 100.0f : t / 100.0f + 1000.0f;
+    return profile;
+}
+
+bool PhaseListsDiffer(const CPhaseList& a, const CPhaseList& b)
+{
+    if (a.size() != b.size())
+        return true;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const CRouteParameter& x = a[i];
+        const CRouteParameter& y = b[i];
+        if (x.Distance != y.Distance || x.MotionTime != y.MotionTime || x.MaxSpeed != y.MaxSpeed ||
+            x.PreviousSpeed != y.PreviousSpeed || x.Acceleration != y.Acceleration ||
+            x.AccelerationTime != y.AccelerationTime || x.Force != y.Force)
+            return true;
+    }
+    return false;
+}
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,142 @@
+#pragma once
+// The list operations of the cycle editor that touch no widget: splitting a
+// phase whose motion reverses, inserting and deleting phases with the repair
+// of the start speeds, completing phases through the move completion, the
+// grid's derived columns and the chart's points and ranges. The questions the
+// editor asks the user come in as callbacks, so that the same code serves a
+// window, a command-line tool and the tests.
+//
+// Every operation keeps the phases finite: where a quotient would take a
+// divisor the user made 0, the phase stays as it was or the split is refused,
+// because a value that is not finite would reach the project file as "nan" or
+// "inf" and poison every later calculation.
+
+#include "records/CalculationParameter.h"
+#include "records/RouteParameter.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Veltrano::Torvana {
+
+using CPhaseList = std::vector<CRouteParameter>;
+
+// Columns of the cycle grid; a cell's column is also the edit type handed to
+// the phase completion (which quantity was just entered).
+enum ECycleColumn : int
+{
+    CycleColumnPhase = 0,         // row + 1, read-only
+    CycleColumnPreviousSpeed = 1, // m/s, read-only, derived
+    CycleColumnMaxSpeed = 2,      // m/s
+    CycleColumnMotionTime = 3,    // ms
+    CycleColumnDistance = 4,      // mm
+    CycleColumnAcceleration = 5,  // m/s2
+    CycleColumnPosition = 6,      // mm after the phase, read-only, derived
+    CycleColumnForce = 7,         // N, hidden
+    CycleColumnCount = 8,
+};
+
+// The speeds v (end) and p (start) have opposite signs: the motion reverses.
+// Exact float comparisons, as the grid shows the values the user typed.
+bool Reverses(float v, float p);
+// Within the phase (its end against its start speed).
+bool ReversesWithin(const CPhaseList& phases, std::size_t row);
+// From the end of row to the end of the next phase; false for the last row.
+bool ReversesToNext(const CPhaseList& phases, std::size_t row);
+// From the end of the phase before row to its end; false for row 0 and past
+// the end.
+bool ReversesFromPrevious(const CPhaseList& phases, std::size_t row);
+
+// A number as the grid takes it: an optional leading '-', digits, at most one
+// '.' or ',' and digits (every part may be empty).
+bool IsNumberText(const std::string& text);
+// The leading number of text ('.' as decimal point, independent of the
+// locale), 0 when there is none.
+float LeadingNumber(const std::string& text);
+
+// Stores the text of a committed cell into the phase's quantity of column:
+// ',' counts as '.', a text that is not a number (or whose number does not fit
+// a float) leaves the value as it was. False when nothing was stored.
+bool StoreCellText(CRouteParameter& phase, int column, const std::string& text);
+
+// Replaces phase row by a phase to standstill and one from standstill,
+// sharing time and distance in proportion to the start speed s and the end
+// speed: the first runs from s to 0, the second from 0 to the end speed, both
+// with the acceleration |s - v| / T. Refused (false, list unchanged) for a
+// phase without motion time or end speed, or when a share is not finite.
+bool SplitTimed(CPhaseList& phases, std::size_t row, float startSpeed);
+
+// Replaces phase row, which has no motion time yet, by two phases meeting at
+// standstill, the distance shared as in SplitTimed. Returns the column to
+// complete the two phases from: distance when there is one, acceleration when
+// only that is given, else 0 (nothing to complete). -1 when refused (a share
+// would not be finite); the list is then unchanged.
+int SplitAtStandstill(CPhaseList& phases, std::size_t row);
+
+// Copies phase row into the motion of the calculation record, completes the
+// move from the quantity of column (2 and unknown columns: the end speed) and
+// copies the completed motion back. Motion time and distance are made
+// non-negative first. A completion that would leave a quantity not finite
+// (a divisor the user made 0) is dropped: the phase keeps its values. Does
+// nothing for a row past the end.
+void CompletePhase(CPhaseList& phases, std::size_t row, int column,
+                   CCalculationParameter& calculation);
+// CompletePhase of row with column, then of every later row from its end
+// speed, as each start speed may have moved.
+void CompletePhasesFrom(CPhaseList& phases, std::size_t row, int column,
+                        CCalculationParameter& calculation);
+
+// The motion of phase into the calculation record and back.
+void CopyPhaseToCalculation(const CRouteParameter& phase, CCalculationParameter& calculation);
+void CopyCalculationToPhase(const CCalculationParameter& calculation, CRouteParameter& phase);
+
+// Asked for a timed phase whose motion reverses: true splits it at
+// standstill, false stops it at 0.
+using CAskSplit = std::function<bool(std::size_t row)>;
+
+// Prepares the phases for showing them row by row, as the grid does on every
+// refresh: a timed phase that reverses is split or stopped (askSplit), each
+// start speed from row 1 on becomes the end speed of the nearest earlier
+// phase that takes time (0 when there is none). Returns the position after
+// each phase (mm): a phase that ends or, taking time, starts below 0 runs
+// backwards.
+std::vector<float> PrepareCycleRows(CPhaseList& phases, const CAskSplit& askSplit);
+
+// An empty phase after row (at row + 1, or at the end for a row past it).
+// Returns its position.
+std::size_t InsertPhase(CPhaseList& phases, std::size_t row);
+
+struct SDeleteOutcome
+{
+    bool Undone = false;    // the user chose the split: the list is as before
+    std::size_t Target = 0; // the row to complete and select afterwards
+};
+
+// Deletes phase row (the only phase is reset instead), repairs the start
+// speed of the phase now at row and clamps phaseIndex. When the phase that now
+// follows reverses against the one before, askSplit decides: true undoes the
+// deletion (the caller splits it another way), false stops that phase at 0.
+SDeleteOutcome DeletePhase(CPhaseList& phases, std::size_t row, std::size_t& phaseIndex,
+                           const CAskSplit& askSplit);
+
+// What the cycle chart shows: point 0 is (0, 0), point k ends phase k - 1
+// (speed of the nearest phase at or before it that takes time), the last
+// point twice; the speed axis with a 5 % margin (-1 to 1 for a flat profile),
+// the time axis with 1 % (0 to 1000 for a cycle without time).
+struct SCycleProfile
+{
+    std::vector<std::pair<double, double>> Points; // (ms, m/s)
+    double SpeedLower = 0;
+    double SpeedUpper = 0;
+    double TimeLower = 0;
+    double TimeUpper = 0;
+};
+SCycleProfile ComputeCycleProfile(const CPhaseList& phases);
+
+// Any phase count or any of the seven values differs (exact comparison).
+bool PhaseListsDiffer(const CPhaseList& a, const CPhaseList& b);
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,565 @@
+// The cycle grid with its in-place editor, the cycle dialog and the trapezoid
+// dialog, driven through their widgets with the shipped language files.
+
+#include "app/WindowTextService.h"
+#include "controls/ControlId.h"
+#include "controls/ListCtrlEditType.h"
+#include "controls/ListEditCtrl.h"
+#include "controls/Messages.h"
+#include "controls/MyChartCtrl.h"
+#include "dialogs/DlgEffTorqueOverCycle.h"
+#include "dialogs/DlgTrapez.h"
+#include "localisation/StringManager.h"
+#include "resource/CommandIds.h"
+#include "resource/ControlIds.h"
+#include "resource/TextIds.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using namespace Veltrano::Torvana;
+
+namespace {
+
+// A parent that records the grid's requests and may refuse edits.
+class CRequestHost : public QWidget
+{
+public:
+    struct SRecord
+    {
+        int Code;
+        int Row;
+        int Column;
+    };
+    std::vector<SRecord> Requests;
+    bool RefuseEdits = false;
+    CListCtrlEditType* Grid = nullptr;
+
+    CRequestHost()
+    {
+        auto* layout = new QVBoxLayout(this);
+        Grid = new CListCtrlEditType(this);
+        layout->addWidget(Grid);
+        const int types[] = {GridEditAny, GridEditPositive, GridEditSigned, GridEditAny};
+        for (int column = 0; column < 4; ++column) {
+            Grid->InsertColumn(QStringLiteral("C%1").arg(column), column == 3 ? 0 : 80);
+            Grid->SetColumnEditType(column, types[column]);
+        }
+        Grid->SetDeleteRequests(true);
+        Grid->SetInsertThroughParent(false);
+        for (int row = 0; row < 2; ++row) {
+            CItemInfo info(4);
+            for (int column = 0; column < 4; ++column)
+                info.SetItemText(column, QString());
+            Grid->AddRow(info);
+        }
+        Grid->SelectRow(0);
+        resize(400, 200);
+    }
+
+    int Count(int code) const
+    {
+        return int(std::count_if(Requests.begin(), Requests.end(),
+                                 [code](const SRecord& r) { return r.Code == code; }));
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != WM_GRID_REQUEST)
+            return QWidget::event(event);
+        auto* message = static_cast<CTorvanaMessage*>(event);
+        auto* request = reinterpret_cast<SGridRequest*>(message->LParam());
+        Requests.push_back({int(message->WParam()), request->Row, request->Column});
+        if (message->WParam() == GridRequestBeginEdit && RefuseEdits)
+            request->Allow = 0;
+        return true;
+    }
+};
+
+// Answers every message box that appears with the given button and counts them.
+class CMessageBoxAnswerer
+{
+public:
+    explicit CMessageBoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Texts << box->text();
+                box->button(m_answer)->click();
+            }
+        });
+        m_timer.start(5);
+    }
+    QStringList Texts;
+
+private:
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
+};
+
+// Types text character by character, also characters outside ASCII.
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        const int key = c.unicode() < 128 ? QChar(c).toUpper().unicode() : int(Qt::Key_unknown);
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(key), QString(c), Qt::NoModifier);
+    }
+}
+
+CRouteParameter Phase(float distance, float time, float speed, float previous = 0,
+                      float acceleration = 0)
+{
+    CRouteParameter p;
+    p.Acceleration = acceleration;
+    p.AccelerationTime = acceleration != 0 ? time : 0;
+    p.Distance = distance;
+    p.MotionTime = time;
+    p.MaxSpeed = speed;
+    p.PreviousSpeed = previous;
+    return p;
+}
+
+// Types into cell (row, column) of the grid and finishes with key.
+void TypeIntoCell(CListCtrlEditType* grid, int row, int column, const QString& text,
+                  Qt::Key key = Qt::Key_Return)
+{
+    grid->SelectRow(row);
+    grid->SetCurrentColumn(column);
+    grid->setFocus(Qt::OtherFocusReason);
+    QVERIFY(grid->EditCell(row, column));
+    CListEditCtrl* editor = grid->GetEditor();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, key);
+    QCoreApplication::processEvents();
+}
+
+// The cycle dialog over records of its own, with a report that counts its runs.
+struct SCycleFixture
+{
+    CCalculationParameter Calculation;
+    CPhaseList Phases;
+    std::size_t PhaseIndex = 0;
+    bool ForcedChange = false;
+    int Reports = 0;
+    std::unique_ptr<CDlgEffTorqueOverCycle> Dialog;
+
+    explicit SCycleFixture(CPhaseList phases) : Phases(std::move(phases)) {}
+
+    void Open()
+    {
+        Dialog = std::make_unique<CDlgEffTorqueOverCycle>(SCycleDialogContext{
+            Calculation, Phases, PhaseIndex, ForcedChange, [this] { ++Reports; },
+            [this](int id) {
+                return id == IDC_EFFECTIVE_TORQUE ? std::to_string(Reports) : std::string("r");
+            }});
+        Dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Dialog.get()));
+    }
+    CListCtrlEditType* Grid() const { return Dialog->GetGrid(); }
+    QString Cell(int row, int column) const { return Grid()->GetItemText(row, column); }
+};
+
+} // namespace
+
+class MotionDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen"));
+        IStringManager::Instance()->SetCurrentLanguage("English");
+        CWindowTextService::Instance().SetLanguage("English");
+    }
+
+    void editorTyping_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        // Column 0 has no edit type, 1 is type 1 (no minus), 2 is type 2.
+        QTest::newRow("leading minus, type 2") << 2 << "-5"
+                                               << "-5";
+        QTest::newRow("minus after a digit, type 2") << 2 << "5-"
+                                                     << "5";
+        QTest::newRow("second minus, type 2") << 2 << "--5"
+                                              << "-5";
+        QTest::newRow("any minus, type 1") << 1 << "-5"
+                                           << "5";
+        QTest::newRow("minus anywhere, no type") << 0 << "5-5-"
+                                                 << "5-5-";
+        QTest::newRow("comma after point") << 1 << "1.2,3"
+                                           << "1.23";
+        QTest::newRow("point after comma") << 1 << "1,2.3"
+                                           << "1,23";
+        QTest::newRow("second point") << 1 << "1..2"
+                                      << "1.2";
+        QTest::newRow("letters") << 0 << "1a2Z"
+                                 << "12";
+        QTest::newRow("umlaut and sharp s") << 0 << QString::fromUtf8("1ä2ß") << "12";
+        QTest::newRow("symbols") << 0 << QString::fromUtf8("1+2*3€µ°4") << "1234";
+        QTest::newRow("space") << 0 << "1 2"
+                               << "12";
+        QTest::newRow("digits and keypad") << 1 << "0123456789"
+                                           << "0123456789";
+    }
+    void editorTyping()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        CRequestHost host;
+        host.show();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        QVERIFY(host.Grid->EditCell(0, column));
+        TypeText(host.Grid->GetEditor(), typed);
+        QCOMPARE(host.Grid->GetEditor()->text(), shown);
+    }
+
+    void editorPaste_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("space between digits") << 1 << "1 2"
+                                              << "";
+        QTest::newRow("one comma") << 1 << "12,5"
+                                   << "12,5";
+        QTest::newRow("leading minus, type 2") << 2 << "-3.5"
+                                               << "-3.5";
+        QTest::newRow("minus, type 1") << 1 << "-3"
+                                       << "";
+        QTest::newRow("trailing minus, type 2") << 2 << "3-"
+                                                << "";
+    }
+    void editorPaste()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        CRequestHost host;
+        host.show();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        QApplication::clipboard()->setText(pasted);
+        QVERIFY(host.Grid->EditCell(0, column));
+        QTest::keySequence(host.Grid->GetEditor(), QKeySequence::Paste);
+        QCOMPARE(host.Grid->GetEditor()->text(), shown);
+    }
+
+    void editorEndings()
+    {
+        CRequestHost host;
+        host.show();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        host.Grid->SetItemText(0, 1, QStringLiteral("4"));
+        // Escape after typing: the cell keeps its text and nothing is committed.
+        TypeIntoCell(host.Grid, 0, 1, QStringLiteral("7"), Qt::Key_Escape);
+        QCOMPARE(host.Grid->GetItemText(0, 1), QStringLiteral("4"));
+        QCOMPARE(host.Count(GridRequestCommitted), 0);
+        QVERIFY(host.Grid->hasFocus());
+        // Enter: the cell holds the new text when the commit request comes.
+        TypeIntoCell(host.Grid, 0, 1, QStringLiteral("7"));
+        QCOMPARE(host.Grid->GetItemText(0, 1), QStringLiteral("7"));
+        QCOMPARE(host.Count(GridRequestCommitted), 1);
+        QCOMPARE(host.Requests.back().Column, 1);
+        // A refused edit opens no editor.
+        host.RefuseEdits = true;
+        QVERIFY(!host.Grid->EditCell(0, 1));
+        QVERIFY(!host.Grid->GetEditor());
+    }
+
+    void gridKeys()
+    {
+        CRequestHost host;
+        host.show();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        CListCtrlEditType* grid = host.Grid;
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->SelectRow(1);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QCOMPARE(host.Count(GridRequestDelete), 1);
+        QCOMPARE(host.Count(GridRequestInsert), 1);
+        QCOMPARE(host.Requests[host.Requests.size() - 2].Row, 1);
+        // Left and Right move the current column, passing the hidden one by.
+        grid->SetCurrentColumn(0);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->GetCurrentColumn(), 2);
+        QTest::keyClick(grid, Qt::Key_Left);
+        QCOMPARE(grid->GetCurrentColumn(), 1);
+        // A digit starts an edit of the current cell and is its first input.
+        grid->SetItemText(1, 1, QStringLiteral("123"));
+        QTest::keyClick(grid, Qt::Key_5);
+        QVERIFY(grid->GetEditor());
+        QCOMPARE(grid->GetEditor()->text(), QStringLiteral("5"));
+        QTest::keyClick(grid->GetEditor(), Qt::Key_Return);
+        QCOMPARE(grid->GetItemText(1, 1), QStringLiteral("5"));
+        // F2 edits without changing the text.
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY(grid->GetEditor());
+        QCOMPARE(grid->GetEditor()->text(), QStringLiteral("5"));
+        QTest::keyClick(grid->GetEditor(), Qt::Key_Escape);
+        // Without the delete switch Delete asks for nothing.
+        grid->SetDeleteRequests(false);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(host.Count(GridRequestDelete), 1);
+    }
+
+    void gridContextMenu_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("code");
+        QTest::newRow("insert") << 0 << int(GridRequestInsert);
+        QTest::newRow("delete") << 1 << int(GridRequestDelete);
+    }
+    void gridContextMenu()
+    {
+        QFETCH(int, item);
+        QFETCH(int, code);
+        CRequestHost host;
+        host.Grid->SetMenuTexts(QStringLiteral("Insert"), QStringLiteral("Delete"));
+        host.show();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        QStringList texts;
+        connect(host.Grid, &CListCtrlEditType::MenuAboutToShow, this, [&](QMenu* menu) {
+            for (QAction* action : menu->actions())
+                texts << action->text();
+            QTimer::singleShot(0, menu, [menu, item] {
+                menu->setActiveAction(menu->actions().at(item));
+                QTest::keyClick(menu, Qt::Key_Return);
+            });
+        });
+        const QRect cell = host.Grid->visualRect(host.Grid->model()->index(1, 1));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(),
+                                host.Grid->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(host.Grid->viewport(), &event);
+        QCOMPARE(texts, (QStringList{QStringLiteral("Insert"), QStringLiteral("Delete")}));
+        QCOMPARE(host.Count(code), 1);
+        QCOMPARE(host.Requests.back().Column, 0);
+    }
+
+    void cyclePositionsAndColumns()
+    {
+        // Three consistent moves: 0 to 1 m/s, back to 0, then 0 to -1 m/s.
+        SCycleFixture f(
+            {Phase(100, 200, 1, 0, 5), Phase(100, 200, 0, 1, 5), Phase(40, 80, -1, 0, 12.5f)});
+        CMessageBoxAnswerer answerer(QMessageBox::No);
+        f.Open();
+        QCOMPARE(f.Grid()->GetItemCount(), 3);
+        for (auto [row, position] : {std::pair{0, "100.000"}, {1, "200.000"}, {2, "160.000"}})
+            QCOMPARE(f.Cell(row, CycleColumnPosition), QLatin1String(position));
+        QCOMPARE(f.Cell(2, CycleColumnPhase), QStringLiteral("3"));
+        QCOMPARE(f.Cell(1, CycleColumnPreviousSpeed), QStringLiteral("1.000"));
+        QVERIFY(answerer.Texts.isEmpty());
+        // The read-only columns refuse editing; the others allow it.
+        for (int column : {CycleColumnPhase, CycleColumnPreviousSpeed, CycleColumnPosition})
+            QVERIFY(!f.Grid()->EditCell(0, column));
+        QVERIFY(f.Grid()->EditCell(0, CycleColumnDistance));
+        QTest::keyClick(f.Grid()->GetEditor(), Qt::Key_Escape);
+        // Headers are the language's.
+        QCOMPARE(f.Grid()->model()->headerData(CycleColumnMotionTime, Qt::Horizontal).toString(),
+                 CWindowTextService::WindowText(IDS_CYCLE_COLUMN_MOTION_TIME));
+        // The chart: (0, 0), one point per phase, the last one twice.
+        QCOMPARE(f.Dialog->GetChart()->GetPoints().size(), 5);
+    }
+
+    void cycleReversalQuestion_data()
+    {
+        QTest::addColumn<bool>("split");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void cycleReversalQuestion()
+    {
+        QFETCH(bool, split);
+        CRouteParameter second = Phase(100, 200, 0.5f, 1);
+        SCycleFixture f({Phase(100, 200, 1), second});
+        f.Open();
+        CMessageBoxAnswerer answerer(split ? QMessageBox::Yes : QMessageBox::No);
+        TypeIntoCell(f.Grid(), 1, CycleColumnMaxSpeed, QStringLiteral("-1"));
+        QCOMPARE(answerer.Texts,
+                 QStringList{CWindowTextService::WindowText(IDS_SPLIT_AT_STANDSTILL)});
+        if (split) {
+            QCOMPARE(f.Phases.size(), std::size_t(3));
+            QCOMPARE(f.Cell(1, CycleColumnMaxSpeed), QStringLiteral("0.000"));
+            QCOMPARE(f.Cell(1, CycleColumnDistance), QStringLiteral("50.000"));
+            QCOMPARE(f.Cell(2, CycleColumnMaxSpeed), QStringLiteral("-1.000"));
+            QCOMPARE(f.Cell(2, CycleColumnPosition), QStringLiteral("100.000"));
+        } else {
+            QCOMPARE(f.Phases.size(), std::size_t(2));
+            QCOMPARE(f.Cell(1, CycleColumnMaxSpeed), QStringLiteral("0.000"));
+        }
+        // The window's list follows the grid.
+        QCOMPARE(int(f.Phases.size()), f.Grid()->GetItemCount());
+    }
+
+    void cycleDecimalComma()
+    {
+        SCycleFixture f({Phase(0, 0, 1)});
+        f.Open();
+        TypeIntoCell(f.Grid(), 0, CycleColumnDistance, QStringLiteral("5,5"));
+        QCOMPARE(f.Phases[0].Distance, 5.5f);
+        QCOMPARE(f.Cell(0, CycleColumnDistance), QStringLiteral("5.500"));
+        QVERIFY(f.Phases[0].MotionTime > 0);
+    }
+
+    void cycleInsertDelete()
+    {
+        SCycleFixture f({Phase(100, 100, 1, 0)});
+        f.Open();
+        f.Grid()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(f.Grid(), Qt::Key_Insert);
+        QCOMPARE(f.Grid()->GetItemCount(), 2);
+        QCOMPARE(f.PhaseIndex, std::size_t(1));
+        QCOMPARE(f.Grid()->GetSelectedItem(), 1);
+        QTest::keyClick(f.Grid(), Qt::Key_Delete);
+        QCOMPARE(f.Grid()->GetItemCount(), 1);
+        // The only phase is emptied, not removed.
+        QTest::keyClick(f.Grid(), Qt::Key_Delete);
+        QCOMPARE(f.Grid()->GetItemCount(), 1);
+        QVERIFY(!PhaseListsDiffer(f.Phases, CPhaseList(1)));
+        QCOMPARE(f.Cell(0, CycleColumnDistance), QStringLiteral("0.000"));
+    }
+
+    void cycleOkAndCancel_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("ok") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void cycleOkAndCancel()
+    {
+        QFETCH(bool, ok);
+        const CPhaseList original{Phase(100, 100, 1, 0), Phase(100, 100, 0, 1)};
+        SCycleFixture f(original);
+        CompletePhasesFrom(f.Phases, 0, CycleColumnMaxSpeed, f.Calculation);
+        const CPhaseList completed = f.Phases;
+        f.Open();
+        TypeIntoCell(f.Grid(), 0, CycleColumnMotionTime, QStringLiteral("200"));
+        QCOMPARE(f.Phases[0].MotionTime, 200.0f);
+        QPushButton* button =
+            qobject_cast<QPushButton*>(FindControl(f.Dialog.get(), ok ? IDOK : IDCANCEL));
+        QVERIFY(button);
+        button->click();
+        QCOMPARE(f.Dialog->result(), ok ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(f.ForcedChange, ok);
+        if (ok) {
+            QCOMPARE(f.Phases[0].MotionTime, 200.0f);
+            QCOMPARE(f.Calculation.MotionTime, 200.0f);
+        } else {
+            QVERIFY(!PhaseListsDiffer(f.Phases, completed));
+        }
+    }
+
+    void trapezOpening()
+    {
+        CCalculationParameter calculation;
+        calculation.Method = 1;
+        TrapezValues values;
+        values.AccelTime = 100;
+        values.MotionTime = 300;
+        values.Distance = 200;
+        CDlgTrapez dialog(calculation, CPhaseList(1), 0, values);
+        dialog.show();
+        auto* ok = qobject_cast<QPushButton*>(FindControl(&dialog, IDOK));
+        // Maximum speed 0 keeps OK off even in the time method.
+        QVERIFY(!ok->isEnabled());
+        QVERIFY(!dialog.Field(IDC_TRAPEZ_MAX_SPEED)->isEnabled());
+        QVERIFY(dialog.Field(IDC_TRAPEZ_ACCEL_TIME)->isEnabled());
+        QCOMPARE(dialog.windowTitle(), CWindowTextService::WindowText(IDD_TRAPEZ));
+        QVERIFY(!FindControl(&dialog, IDC_TRAPEZ_ERROR)->isVisible());
+    }
+
+    void trapezEnterCompletesAndOkBuildsPhases()
+    {
+        CCalculationParameter calculation;
+        calculation.Method = 0;
+        CDlgTrapez dialog(calculation, CPhaseList(1), 0, TrapezValues{});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto type = [&](int id, const char* text, Qt::Key key) {
+            CEditNegativeNumbers* field = dialog.Field(id);
+            field->setFocus(Qt::OtherFocusReason);
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(text));
+            QTest::keyClick(field, key);
+        };
+        type(IDC_TRAPEZ_MAX_SPEED, "1", Qt::Key_Tab);
+        // A decimal comma counts as a point.
+        type(IDC_TRAPEZ_DISTANCE, "200,0", Qt::Key_Tab);
+        QCOMPARE(dialog.GetValues().Distance, 200.0f);
+        type(IDC_TRAPEZ_ACCELERATION, "10", Qt::Key_Return);
+        // Enter completed the move without closing or leaving the field.
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.Field(IDC_TRAPEZ_ACCELERATION)->hasFocus());
+        QCOMPARE(dialog.Field(IDC_TRAPEZ_ACCEL_TIME)->text(), QStringLiteral("100.000"));
+        QCOMPARE(dialog.Field(IDC_TRAPEZ_MOTION_TIME)->text(), QStringLiteral("300.000"));
+        auto* ok = qobject_cast<QPushButton*>(FindControl(&dialog, IDOK));
+        QVERIFY(ok->isEnabled());
+        // Switching the method keeps the derived times, now editable.
+        QTest::mouseClick(
+            qobject_cast<QRadioButton*>(FindControl(&dialog, IDC_TRAPEZ_ENTER_DISTANCE)),
+            Qt::LeftButton, {}, QPoint(6, 6));
+        QVERIFY(dialog.Field(IDC_TRAPEZ_ACCEL_TIME)->isEnabled());
+        QCOMPARE(dialog.Field(IDC_TRAPEZ_ACCEL_TIME)->text(), QStringLiteral("100.000"));
+        QCOMPARE(dialog.GetCalculation().Method, 1u);
+        ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.GetPhases().size(), std::size_t(3));
+        QCOMPARE(dialog.GetPhaseIndex(), std::size_t(2));
+        QCOMPARE(dialog.GetPhases()[1].Distance, 100.0f);
+    }
+
+    void trapezNegativeValueAndEscape()
+    {
+        CCalculationParameter calculation;
+        TrapezValues values;
+        values.Distance = 50;
+        CDlgTrapez dialog(calculation, CPhaseList(1), 0, values);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        CEditNegativeNumbers* speed = dialog.Field(IDC_TRAPEZ_MAX_SPEED);
+        speed->setFocus(Qt::OtherFocusReason);
+        speed->selectAll();
+        QTest::keyClicks(speed, QStringLiteral("-2"));
+        QTest::keyClick(speed, Qt::Key_Tab);
+        auto* error = qobject_cast<QLabel*>(FindControl(&dialog, IDC_TRAPEZ_ERROR));
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->text(), CWindowTextService::WindowText(5035));
+        QVERIFY(speed->hasFocus());
+        // Escape in a field takes the typing back and keeps the dialog open.
+        CEditNegativeNumbers* distance = dialog.Field(IDC_TRAPEZ_DISTANCE);
+        distance->setFocus(Qt::OtherFocusReason);
+        distance->selectAll();
+        QTest::keyClicks(distance, QStringLiteral("77"));
+        QTest::keyClick(distance, Qt::Key_Escape);
+        QCOMPARE(distance->text(), QStringLiteral("50.000"));
+        QVERIFY(dialog.isVisible());
+        // Escape elsewhere cancels.
+        FindControl(&dialog, IDC_TRAPEZ_ENTER_TIME)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(FindControl(&dialog, IDC_TRAPEZ_ENTER_TIME), Qt::Key_Escape);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.isVisible());
+    }
+};
+
+QTEST_MAIN(MotionDialogsTest)
+#include "MotionDialogsTest.moc"
