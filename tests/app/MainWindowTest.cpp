@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -166,9 +168,13 @@ private Q_SLOTS:
                        IDC_INPUT_TEETH1, IDC_WHEEL1_CHANGE_DENSITY})
             QVERIFY2(!Find(id)->isEnabled(), qPrintable(QString::number(id)));
         QCOMPARE(m_window->TabControl()->currentIndex(), 0);
-        QCOMPARE(m_window->windowTitle(), CTorvanaApp::ProgramName() + QStringLiteral(" - ") +
-                                              CTorvanaApp::ProgramDirectory() +
-                                              QStringLiteral("Noname.xml"));
+        // A new project waits in the user's documents, not beside the program.
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty())
+            documents = QDir::homePath();
+        QCOMPARE(m_window->windowTitle(),
+                 CTorvanaApp::ProgramName() + QStringLiteral(" - ") +
+                     QDir(documents).filePath(QStringLiteral("Noname.xml")));
 
         // The motion fields and speed captions exist for the exchange but
         // stay out of sight.
