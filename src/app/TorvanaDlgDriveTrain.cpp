@@ -427,6 +427,10 @@ void CTorvanaDlg::SyncDriveTrainWidgets()
     const CCalculationParameter& c = m_model.Calculation;
     const bool gear = c.Gearbox == 1;
     const bool pulley = c.Pulley == 1;
+    // The boxes follow the records here, not through the field exchange,
+    // which leaves a switch alone while the results are current.
+    SetChecked(IDC_GEAR_CHECK, gear);
+    SetChecked(IDC_PULLEY_CHECK, pulley);
     EnableGroup(GearboxGroup, gear);
     EnableGroup(PulleyGroup, pulley);
     if (pulley)

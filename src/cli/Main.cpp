@@ -273,12 +273,18 @@ int Convert(const COptions& options)
     if (auto failed = LoadCatalogue(options))
         return *failed;
 
+    // Opened as the window opens it, evaluation included: the evaluation
+    // completes derived inputs (the pulley's second wheel) that the window
+    // then saves.
     CProjectModel model;
     ApplyDefaults(options, model);
+    CDriveCalculator calculator;
+    CCliResultSink sink;
+    CReportBuilder report(calculator, sink);
     CRepairList repairs;
-    if (!ReadProject(options.Files[0], model, &repairs))
+    if (!OpenProject(options.Files[0], model, calculator, report, *IMotorManager::Instance(), 0,
+                     &repairs))
         return ProjectUnreadable();
-    SelectProjectMotor(model, *IMotorManager::Instance(), &repairs);
     PrintRepairs(repairs);
     model.PhaseIndex = 0;
     LoadPhase(model.Phases, model.PhaseIndex, model.Calculation);
