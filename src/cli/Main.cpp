@@ -165,7 +165,12 @@ std::string DefaultConfigDir()
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     if (error)
         return "../config";
-    return (program.parent_path().parent_path() / "config").string();
+    // Installed: share/torvana/config beside bin/; in the build tree config/.
+    const fs::path root = program.parent_path().parent_path();
+    const fs::path installed = root / "share" / "torvana" / "config";
+    if (fs::is_directory(installed, error))
+        return installed.string();
+    return (root / "config").string();
 }
 
 void PrintUtf8(std::FILE* stream, const std::string& latin1)

@@ -652,6 +652,22 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.Errors, QStringList());
         QVERIFY(m_prompts.Opened.last().toLocalFile().contains(
             QStringLiteral("Changes_VORTA_Torvana_01_00_043_EN")));
+
+        // A history that is not there: the message names the file.
+        const QString base =
+            CTorvanaApp::HelpDirectory() + QStringLiteral("Changes_VORTA_Torvana_01_00_043_DE");
+        QStringList moved;
+        for (const char* suffix : {".html", ".chm"}) {
+            const QString file = base + QLatin1String(suffix);
+            if (QFile::rename(file, file + QStringLiteral(".away")))
+                moved << file;
+        }
+        Command(ID_HELP_CHANGES_GERMAN);
+        for (const QString& file : moved)
+            QFile::rename(file + QStringLiteral(".away"), file);
+        QCOMPARE(m_prompts.Errors,
+                 QStringList{Text(IDS_HISTORY_NOT_FOUND) + base + QStringLiteral(".html") +
+                             Text(IDS_HISTORY_NOT_FOUND_END)});
     }
 
     // The window's Open and Save write what the command line's convert
