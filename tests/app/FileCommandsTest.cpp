@@ -691,8 +691,8 @@ private Q_SLOTS:
             QTest::qWait(100);
             const auto save = [&](QWidget* widget, const char* name) {
                 QVERIFY(widget->grab().save(
-                    QStringLiteral("%1/%2-%3.png").arg(directory, QLatin1String(name),
-                                                       QLatin1String(language))));
+                    QStringLiteral("%1/%2-%3.png")
+                        .arg(directory, QLatin1String(name), QLatin1String(language))));
             };
 
             // The menu is a window of its own: drawn onto the main window
