@@ -229,7 +229,7 @@ private:
     // TorvanaDlgFile.cpp. File commands and recent files.
     IUserPrompts& Prompts() const;
     bool AskToSaveChanges(bool byTitleMarker);
-    bool LoadProjectFromFile(const QString& path, bool reportDroppedEntries);
+    bool LoadProjectFromFile(const QString& path, bool fromRecentList);
     bool WriteProjectTo(const QString& path);
     void WriteSettings();
     bool AddRecentFile(const QString& path);
@@ -237,6 +237,7 @@ private:
     void ShowDialogCancelled();
     void OpenHelp(int command);
     static QString NewProjectPath();
+    void ResetProjectRecords();
 
     CAppSettingsStore m_settingsStore;
     CRecentFileList m_recentList{m_settingsStore};

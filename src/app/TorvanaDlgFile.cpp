@@ -251,29 +251,8 @@ void CTorvanaDlg::NewProject()
     const CUserAction action(*this);
     if (!AskToSaveChanges(false))
         return;
+    ResetProjectRecords();
     CCalculationParameter& c = m_model.Calculation;
-    const float defaultEfficiency = c.DefaultEfficiency;
-    const float defaultFriction = c.DefaultFrictionCoeff;
-    m_model.Conveyor.SetDefaults();
-    c.SetDefaults();
-    m_model.BallScrew.SetDefaults();
-    m_model.SteeringRack.SetDefaults();
-    m_model.UserGearbox.SetDefaults();
-    m_model.UserPulley.SetDefaults();
-    c.DefaultEfficiency = defaultEfficiency;
-    c.DefaultFrictionCoeff = defaultFriction;
-    c.CheckBrake = 0;
-    c.Machine = 0;
-    m_model.Errors.Clear();
-    m_model.BallScrew.Efficiency = defaultEfficiency;
-    m_model.UserGearbox.Efficiency = defaultEfficiency;
-    m_model.UserPulley.Efficiency = defaultEfficiency;
-    m_model.BallScrew.FrictionCoeff = defaultFriction;
-    m_model.Conveyor.FrictionCoeff = defaultFriction;
-    m_model.SteeringRack.FrictionCoeff = defaultFriction;
-    m_model.Phases.assign(1, CRouteParameter());
-    m_model.PhaseIndex = 0;
-    m_phaseCount = 1;
     c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = 1;
     c.Version = kProjectVersion;
     c.Method = 0;
@@ -298,7 +277,36 @@ void CTorvanaDlg::NewProject()
     FocusControl(IDC_PREVIOUS_PHASE);
 }
 
-bool CTorvanaDlg::LoadProjectFromFile(const QString& path, bool reportDroppedEntries)
+// Every record of the project back to its defaults, with the user's default
+// efficiency and friction coefficient where a record takes one.
+void CTorvanaDlg::ResetProjectRecords()
+{
+    CCalculationParameter& c = m_model.Calculation;
+    const float defaultEfficiency = c.DefaultEfficiency;
+    const float defaultFriction = c.DefaultFrictionCoeff;
+    m_model.Conveyor.SetDefaults();
+    c.SetDefaults();
+    m_model.BallScrew.SetDefaults();
+    m_model.SteeringRack.SetDefaults();
+    m_model.UserGearbox.SetDefaults();
+    m_model.UserPulley.SetDefaults();
+    c.DefaultEfficiency = defaultEfficiency;
+    c.DefaultFrictionCoeff = defaultFriction;
+    c.CheckBrake = 0;
+    c.Machine = 0;
+    m_model.Errors.Clear();
+    m_model.BallScrew.Efficiency = defaultEfficiency;
+    m_model.UserGearbox.Efficiency = defaultEfficiency;
+    m_model.UserPulley.Efficiency = defaultEfficiency;
+    m_model.BallScrew.FrictionCoeff = defaultFriction;
+    m_model.Conveyor.FrictionCoeff = defaultFriction;
+    m_model.SteeringRack.FrictionCoeff = defaultFriction;
+    m_model.Phases.assign(1, CRouteParameter());
+    m_model.PhaseIndex = 0;
+    m_phaseCount = 1;
+}
+
+bool CTorvanaDlg::LoadProjectFromFile(const QString& path, bool fromRecentList)
 {
     // What a failed load must bring back: the whole project, not only what the
     // change marker compares.
@@ -306,6 +314,10 @@ bool CTorvanaDlg::LoadProjectFromFile(const QString& path, bool reportDroppedEnt
     const QString title = windowTitle();
     const CProjectModel before = m_model;
     const int phaseCount = m_phaseCount;
+    // A recent file takes what it does not set from a new project, not from
+    // the project open before.
+    if (fromRecentList)
+        ResetProjectRecords();
     bool versionChanged = false;
     if (!OpenProjectFile(QFile::encodeName(path).toStdString(), nullptr, &versionChanged)) {
         m_model = before;
@@ -316,7 +328,7 @@ bool CTorvanaDlg::LoadProjectFromFile(const QString& path, bool reportDroppedEnt
     }
     if (versionChanged)
         ShowMessage(IDS_PROJECT_OLD_VERSION);
-    if (!AddRecentFile(path) && reportDroppedEntries)
+    if (!AddRecentFile(path) && fromRecentList)
         ShowMessage(IDS_RECENT_FILES_DROPPED);
     m_forcedChange = false;
     m_projectPath = path;

@@ -299,6 +299,21 @@ private Q_SLOTS:
         QCOMPARE(m_window->ProjectPath(), second);
         QCOMPARE(m_window->Model().Calculation.Machine, 1u);
         QVERIFY(!Marked());
+
+        // A recent file that no longer holds a project: message 5023, and the
+        // project open before comes back whole.
+        {
+            QFile broken(third);
+            QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            broken.write("<Parameter><Gearbox");
+        }
+        const float mass = m_window->Model().SteeringRack.MassBand;
+        Command(ID_FILE_MRU_FIRST + 1); // third.xml
+        QCOMPARE(m_prompts.Messages.last(), Text(IDS_PROJECT_UNREADABLE));
+        QCOMPARE(m_window->ProjectPath(), second);
+        QCOMPARE(m_window->Model().Calculation.Machine, 1u);
+        QCOMPARE(m_window->Model().SteeringRack.MassBand, mass);
+        QVERIFY(!Marked());
     }
 
     void openBadFileRestoresProject()
