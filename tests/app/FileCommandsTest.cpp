@@ -348,6 +348,20 @@ private Q_SLOTS:
         QVERIFY(Marked());
     }
 
+    // The project given on the command line: opened as Open opens it; a bad
+    // one leaves the empty project with message 5023.
+    void startupProject()
+    {
+        m_window->OpenStartupProject(QStringLiteral(TORVANA_TEST_DATA_DIR "/cli/broken.xml"));
+        QCOMPARE(m_prompts.Messages, QStringList{Text(IDS_PROJECT_UNREADABLE)});
+        QVERIFY(!m_window->IsProjectNamed());
+        QVERIFY(m_window->windowTitle().endsWith(QStringLiteral("Noname.xml")));
+        QCOMPARE(m_window->Model().Phases.size(), std::size_t(1));
+        m_window->OpenStartupProject(Example("rack_pulley.xml"));
+        QCOMPARE(m_window->ProjectPath(), Example("rack_pulley.xml"));
+        QCOMPARE(MenuPaths(), QStringList{Example("rack_pulley.xml")});
+    }
+
     void otherVersionIsReported()
     {
         Open(QStringLiteral(TORVANA_TEST_DATA_DIR "/cli/legacy.xml"));
