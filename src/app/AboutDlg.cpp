@@ -13,16 +13,6 @@
 
 namespace Veltrano::Torvana {
 
-namespace {
-
-// Ids of the box's own statics, named as its template would have them.
-constexpr int IDC_ABOUT_ICON = 1010;
-constexpr int IDC_ABOUT_NAME = 1011;
-constexpr int IDC_ABOUT_NOTICE = 1012;
-constexpr int IDC_ABOUT_LIBRARIES = 1013;
-
-} // namespace
-
 CAboutDlg::CAboutDlg(const QString& appName, const QString& versionLine, QWidget* parent)
     : QDialog(parent)
 {
@@ -30,18 +20,15 @@ CAboutDlg::CAboutDlg(const QString& appName, const QString& versionLine, QWidget
     auto* grid = new QGridLayout(this);
 
     auto* icon = new QLabel(this);
-    SetControlId(icon, IDC_ABOUT_ICON);
     icon->setPixmap(CTorvanaApp::ProgramIcon().pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     grid->addWidget(icon, 0, 0, 3, 1);
 
     auto* name = new QLabel(appName + QStringLiteral(", ") + versionLine, this);
-    SetControlId(name, IDC_ABOUT_NAME);
     grid->addWidget(name, 0, 1);
 
     auto* notice = new QLabel(
         QStringLiteral("Sizes servo drives for conveyor belts, racks and ball screws."), this);
-    SetControlId(notice, IDC_ABOUT_NOTICE);
     notice->setWordWrap(true);
     grid->addWidget(notice, 1, 1);
 
@@ -49,7 +36,6 @@ CAboutDlg::CAboutDlg(const QString& appName, const QString& versionLine, QWidget
         QStringLiteral("Qt %1, QCustomPlot %2")
             .arg(QString::fromLatin1(qVersion()), QStringLiteral(QCUSTOMPLOT_VERSION_STR)),
         this);
-    SetControlId(libraries, IDC_ABOUT_LIBRARIES);
     grid->addWidget(libraries, 2, 1);
 
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);

@@ -12,13 +12,6 @@
 
 namespace Veltrano::Torvana {
 
-namespace {
-
-// The button captions: Save is the language's text 1569.
-constexpr unsigned IDS_SAVE_BUTTON = 1569;
-
-} // namespace
-
 CDlgComment::CDlgComment(QWidget* parent) : QDialog(parent)
 {
     SetControlId(this, DialogId);
@@ -61,8 +54,7 @@ CDlgComment::~CDlgComment() = default;
 void CDlgComment::ApplyTexts()
 {
     setWindowTitle(CWindowTextService::WindowText(DialogId));
-    FindControlAs<QPushButton>(this, IDOK)
-        ->setText(CWindowTextService::WindowText(IDS_SAVE_BUTTON));
+    FindControlAs<QPushButton>(this, IDOK)->setText(CWindowTextService::WindowText(IDS_SAVE));
     FindControlAs<QPushButton>(this, IDCANCEL)->setText(CWindowTextService::WindowText(IDS_CANCEL));
 }
 

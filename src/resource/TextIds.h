@@ -22,6 +22,8 @@ inline constexpr unsigned IDS_PULLEY_SPEED_WITH_GEAR = 1563;
 // DefaultMaterialTextId of the text store, as the records name it too.
 inline constexpr unsigned IDS_ALUMINIUM = 1568;
 
+// The caption of the comment dialog's Save button.
+inline constexpr unsigned IDS_SAVE = 1569;
 // The caption of every dialog's Cancel button.
 inline constexpr unsigned IDS_CANCEL = 1570;
 
