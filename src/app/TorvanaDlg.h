@@ -10,7 +10,9 @@
 //   TorvanaDlgEvents.cpp       private messages, keyboard, mechanism tabs
 //   TorvanaDlgDriveTrain.cpp   pulley, gearbox and motor groups
 //   TorvanaDlgPhases.cpp       phase stepping
-//   TorvanaDlgFile.cpp         File menu, title and change detection
+//   TorvanaDlgFile.cpp         File menu, recent files, closing, title and
+//                              change detection
+//   TorvanaDlgHelp.cpp         help, about, comment and default values
 //   TorvanaDlgLanguage.cpp     language switch, menu texts, tooltips
 
 #include "app/RecentFileList.h"
