@@ -83,6 +83,10 @@ public:
     // file cannot be read; the records may then be partly overwritten.
     bool OpenProjectFile(const std::string& path, CRepairList* repairs = nullptr,
                          bool* versionChanged = nullptr);
+    // TorvanaDlgRanking.cpp. Which motor fits: the ranking dialog, and taking
+    // a motor from it as picking it from the motor list does.
+    void OnSuggestMotor();
+    void SelectMotorByName(const std::string& name);
     // The cycle's effective torque, then the current phase.
     void EvaluateCycle();
     void LoadPhase();

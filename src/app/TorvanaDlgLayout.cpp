@@ -175,6 +175,9 @@ QWidget* CTorvanaDlg::BuildMotorGroup()
         filters->addWidget(MakeControl<QCheckBox>(id, caption, group));
     head->addLayout(filters);
     head->addStretch(1);
+    // Which motor fits: beside the filters it works with.
+    auto* suggest = MakeControl<QPushButton>(IDC_SUGGEST_MOTOR, "Suggest...", group);
+    head->addWidget(suggest, 0, Qt::AlignBottom);
     layout->addLayout(head);
     auto* choice = new QHBoxLayout;
     auto* typeLabel = MakeControl<QLabel>(IDC_MOTOR_LIST_LABEL, "Type", group);
@@ -275,6 +278,12 @@ void CTorvanaDlg::BuildMenu()
     addAction(m_fileMenu, ID_FILE_SAVE_AS, "Save &as...");
     addAction(m_fileMenu, ID_FILE_DEFAULT_VARIABLES, "Default variables...");
     addAction(m_fileMenu, ID_FILE_COMMENT, "Comment...");
+    {
+        QAction* suggest = m_fileMenu->addAction(QStringLiteral("Which motor fits?..."));
+        suggest->setData(ID_SUGGEST_MOTOR);
+        m_actions.insert(ID_SUGGEST_MOTOR, suggest);
+        connect(suggest, &QAction::triggered, this, &CTorvanaDlg::OnSuggestMotor);
+    }
     m_fileMenu->addSeparator();
     addAction(m_fileMenu, ID_FILE_RECENT_FILES, "Recent files")->setEnabled(false);
     QAction* separator = m_fileMenu->addSeparator();
@@ -384,6 +393,8 @@ void CTorvanaDlg::ConnectControls()
     connect(button(IDC_WHEEL2_CHANGE_DENSITY), &QAbstractButton::clicked, this,
             [this] { OnDensityClicked(2); });
     connect(m_motorList, &QComboBox::currentIndexChanged, this, &CTorvanaDlg::OnMotorSelected);
+    connect(qobject_cast<QPushButton*>(Control(IDC_SUGGEST_MOTOR)), &QPushButton::clicked, this,
+            &CTorvanaDlg::OnSuggestMotor);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         m_model.Calculation.ResultsCurrent = false;
         OnTabSelected(index);

@@ -22,17 +22,32 @@ bool CMotorManager::Load(const std::string& directory)
 
 void CMotorManager::Clear()
 {
+    m_Problems.clear();
     m_CurrentTable = nullptr;
     m_Motors.clear();
 }
 
-void CMotorManager::Parse(const std::string& path)
+template <typename TParse> void CMotorManager::ReadFile(const std::string& path, TParse parse)
 {
     m_CurrentTable = nullptr;
     m_CurrentFile = path;
     // A broken file keeps the parameters read before the fault.
-    Persistence::CMetaInfoParser::Instance()->ParseFile(path, *this, false);
+    if (!parse(*Persistence::CMetaInfoParser::Instance()))
+        m_Problems.push_back(Persistence::LastParseDiagnostic());
     m_CurrentTable = nullptr;
+}
+
+void CMotorManager::Parse(const std::string& path)
+{
+    ReadFile(path, [&](Persistence::CMetaInfoParser& parser) {
+        return parser.ParseFile(path, *this, false);
+    });
+}
+
+void CMotorManager::ParseText(const std::string& path, const std::string& text)
+{
+    ReadFile(path,
+             [&](Persistence::CMetaInfoParser& parser) { return parser.ParseText(text, *this); });
 }
 
 void CMotorManager::GetMotorNames(std::vector<std::string>& list) const

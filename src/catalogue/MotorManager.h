@@ -41,14 +41,28 @@ public:
     Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
     void OnEndElement(const Persistence::CXmlElementStack&) override {}
     void Write(Persistence::IWriter&) const override {}
+    // A motor file is small and holds attributes only.
+    std::size_t MaxDocumentBytes() const override { return Persistence::kMaxDataFileBytes; }
+    bool KeepsCharacterData() const override { return false; }
+
+    // Why files of the last Load could not be read whole, one line each
+    // ("File:'path': reason"), for the caller to show; a file refused for its
+    // size is named there with the limit.
+    const std::vector<std::string>& LoadProblems() const { return m_Problems; }
+
+    // Reads one motor file's text as if it were the file at path; Load reads
+    // every file through the same steps.
+    void ParseText(const std::string& path, const std::string& text);
 
     // File path to parameters, in byte order of the paths.
     const std::map<std::string, MotorParameterTable>& Motors() const { return m_Motors; }
 
 private:
     void Parse(const std::string& path);
+    template <typename TParse> void ReadFile(const std::string& path, TParse parse);
 
     std::string m_CurrentFile;
+    std::vector<std::string> m_Problems;
     MotorParameterTable* m_CurrentTable = nullptr;
     std::map<std::string, MotorParameterTable> m_Motors;
 };

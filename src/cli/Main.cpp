@@ -3,12 +3,16 @@
 
 #include "catalogue/MotorManager.h"
 #include "cli/CliOutput.h"
+#include "cli/RankOutput.h"
 #include "engine/DriveCalculator.h"
 #include "engine/MessageIds.h"
 #include "engine/ReportBuilder.h"
 #include "localisation/StringManager.h"
+#include "persistence/MetaInfoParser.h"
+#include "project/MotorRanking.h"
 #include "project/ProjectOperations.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -35,9 +39,13 @@ constexpr std::uint32_t kTextProjectUnreadable = IDS_PROJECT_UNREADABLE;
 const char* const kUsage =
     "usage: torvana-cli evaluate PROJECT.xml [--config DIR] [--language NAME]\n"
     "                            [--default-efficiency E] [--default-friction F] [--json]\n"
+    "       torvana-cli rank PROJECT.xml [--top N] [--voltage 48,230,400] [--threads N]\n"
+    "                        [--config DIR] [--language NAME] [--json]\n"
     "       torvana-cli convert IN.xml OUT.xml [--config DIR]\n"
     "\n"
     "evaluate  sizes the drive of a project and prints the report (--json: as JSON)\n"
+    "rank      evaluates the project with every catalogue motor and lists them,\n"
+    "          the motor to pick first (--json: as JSON)\n"
     "convert   reads a project and saves it in the current file version\n"
     "\n"
     "  --config DIR              holds ZEL-Motorendateien/ and Sprachen/\n"
@@ -47,6 +55,10 @@ const char* const kUsage =
     "                            (default 90)\n"
     "  --default-friction F      put in place of an invalid friction coefficient,\n"
     "                            0 <= F <= 1 (default 0.3)\n"
+    "  --top N                   list only the first N motors\n"
+    "  --voltage LIST            supply voltages of the motors ranked, e.g. 48,230\n"
+    "                            (default: the project's)\n"
+    "  --threads N               worker threads (default: one per core)\n"
     "\n"
     "exit status: 0 evaluated or converted (whatever the sizing status), 2 project\n"
     "unreadable, 3 configuration unreadable, 64 bad usage, 74 output not written\n";
@@ -61,7 +73,45 @@ struct COptions
     float DefaultEfficiency = 90.0f;
     float DefaultFriction = 0.3f;
     bool Json = false;
+    std::size_t Top = 0; // 0: all
+    bool VoltagesGiven = false;
+    bool Volt48 = false;
+    bool Volt230 = false;
+    bool Volt400 = false;
+    unsigned Threads = 0;
 };
+
+// "48,230" into the three voltage flags; false for anything else.
+bool ParseVoltages(const std::string& text, COptions& options)
+{
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string item = text.substr(start, comma - start);
+        if (item == "48")
+            options.Volt48 = true;
+        else if (item == "230")
+            options.Volt230 = true;
+        else if (item == "400")
+            options.Volt400 = true;
+        else
+            return false;
+        start = comma + 1;
+    }
+    return true;
+}
+
+// A whole number from 1 up.
+std::optional<unsigned long> ParseCount(const std::string& text)
+{
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const unsigned long value = std::stoul(text);
+    if (value == 0)
+        return std::nullopt;
+    return value;
+}
 
 int UsageError(const std::string& message)
 {
@@ -93,7 +143,9 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
         std::fputs(kUsage, stdout);
         return kExitOk;
     }
-    const bool evaluate = options.Command == "evaluate";
+    const bool rank = options.Command == "rank";
+    // Both open one project and show its evaluation.
+    const bool evaluate = options.Command == "evaluate" || rank;
     if (!evaluate && options.Command != "convert")
         return UsageError("unknown command '" + options.Command + "'");
 
@@ -141,6 +193,20 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
             if (!number || !(*number >= 0.0f && *number <= 1.0f))
                 return UsageError("--default-friction needs a number from 0 to 1");
             options.DefaultFriction = *number;
+        } else if (rank && (arg == "--top" || arg == "--threads")) {
+            const auto text = value();
+            const auto number = text ? ParseCount(*text) : std::nullopt;
+            if (!number)
+                return UsageError(arg + " needs a whole number from 1 up");
+            if (arg == "--top")
+                options.Top = *number;
+            else
+                options.Threads = unsigned(*number);
+        } else if (rank && arg == "--voltage") {
+            const auto text = value();
+            if (!text || !ParseVoltages(*text, options))
+                return UsageError("--voltage needs a list of 48, 230 and 400, e.g. 48,230");
+            options.VoltagesGiven = true;
         } else if (evaluate && arg == "--json" && !inlineValue) {
             options.Json = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -153,7 +219,7 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
 
     const std::size_t files = evaluate ? 1 : 2;
     if (options.Files.size() != files)
-        return UsageError(evaluate ? "evaluate takes one project file"
+        return UsageError(evaluate ? options.Command + " takes one project file"
                                    : "convert takes an input and an output file");
     return std::nullopt;
 }
@@ -231,6 +297,10 @@ int ProjectUnreadable()
     const std::string text = IStringManager::Instance()->GetText(
         IStringManager::Instance()->CurrentLanguage(), kTextProjectUnreadable, false);
     PrintUtf8(stderr, text + "\n");
+    // Why, when the reader knows: a syntax error's place, a size limit.
+    const std::string& reason = Veltrano::Persistence::LastParseDiagnostic();
+    if (!reason.empty())
+        PrintUtf8(stderr, "torvana-cli: " + reason + "\n");
     return kExitProjectUnreadable;
 }
 
@@ -265,6 +335,42 @@ int Evaluate(const COptions& options)
         std::fwrite(json.data(), 1, json.size(), stdout);
     } else {
         PrintUtf8(stdout, FormatTextReport(options.Files[0], model, sink));
+    }
+    return std::fflush(stdout) == 0 ? kExitOk : kExitCannotWrite;
+}
+
+int Rank(const COptions& options)
+{
+    if (auto failed = LoadLanguages(options))
+        return *failed;
+    if (auto failed = LoadCatalogue(options))
+        return *failed;
+
+    CProjectModel model;
+    ApplyDefaults(options, model);
+    CDriveCalculator calculator;
+    CCliResultSink sink;
+    CReportBuilder report(calculator, sink);
+    CRepairList repairs;
+    if (!OpenProject(options.Files[0], model, calculator, report, *IMotorManager::Instance(), 0,
+                     &repairs))
+        return ProjectUnreadable();
+    PrintRepairs(repairs);
+
+    CRankOptions rankOptions;
+    rankOptions.UseProjectVoltages = !options.VoltagesGiven;
+    rankOptions.Volt48 = options.Volt48;
+    rankOptions.Volt230 = options.Volt230;
+    rankOptions.Volt400 = options.Volt400;
+    rankOptions.Threads = options.Threads;
+    CRankResult ranking = RankMotors(model, *IMotorManager::Instance(), rankOptions);
+    if (options.Top != 0 && ranking.Motors.size() > options.Top)
+        ranking.Motors.resize(options.Top);
+    if (options.Json) {
+        const std::string json = FormatRankJson(ranking);
+        std::fwrite(json.data(), 1, json.size(), stdout);
+    } else {
+        PrintUtf8(stdout, FormatRankTable(options.Files[0], ranking));
     }
     return std::fflush(stdout) == 0 ? kExitOk : kExitCannotWrite;
 }
@@ -309,5 +415,7 @@ int main(int argc, char** argv)
         return *done;
     if (options.ConfigDir.empty())
         options.ConfigDir = DefaultConfigDir();
+    if (options.Command == "rank")
+        return Rank(options);
     return options.Command == "evaluate" ? Evaluate(options) : Convert(options);
 }

@@ -85,16 +85,49 @@ template <typename T> bool ReadInteger(const std::string& in, T& out)
     return true;
 }
 
+bool StartsWithWord(const char* p, const char* word)
+{
+    for (; *word != '\0'; ++p, ++word)
+        if ((*p | 0x20) != *word)
+            return false;
+    // "info" is no number.
+    const char next = static_cast<char>(*p | 0x20);
+    return !IsDigit(*p) && !(next >= 'a' && next <= 'z') && *p != '_';
+}
+
+// An optional sign, then "inf" or "nan" in any letter case, standing alone.
+bool ReadNonFinite(const char* p, float& out)
+{
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    if (StartsWithWord(p, "inf")) {
+        out = negative ? -std::numeric_limits<float>::infinity()
+                       : std::numeric_limits<float>::infinity();
+        return true;
+    }
+    if (StartsWithWord(p, "nan")) {
+        // The sign too comes back, so that "-nan" is written again as it was.
+        out = std::copysign(std::numeric_limits<float>::quiet_NaN(), negative ? -1.0f : 1.0f);
+        return true;
+    }
+    return false;
+}
+
 // Reads a float the way formatted stream extraction does: it collects the
 // longest run of characters that looks like a number (sign, digits, one
 // point, an exponent letter with an optional sign and digits), then converts
 // that run whole; a run that does not convert completely ("1e", ".") fails.
-// Unlike strtof it takes no "inf", "nan" or hexadecimal forms.
+// Unlike strtof it takes no hexadecimal forms; of the words it takes only
+// "inf" and "nan" (what FloatToText writes for such values), so that every
+// value written reads back.
 bool ReadFloat(const std::string& in, float& out)
 {
     const char* p = in.c_str();
     while (IsSpace(*p))
         ++p;
+    if (ReadNonFinite(p, out))
+        return true;
     const char* start = p;
     if (*p == '+' || *p == '-')
         ++p;

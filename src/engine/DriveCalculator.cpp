@@ -553,11 +553,12 @@ void Failed(CErrorList& errors, std::int32_t code, float limit, float value)
 }
 
 // The gearbox output side is the drive without the gearbox stage.
-void GearboxChecks(const CDriveRecords& r)
+CGearboxLoads GearboxChecks(const CDriveRecords& r)
 {
     CCalculationParameter& d = r.DirectDrive;
     const CGearboxParameter& g = r.Gearbox;
     CErrorList& errors = r.Errors;
+    const CGearboxLoads loads{d.MaxTotalTorque, d.MaxMotorRevs, d.EffectiveTorque};
 
     if (d.MaxTotalTorque > g.MaxTorque) {
         errors.Remove(ERR_GEARBOX_TORQUE);
@@ -579,7 +580,7 @@ void GearboxChecks(const CDriveRecords& r)
 
     // The report finds the gearbox messages with those of the first phase.
     if (r.Phases.empty())
-        return;
+        return loads;
     std::vector<ErrorEntry>& first = r.Phases.front().Errors;
     for (const ErrorEntry& entry : first) {
         if (entry.code == ERR_NONE)
@@ -591,6 +592,7 @@ void GearboxChecks(const CDriveRecords& r)
     if (errors.IsEmpty())
         errors.Add(ERR_NONE);
     first = errors.Entries();
+    return loads;
 }
 
 bool CarriesParameterError(const CRouteParameter& phase)
@@ -806,7 +808,7 @@ float CDriveCalculator::CalculateCycle(const CDriveRecords& r)
     d.EffectiveTorque = RootMeanSquare(directSquareSum, directTotalTime);
 
     if (c.Gearbox == 1)
-        GearboxChecks(r);
+        m_gearboxLoads = GearboxChecks(r);
 
     const CCalculationParameter cycle = c;
     c = snapshot;

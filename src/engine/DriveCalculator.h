@@ -35,6 +35,15 @@ struct CDriveRecords
     CSteeringRackParameter& SteeringRack;
 };
 
+// What the gearbox carried in the last cycle with the gearbox switched on: the
+// quantities its three checks compare with its limits.
+struct CGearboxLoads
+{
+    float MaxTorque = 0.0f;       // Nm at the output, against MaxTorque
+    float InputRevs = 0.0f;       // rpm at the input, against MaxInputRevs
+    float EffectiveTorque = 0.0f; // Nm at the output, against RatedLoadTorque
+};
+
 class CDriveCalculator
 {
 public:
@@ -57,9 +66,11 @@ public:
                              CCalculationParameter& directDrive);
 
     bool InCycle() const { return m_inCycle; }
+    const CGearboxLoads& GearboxLoads() const { return m_gearboxLoads; }
 
 private:
     bool m_inCycle = false;
+    CGearboxLoads m_gearboxLoads;
 };
 
 } // namespace Veltrano::Torvana

@@ -14,20 +14,35 @@ IStringManager* IStringManager::Instance()
     return &instance;
 }
 
+template <typename TParse> void CStringManager::ReadFile(const std::string& path, TParse parse)
+{
+    m_CurrentTable = nullptr;
+    m_CurrentFile = path;
+    // A broken file keeps what it delivered before the fault; the other
+    // files are read all the same.
+    if (!parse(*Persistence::CMetaInfoParser::Instance()))
+        m_Problems.push_back(Persistence::LastParseDiagnostic());
+}
+
 bool CStringManager::Load(const std::string& directory)
 {
     Clear();
     return ForEachXmlFile(directory, [this](const std::string& path) {
-        m_CurrentTable = nullptr;
-        m_CurrentFile = path;
-        // A broken file keeps what it delivered before the fault; the other
-        // files are read all the same.
-        Persistence::CMetaInfoParser::Instance()->ParseFile(path, *this, false);
+        ReadFile(path, [&](Persistence::CMetaInfoParser& parser) {
+            return parser.ParseFile(path, *this, false);
+        });
     });
+}
+
+void CStringManager::ParseText(const std::string& path, const std::string& text)
+{
+    ReadFile(path,
+             [&](Persistence::CMetaInfoParser& parser) { return parser.ParseText(text, *this); });
 }
 
 void CStringManager::Clear()
 {
+    m_Problems.clear();
     m_CurrentTable = nullptr;
     m_Languages.clear();
 }

@@ -48,14 +48,31 @@ public:
     Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
     void OnEndElement(const Persistence::CXmlElementStack&) override {}
     void Write(Persistence::IWriter&) const override {}
+    // A language file is small and holds attributes only.
+    std::size_t MaxDocumentBytes() const override { return Persistence::kMaxDataFileBytes; }
+    bool KeepsCharacterData() const override { return false; }
+
+    // Why files of the last Load could not be read whole, one line each
+    // ("File:'path': reason"), for the caller to show; a file refused for its
+    // size is named there with the limit.
+    const std::vector<std::string>& LoadProblems() const { return m_Problems; }
+
+    // Reads one language file's text as if it were the file at path; Load
+    // reads every file through the same steps.
+    void ParseText(const std::string& path, const std::string& text);
+
+    // Language name to its texts.
+    const std::map<std::string, CTextTable>& Languages() const { return m_Languages; }
 
     // Position (from 1) to language name, as numbered by the last GetLanguageNames.
     const std::map<int, std::string>& LanguageIndex() const { return m_Index; }
 
 private:
     CTextTable& ResetTable(const std::string& language);
+    template <typename TParse> void ReadFile(const std::string& path, TParse parse);
 
     std::string m_CurrentFile;
+    std::vector<std::string> m_Problems;
     std::map<std::string, CTextTable> m_Languages;
     CTextTable* m_CurrentTable = nullptr;
     std::map<int, std::string> m_Index;

@@ -30,6 +30,11 @@ thread_local std::string g_LastDiagnostic;
 // hostile document from growing the element stack without bound.
 constexpr std::size_t kMaxDepth = 10000;
 
+// One piece of markup (a tag with its attribute values, a comment) is held
+// whole until it ends, and expat 2.5 scans it again for every chunk that
+// arrives meanwhile: a quadratic cost. No file of this system comes near.
+constexpr std::size_t kMaxMarkupBytes = std::size_t{16} << 20;
+
 constexpr std::size_t kPackageHeaderSize = 36;
 constexpr std::uint32_t kPackageMagic = 0x6F4A624F;
 constexpr std::uint32_t kPackageMagic2 = 0x2F0A220F;
@@ -130,7 +135,7 @@ public:
     CHandler(XML_Parser parser, IPersistXML& target, const std::string& systemId)
         : m_Parser(parser), m_SystemId(systemId)
     {
-        m_Handlers.emplace_back(&target, std::string());
+        m_Handlers.push_back({&target, std::string(), target.KeepsCharacterData()});
         XML_SetUserData(parser, this);
         XML_SetElementHandler(parser, &CHandler::StartThunk, &CHandler::EndThunk);
         XML_SetCharacterDataHandler(parser, &CHandler::CharactersThunk);
@@ -171,7 +176,8 @@ private:
     static void XMLCALL CharactersThunk(void* data, const XML_Char* text, int size)
     {
         CHandler& self = *static_cast<CHandler*>(data);
-        if (self.m_Failed || self.m_Elements.empty() || size <= 0)
+        if (self.m_Failed || self.m_Elements.empty() || size <= 0 ||
+            !self.m_Handlers.back().KeepsText)
             return;
         try {
             const std::size_t length = static_cast<std::size_t>(size);
@@ -212,9 +218,9 @@ private:
         element.SetLocation(ClampToInt(XML_GetCurrentLineNumber(m_Parser)),
                             ClampToInt(XML_GetCurrentColumnNumber(m_Parser) + 1), m_SystemId);
 
-        IPersistXML* next = m_Handlers.back().first->OnStartElement(m_Elements);
+        IPersistXML* next = m_Handlers.back().Target->OnStartElement(m_Elements);
         if (next != nullptr)
-            m_Handlers.emplace_back(next, element.GetName());
+            m_Handlers.push_back({next, element.GetName(), next->KeepsCharacterData()});
     }
 
     void End(const char* name)
@@ -224,9 +230,9 @@ private:
         // A handler returned for an element does not see that element's end;
         // the handler below it does. The bottom entry's name is empty and so
         // never matches.
-        if (m_Handlers.size() > 1 && m_Handlers.back().second == name)
+        if (m_Handlers.size() > 1 && m_Handlers.back().Name == name)
             m_Handlers.pop_back();
-        m_Handlers.back().first->OnEndElement(m_Elements);
+        m_Handlers.back().Target->OnEndElement(m_Elements);
         m_Elements.Pop();
     }
 
@@ -243,7 +249,13 @@ private:
     XML_Parser m_Parser;
     const std::string& m_SystemId;
     CXmlElementStack m_Elements;
-    std::vector<std::pair<IPersistXML*, std::string>> m_Handlers;
+    struct CHandlerEntry
+    {
+        IPersistXML* Target;
+        std::string Name; // of the element whose content it receives
+        bool KeepsText;
+    };
+    std::vector<CHandlerEntry> m_Handlers;
     bool m_Failed = false;
     std::string m_Reason;
 };
@@ -314,6 +326,25 @@ void NoteParseFailure(bool quiet, XML_Parser parser, const CHandler& handler,
     NoteFailure(quiet, systemId, what);
 }
 
+std::string DescribeBytes(std::size_t bytes)
+{
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    if (bytes >= kMiB && bytes % kMiB == 0)
+        return std::to_string(bytes / kMiB) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// size 0: the file grew past the limit while it was read.
+void NoteTooLarge(bool quiet, const std::string& systemId, std::size_t size, std::size_t limit)
+{
+    const std::string what = systemId.empty() ? "the text" : "the file";
+    const std::string bound = "the limit of " + DescribeBytes(limit) + " for this kind of file";
+    NoteFailure(quiet, systemId,
+                size == 0
+                    ? "refused: " + what + " grew above " + bound + " while it was read"
+                    : "refused: " + what + " holds " + DescribeBytes(size) + ", above " + bound);
+}
+
 bool ParseFileCore(const std::string& path, IPersistXML& target, bool quiet)
 {
     g_LastDiagnostic.clear();
@@ -321,6 +352,13 @@ bool ParseFileCore(const std::string& path, IPersistXML& target, bool quiet)
     std::size_t size = 0;
     if (!Detail::OpenRegularFile(path, file, size)) {
         NoteFailure(quiet, path, "cannot open as a regular file");
+        return false;
+    }
+    // Judged by the open file itself, before a byte is parsed; reading also
+    // stops at the limit, should the file grow meanwhile.
+    const std::size_t limit = target.MaxDocumentBytes();
+    if (size > limit) {
+        NoteTooLarge(quiet, path, size, limit);
         return false;
     }
     CParserLease parser(size);
@@ -335,6 +373,7 @@ bool ParseFileCore(const std::string& path, IPersistXML& target, bool quiet)
     constexpr std::size_t kMinChunk = 4096;
     constexpr std::size_t kMaxChunk = std::size_t{4} << 20;
     const int chunk = static_cast<int>(std::clamp(size + 1, kMinChunk, kMaxChunk));
+    std::size_t total = 0;
     for (;;) {
         void* buffer = XML_GetBuffer(parser.get(), chunk);
         if (buffer == nullptr) {
@@ -347,6 +386,11 @@ bool ParseFileCore(const std::string& path, IPersistXML& target, bool quiet)
             NoteFailure(quiet, path, "read error");
             return false;
         }
+        total += got;
+        if (total > limit) {
+            NoteTooLarge(quiet, path, 0, limit);
+            return false;
+        }
         const bool last = got < static_cast<std::size_t>(chunk);
         if (XML_ParseBuffer(parser.get(), static_cast<int>(got), last ? XML_TRUE : XML_FALSE) !=
                 XML_STATUS_OK ||
@@ -356,6 +400,15 @@ bool ParseFileCore(const std::string& path, IPersistXML& target, bool quiet)
         }
         if (last)
             return true;
+        // What expat holds back is one unfinished piece of markup.
+        const XML_Index done = XML_GetCurrentByteIndex(parser.get());
+        if (done >= 0 && total - static_cast<std::size_t>(done) > kMaxMarkupBytes) {
+            NoteFailure(quiet, path,
+                        "refused: markup of more than " + DescribeBytes(kMaxMarkupBytes) +
+                            " in one piece (from line " +
+                            std::to_string(XML_GetCurrentLineNumber(parser.get())) + ")");
+            return false;
+        }
     }
 }
 
@@ -363,6 +416,10 @@ bool ParseTextCore(const char* data, std::size_t size, IPersistXML& target, bool
 {
     g_LastDiagnostic.clear();
     static const std::string kNoSystemId;
+    if (size > target.MaxDocumentBytes()) {
+        NoteTooLarge(quiet, kNoSystemId, size, target.MaxDocumentBytes());
+        return false;
+    }
     CParserLease parser(size);
     if (!parser) {
         NoteFailure(quiet, kNoSystemId, "out of memory");

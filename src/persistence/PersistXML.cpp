@@ -2,6 +2,7 @@
 
 #include "common/PropertyContainer.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace Veltrano::Persistence {
@@ -33,9 +34,12 @@ bool IsWholeNumber(const std::string& text)
         ++i;
     if (i < n && (text[i] == '+' || text[i] == '-'))
         ++i;
-    // What the writer writes for values that are not finite.
+    // What the writer writes for values that are not finite, in any case.
+    const std::string rest = text.substr(i);
     for (const char* word : {"inf", "nan"}) {
-        if (text.compare(i, std::string::npos, word) == 0)
+        if (rest.size() == 3 && std::equal(rest.begin(), rest.end(), word, [](char a, char b) {
+                return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+            }))
             return true;
     }
     std::size_t mantissa = digits();

@@ -4,6 +4,7 @@
 #include "persistence/Writer.h"
 #include "persistence/XmlElement.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,11 @@ class IPropertyContainer;
 }
 
 namespace Veltrano::Persistence {
+
+// Limits of the documents this system reads: a project file, and the much
+// smaller motor and language files.
+inline constexpr std::size_t kMaxDocumentBytes = std::size_t{256} << 20;
+inline constexpr std::size_t kMaxDataFileBytes = std::size_t{16} << 20;
 
 class IPersistXML
 {
@@ -24,6 +30,14 @@ public:
     // Called before an end tag's element leaves the stack.
     virtual void OnEndElement(const CXmlElementStack& stack) = 0;
     virtual void Write(IWriter& writer) const = 0;
+
+    // The largest document this object is read from; a larger file or text
+    // is refused before it is parsed.
+    virtual std::size_t MaxDocumentBytes() const { return kMaxDocumentBytes; }
+    // Whether the elements whose content this object receives keep their
+    // character data. An object that reads attributes only says no, so that
+    // text in a hostile file costs no memory.
+    virtual bool KeepsCharacterData() const { return true; }
 };
 
 // An attribute whose text did not convert: the member kept ValueKept.

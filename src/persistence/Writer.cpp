@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +108,11 @@ void EscapeXml(const std::string& value, std::string& out)
         case '\r':
             out += "&#13;";
             break;
+        case '\t':
+            // A literal tab in a value reads back as a space (attribute value
+            // normalisation); only a reference survives.
+            out += "&#9;";
+            break;
         case '"':
             out += "&quot;";
             break;
@@ -126,7 +133,7 @@ void EscapeXml(const std::string& value, std::string& out)
             // even as references: written as they are, they would make the
             // whole file unreadable. A stray one (pasted into a comment, say)
             // becomes "?", as characters the reader cannot keep do.
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+            if (static_cast<unsigned char>(c) < 0x20)
                 out += '?';
             else
                 out += c;
@@ -182,18 +189,102 @@ bool WriteAll(int fd, const std::string& data)
     return true;
 }
 
-// A fresh file beside the target, so that the final rename stays within one
-// file system. Mode 0666 lets the umask decide, as for any newly created file.
-bool CreateTemporary(const std::string& target, std::string& name, Detail::CFile& file)
+std::string DirectoryOf(const std::string& path)
 {
-    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string BaseNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Temporary files are named target + ".~" + the writing process's id + "-" +
+// a number, so that a save can tell the leftovers of a save that was killed.
+std::string TemporaryName(const std::string& target, pid_t pid, unsigned number)
+{
+    return target + ".~" + std::to_string(pid) + "-" + std::to_string(number);
+}
+
+// The process id in a temporary name of the target's, or 0 for any other name.
+pid_t TemporaryOwner(const std::string& entry, const std::string& targetName)
+{
+    const std::string prefix = targetName + ".~";
+    if (entry.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    const char* p = entry.c_str() + prefix.size();
+    long long pid = 0;
+    const char* digits = p;
+    for (; *p >= '0' && *p <= '9' && pid <= INT_MAX; ++p)
+        pid = pid * 10 + (*p - '0');
+    if (p == digits || *p != '-' || pid <= 0 || pid > INT_MAX)
+        return 0;
+    const char* number = ++p;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    return p != number && *p == '\0' ? static_cast<pid_t>(pid) : 0;
+}
+
+// Removes the temporary files of this target whose writing process no longer
+// runs: a save killed between naming its file and renaming it leaves one, and
+// nothing else would ever remove it. Files of running processes (another save
+// of the same target under way) are left alone.
+void RemoveStaleTemporaries(const std::string& target)
+{
+    const std::string targetName = BaseNameOf(target);
+    DIR* dir = ::opendir(DirectoryOf(target).c_str());
+    if (dir == nullptr)
+        return;
+    const pid_t self = ::getpid();
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const pid_t owner = TemporaryOwner(entry->d_name, targetName);
+        if (owner == 0 || owner == self)
+            continue;
+        if (::kill(owner, 0) != 0 && errno == ESRCH)
+            static_cast<void>(::unlinkat(::dirfd(dir), entry->d_name, 0));
+    }
+    ::closedir(dir);
+}
+
+// A file without a name in the target's directory (so that the final rename
+// stays within one file system): if the save is killed while it writes,
+// nothing is left behind. Mode 0666 lets the umask decide, as for any newly
+// created file. False when the file system cannot create such files.
+bool CreateUnnamed(const std::string& target, Detail::CFile& file)
+{
+#ifdef O_TMPFILE
+    const int fd = ::open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        file.Reset(fd);
+        return true;
+    }
+#endif
+    static_cast<void>(target);
+    return false;
+}
+
+std::atomic<unsigned> g_TemporaryCounter{0};
+
+// Gives the unnamed file a temporary name (or, when file is not open yet,
+// creates a named one) beside the target.
+bool NameTemporary(const std::string& target, std::string& name, Detail::CFile& file)
+{
+    const bool unnamed = file.IsOpen();
+    const std::string handle = "/proc/self/fd/" + std::to_string(file.Get());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int fd =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd >= 0) {
-            file.Reset(fd);
-            return true;
+        name = TemporaryName(target, ::getpid(), g_TemporaryCounter++);
+        if (unnamed) {
+            if (::linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                return true;
+        } else {
+            const int fd =
+                ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+            if (fd >= 0) {
+                file.Reset(fd);
+                return true;
+            }
         }
         if (errno != EEXIST)
             return false;
@@ -201,12 +292,32 @@ bool CreateTemporary(const std::string& target, std::string& name, Detail::CFile
     return false;
 }
 
+// Writes data to a new file beside the target, synced to disk, and names it
+// (temporary receives the name). Unnamed, the file gets its name only once
+// complete; otherwise it is named from the start. mode, when given, is the
+// target's, which the new file keeps. Nothing is left behind on failure.
+bool WriteTemporary(const std::string& target, const std::string& data, const mode_t* mode,
+                    bool unnamed, std::string& temporary)
+{
+    temporary.clear();
+    Detail::CFile file;
+    if (unnamed ? !CreateUnnamed(target, file) : !NameTemporary(target, temporary, file))
+        return false;
+    bool ok = mode == nullptr || ::fchmod(file.Get(), *mode & 07777) == 0;
+    ok = ok && WriteAll(file.Get(), data);
+    ok = ok && ::fsync(file.Get()) == 0;
+    ok = ok && (!unnamed || NameTemporary(target, temporary, file));
+    ok = file.Close() && ok;
+    if (!ok && !temporary.empty()) {
+        ::unlink(temporary.c_str());
+        temporary.clear();
+    }
+    return ok;
+}
+
 void SyncDirectoryOf(const std::string& path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string directory =
-        slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-    Detail::CFile dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Detail::CFile dir(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Best effort: the rename is done; a failed directory sync cannot be
     // undone and some file systems do not support it at all.
     if (dir.IsOpen())
@@ -238,6 +349,9 @@ bool WriteFileIfChanged(const std::string& path, const std::string& content, boo
     if (exists && !S_ISREG(info.st_mode))
         return false;
 
+    // Leftovers of killed saves go at the next save, changed or not.
+    RemoveStaleTemporaries(target);
+
     if (!force && exists) {
         std::string current;
         // The file can be at most twice the content's size (every LF a CR LF).
@@ -246,18 +360,13 @@ bool WriteFileIfChanged(const std::string& path, const std::string& content, boo
             return true;
     }
 
+    const std::string data = WithCrLf(content);
+    const mode_t* mode = exists ? &info.st_mode : nullptr;
     std::string temporary;
-    Detail::CFile file;
-    if (!CreateTemporary(target, temporary, file))
+    if (!WriteTemporary(target, data, mode, true, temporary) &&
+        !WriteTemporary(target, data, mode, false, temporary))
         return false;
-    bool ok = true;
-    if (exists)
-        ok = ::fchmod(file.Get(), info.st_mode & 07777) == 0;
-    ok = ok && WriteAll(file.Get(), WithCrLf(content));
-    ok = ok && ::fsync(file.Get()) == 0;
-    ok = file.Close() && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }

@@ -50,6 +50,9 @@ void EscapeXml(const std::string& value, std::string& out);
 // the file already holds exactly that. The new text goes to a temporary file
 // in the same directory that is then renamed over the target, so a failure
 // never leaves a half-written file; on failure the old file stays as it was.
+// The temporary file has no name until it is complete where the file system
+// allows; temporary files of the same target left by a killed save are
+// removed by the next save.
 // A file with LF line ends and the same lines counts as unchanged. changed
 // (when given) is true only when the file was rewritten.
 bool WriteFileIfChanged(const std::string& path, const std::string& content, bool force,

@@ -1,5 +1,8 @@
 #include "project/ParameterWriter.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace Veltrano::Torvana {
 
 CParameterWriter::CParameterWriter(CGearboxParameter& gearbox, CPulleyParameter& pulley,
@@ -32,6 +35,9 @@ CParameterWriter::OnStartElement(const Persistence::CXmlElementStack& stack)
     } else if (name == "SteeringRack") {
         m_SteeringRack.OnStartElement(stack);
     } else if (name == "Route") {
+        if (m_Phases.size() >= MaxPhases)
+            throw std::length_error("refused: the file holds more than " +
+                                    std::to_string(MaxPhases) + " phases");
         m_Phase.OnStartElement(stack);
         m_Phases.push_back(m_Phase);
         RoutesRead = true;

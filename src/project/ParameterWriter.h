@@ -10,9 +10,14 @@
 #include "records/PulleyParameter.h"
 #include "records/RouteParameter.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Veltrano::Torvana {
+
+// A real cycle has tens of phases; the limit is far above any, and keeps a
+// file of nothing but empty "Route" elements from filling the memory.
+inline constexpr std::size_t kMaxPhases = 1000000;
 
 // Lives for one save or one load; the records must outlive it.
 class CParameterWriter : public Persistence::IPersistXML
@@ -27,9 +32,13 @@ public:
     Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
     void OnEndElement(const Persistence::CXmlElementStack& stack) override;
     void Write(Persistence::IWriter& writer) const override;
+    // The records are all attributes; the default size limit applies.
+    bool KeepsCharacterData() const override { return false; }
 
     // Set by the first "Route" element read; a file without one is no project.
     bool RoutesRead = false;
+    // A "Route" beyond this many stops the load with a reason.
+    std::size_t MaxPhases = kMaxPhases;
 
 private:
     CGearboxParameter& m_Gearbox;

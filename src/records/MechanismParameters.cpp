@@ -4,18 +4,6 @@
 
 namespace Veltrano::Torvana {
 
-void CWheelLoad::SetWheelLoadDefaults(float numberOfWheels)
-{
-    MassBand = 0.0f;
-    WheelDiameter = 0.0f;
-    NumberOfWheels = numberOfWheels;
-    WheelMass = 0.0f;
-    ExtraFrictionForce = 0.0f;
-    FrictionCoeff = 0.3f;
-    ExtraInertia = 0.0f;
-    Angle = 0.0f;
-}
-
 CConveyorParameter::CConveyorParameter()
 {
     BuildPropertyTable(&CConveyorParameter::RegisterProperties);
@@ -24,7 +12,7 @@ CConveyorParameter::CConveyorParameter()
 
 bool CConveyorParameter::RegisterProperties()
 {
-    return RegisterWheelLoad<CConveyorParameter>("Extra Inertia");
+    return RegisterWheelLoad("Extra Inertia");
 }
 
 void CConveyorParameter::SetDefaults()
@@ -57,7 +45,7 @@ bool CSteeringRackParameter::RegisterProperties()
     return Register<float>(700, "SteeringMass", "Steering Mass", "Steering Mass",
                            &CSteeringRackParameter::GetSteeringMass,
                            &CSteeringRackParameter::SetSteeringMass) &&
-           RegisterWheelLoad<CSteeringRackParameter>("Extra inertia");
+           RegisterWheelLoad("Extra inertia");
 }
 
 void CSteeringRackParameter::SetDefaults()

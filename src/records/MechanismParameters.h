@@ -13,7 +13,10 @@ namespace Veltrano::Torvana {
 
 // What a load on wheels has, on a conveyor belt and on a rack alike: the
 // members, their accessors and their properties (same ids and keys in both).
-class CWheelLoad
+// It is the record's only base, so that the accessors registered for T sit at
+// the start of T as the property table expects.
+template <class T> class CWheelLoad : public Persistence::IPersistXML,
+                                      public Common::CPropertyContainer<T>
 {
 public:
     // Persistent, named after their keys.
@@ -45,11 +48,21 @@ public:
 
 protected:
     // The defaults of the shared members; only the number of wheels differs.
-    void SetWheelLoadDefaults(float numberOfWheels);
+    void SetWheelLoadDefaults(float numberOfWheels)
+    {
+        MassBand = 0.0f;
+        WheelDiameter = 0.0f;
+        NumberOfWheels = numberOfWheels;
+        WheelMass = 0.0f;
+        ExtraFrictionForce = 0.0f;
+        FrictionCoeff = 0.3f;
+        ExtraInertia = 0.0f;
+        Angle = 0.0f;
+    }
 
     // Registers the shared members in the property table of T. The two
     // records spell the extra inertia's name differently.
-    template <class T> static bool RegisterWheelLoad(const char* extraInertiaName)
+    static bool RegisterWheelLoad(const char* extraInertiaName)
     {
         return T::template Register<float>(400, "MassBand", "Mass Band", "Mass Band",
                                            &T::GetMassBand, &T::SetMassBand) &&
@@ -74,9 +87,7 @@ protected:
 };
 
 // Element "Conveyor": a load on a conveyor belt (Machine 0).
-class CConveyorParameter : public Persistence::IPersistXML,
-                           public Common::CPropertyContainer<CConveyorParameter>,
-                           public CWheelLoad
+class CConveyorParameter : public CWheelLoad<CConveyorParameter>
 {
 public:
     CConveyorParameter();
@@ -92,9 +103,7 @@ private:
 };
 
 // Element "SteeringRack": rack and pinion (Machine 1).
-class CSteeringRackParameter : public Persistence::IPersistXML,
-                               public Common::CPropertyContainer<CSteeringRackParameter>,
-                               public CWheelLoad
+class CSteeringRackParameter : public CWheelLoad<CSteeringRackParameter>
 {
 public:
     CSteeringRackParameter();

@@ -36,4 +36,7 @@ inline constexpr int ID_LANGUAGE_LAST = 4099;
 inline constexpr int ID_GRID_INSERT_ROW = 5000;
 inline constexpr int ID_GRID_DELETE_ROW = 5001;
 
+// Motor ranking, in the File menu.
+inline constexpr int ID_SUGGEST_MOTOR = 32950;
+
 } // namespace Veltrano::Torvana

@@ -379,4 +379,17 @@ inline constexpr int IDC_COMMENT = 1518;
 inline constexpr int IDC_ABOUT_HISTORY = 1015;
 inline constexpr int IDC_ABOUT_HISTORY_TEXT = 1016;
 
+// ---------------------------------------------------------------- motor ranking
+
+inline constexpr int IDC_SUGGEST_MOTOR = 26001; // main window, beside the motor filters
+inline constexpr int IDC_RANKING_SEARCH_LABEL = 26002;
+inline constexpr int IDC_RANKING_SEARCH = 26003;
+inline constexpr int IDC_RANKING_48V = 26004;
+inline constexpr int IDC_RANKING_230V = 26005;
+inline constexpr int IDC_RANKING_400V = 26006;
+inline constexpr int IDC_RANKING_TABLE = 26007;
+inline constexpr int IDC_RANKING_PROGRESS = 26008;
+inline constexpr int IDC_RANKING_USE = 26009;
+inline constexpr int IDC_RANKING_CLOSE = 26010;
+
 } // namespace Veltrano::Torvana

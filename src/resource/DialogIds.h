@@ -26,4 +26,7 @@ inline constexpr int IDI_TORVANA = 177;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 
+// Which motor fits: the ranking of the catalogue for the project.
+inline constexpr int IDD_MOTOR_RANKING = 26000;
+
 } // namespace Veltrano::Torvana

@@ -86,4 +86,10 @@ inline constexpr unsigned IDS_CYCLE_COLUMN_ACCELERATION = 25015;
 inline constexpr unsigned IDS_CYCLE_COLUMN_POSITION = 25016;
 inline constexpr unsigned IDS_CYCLE_COLUMN_FORCE = 25017; // hidden column
 
+// Motor ranking: column n has IDS_RANKING_COLUMN_FIRST + n; the status words
+// follow the order of the ranking's statuses.
+inline constexpr unsigned IDS_RANKING_COLUMN_FIRST = 26020;
+inline constexpr unsigned IDS_RANKING_STATUS_FIRST = 26040;
+inline constexpr unsigned IDS_RANKING_PROGRESS = 26050; // Qt's %v and %m: done, all
+
 } // namespace Veltrano::Torvana

@@ -256,9 +256,14 @@ TEST_F(Cli, UnreadableProjectsExitWithTwoAndTheLanguagesMessage)
             EXPECT_EQ(run.Out, "");
             // German umlauts arrive as UTF-8; the English text is plain ASCII.
             if (std::string(language) == "English")
-                EXPECT_EQ(run.Err, message + "\n");
+                EXPECT_EQ(run.Err.substr(0, message.size() + 1), message + "\n");
             else
                 EXPECT_TRUE(IsCleanUtf8(run.Err)) << run.Err;
+            // A file that cannot be parsed or opened is named with the reason.
+            if (project.filename() != "no_phase.xml")
+                EXPECT_NE(run.Err.find("torvana-cli: File:'" + project.string() + "': "),
+                          std::string::npos)
+                    << run.Err;
         }
     }
     EXPECT_EQ(

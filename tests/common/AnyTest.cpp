@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 using Veltrano::Common::AnyCast;
@@ -87,9 +89,25 @@ INSTANTIATE_TEST_SUITE_P(
                     FloatCase{".5", true, 0.5f}, FloatCase{"-0.25mm", true, -0.25f},
                     // An exponent without digits spoils the number.
                     FloatCase{"1e", false, 0.0f}, FloatCase{"-", false, 0.0f},
-                    FloatCase{"inf", false, 0.0f},
+                    // What the writer writes for non-finite values reads back;
+                    // words that merely begin like them do not.
+                    FloatCase{"inf", true, std::numeric_limits<float>::infinity()},
+                    FloatCase{" -inf", true, -std::numeric_limits<float>::infinity()},
+                    FloatCase{"INF", true, std::numeric_limits<float>::infinity()},
+                    FloatCase{"info", false, 0.0f}, FloatCase{"nanny", false, 0.0f},
+                    FloatCase{"in", false, 0.0f},
                     // Underflow reads as zero; overflow fails.
                     FloatCase{"1e-60", true, 0.0f}, FloatCase{"1e60", false, 3.40282347e+38f}));
+
+TEST(AnyFromTextFloat, NanReadsBackWithEitherSign)
+{
+    for (const char* text : {"nan", "-nan", "NaN"}) {
+        CAny value(1.0f);
+        EXPECT_TRUE(AnyFromText(value, text, nullptr)) << text;
+        EXPECT_TRUE(std::isnan(*AnyCast<float>(&value))) << text;
+        EXPECT_EQ(std::signbit(*AnyCast<float>(&value)), text[0] == '-') << text;
+    }
+}
 
 struct UnsignedCase
 {

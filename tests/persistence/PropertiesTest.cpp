@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace Veltrano::Persistence {
 namespace {
 
@@ -177,16 +180,27 @@ TEST(PropertiesRoundTripTest, TextSurvivesWritingAndReading)
     EXPECT_EQ(loaded.GetNumber(), saved.GetNumber());
 }
 
-TEST(PropertiesRoundTripTest, TabInATextComesBackAsSpace)
+TEST(PropertiesRoundTripTest, TabsAndNonFiniteNumbersComeBack)
 {
-    // Tabs are not escaped, and XML reads a literal tab in a value as a space.
-    CTestRecord saved;
-    saved.SetComment("a\tb");
-    std::string text;
-    ASSERT_TRUE(CMetaInfoParser::Instance()->WriteText(text, saved));
-    CTestRecord loaded;
-    ASSERT_TRUE(CMetaInfoParser::Instance()->ParseText(text, loaded));
-    EXPECT_EQ(loaded.GetComment(), "a b");
+    // A literal tab in a value would read back as a space; the writer writes
+    // a reference. Non-finite floats are written as "inf", "-inf" and "nan".
+    const float values[] = {std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    for (float value : values) {
+        CTestRecord saved;
+        saved.SetComment("a\tb\t");
+        saved.SetAngle(value);
+        std::string text;
+        ASSERT_TRUE(CMetaInfoParser::Instance()->WriteText(text, saved));
+        CTestRecord loaded;
+        ASSERT_TRUE(CMetaInfoParser::Instance()->ParseText(text, loaded));
+        EXPECT_EQ(loaded.GetComment(), "a\tb\t");
+        if (std::isnan(value))
+            EXPECT_TRUE(std::isnan(loaded.GetAngle())) << text;
+        else
+            EXPECT_EQ(loaded.GetAngle(), value) << text;
+    }
 }
 
 } // namespace

@@ -127,16 +127,16 @@ TEST_P(EscapeXmlTest, EscapesAttributeValues)
     EXPECT_EQ(out, std::string("prefix:") + GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EscapeXmlTest,
-                         testing::Values(EscapeCase{"a\"b<c&d'e>f\n",
-                                                    "a&quot;b&lt;c&amp;d&apos;e&gt;f&#10;"},
-                                         EscapeCase{"\r\n", "&#13;&#10;"}, EscapeCase{"\t", "\t"},
-                                         EscapeCase{"\xE4\xFF", "\xE4\xFF"}, EscapeCase{"", ""},
-                                         EscapeCase{"&amp;", "&amp;amp;"},
-                                         // No form of these is allowed in XML.
-                                         EscapeCase{"a\x0B"
-                                                    "b\x01\x1F",
-                                                    "a?b??"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, EscapeXmlTest,
+    testing::Values(EscapeCase{"a\"b<c&d'e>f\n", "a&quot;b&lt;c&amp;d&apos;e&gt;f&#10;"},
+                    EscapeCase{"\r\n", "&#13;&#10;"}, EscapeCase{"a\tb", "a&#9;b"},
+                    EscapeCase{"\xE4\xFF", "\xE4\xFF"}, EscapeCase{"", ""},
+                    EscapeCase{"&amp;", "&amp;amp;"},
+                    // No form of these is allowed in XML.
+                    EscapeCase{"a\x0B"
+                               "b\x01\x1F",
+                               "a?b??"}));
 
 } // namespace
 } // namespace Veltrano::Persistence

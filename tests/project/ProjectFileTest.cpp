@@ -1,5 +1,6 @@
 #include "project/ProjectFile.h"
 #include "localisation/StringManager.h"
+#include "persistence/MetaInfoParser.h"
 #include "project/ParameterWriter.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 using namespace Veltrano::Torvana;
+namespace Persistence = Veltrano::Persistence;
 namespace fs = std::filesystem;
 
 namespace {
@@ -225,6 +227,24 @@ INSTANTIATE_TEST_SUITE_P(
                  false, nullptr},
         LoadCase{"EmptyFileFails", "", false, false, nullptr}),
     [](const testing::TestParamInfo<LoadCase>& info) { return info.param.what; });
+
+TEST_F(ProjectFile, PhasesBeyondTheLimitStopTheLoadWithAReason)
+{
+    CParameterWriter writer(m_Gearbox, m_Pulley, m_Calculation, m_Conveyor, m_BallScrew, m_Rack,
+                            m_Phases);
+    writer.MaxPhases = 3;
+    m_Phases.clear();
+    const std::string three = "<Parameter><Route/><Route/><Route/></Parameter>";
+    ASSERT_TRUE(Persistence::CMetaInfoParser::Instance()->ParseText(three, writer));
+    EXPECT_EQ(m_Phases.size(), 3u);
+
+    m_Phases.clear();
+    const std::string four = "<Parameter><Route/><Route/><Route/><Route/></Parameter>";
+    EXPECT_FALSE(Persistence::CMetaInfoParser::Instance()->ParseText(four, writer));
+    EXPECT_EQ(m_Phases.size(), 3u);
+    EXPECT_NE(Persistence::LastParseDiagnostic().find("more than 3 phases"), std::string::npos)
+        << Persistence::LastParseDiagnostic();
+}
 
 TEST_F(ProjectFile, TruncatedExampleFails)
 {

@@ -1,29 +1,42 @@
 // Seeded random projects and randomly damaged files: a project must survive
 // save and load unchanged, and no damaged file may crash or hang the loader.
+// Huge files of each kind, non-finite numbers and tabs, and saves killed at
+// random moments.
 
+#include "catalogue/MotorManager.h"
 #include "common/Any.h"
 #include "localisation/StringManager.h"
+#include "persistence/MetaInfoParser.h"
 #include "project/ProjectFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
+#include <time.h>
 #include <typeinfo>
+#include <unistd.h>
 #include <vector>
 
 using namespace Veltrano::Torvana;
 using Veltrano::Common::AnyCast;
 using Veltrano::Common::CAny;
 using Veltrano::Common::IPropertyContainer;
+using Veltrano::Persistence::LastParseDiagnostic;
 namespace fs = std::filesystem;
 
 namespace {
@@ -162,8 +175,7 @@ std::vector<std::vector<CAny>> Values(TProject& project)
 
 // What a value saved to a file reads back as: floats through their text form,
 // texts with what XML makes of them. Line ends are written as character
-// references and survive; a tab is written as it is, and attribute value
-// normalisation turns it into a space.
+// and tabs are written as character references and survive.
 CAny AfterReload(const CAny& saved)
 {
     if (const float* f = AnyCast<float>(&saved)) {
@@ -174,28 +186,13 @@ CAny AfterReload(const CAny& saved)
     }
     if (const std::string* s = AnyCast<std::string>(&saved)) {
         std::string text = *s;
-        std::replace(text.begin(), text.end(), '\t', ' ');
         // Control characters XML cannot hold are saved as "?".
         for (char& c : text)
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r')
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t')
                 c = '?';
         return CAny(text);
     }
     return saved;
-}
-
-// Quotes in values are written as "&quot;", so every quote of a file opens
-// or closes a value.
-std::string WithValueTabsAsSpaces(std::string bytes)
-{
-    bool inValue = false;
-    for (char& c : bytes) {
-        if (c == '"')
-            inValue = !inValue;
-        else if (c == '\t' && inValue)
-            c = ' ';
-    }
-    return bytes;
 }
 
 std::string Describe(const CAny& value)
@@ -255,12 +252,11 @@ TEST_F(ProjectRobustness, RandomProjectsSurviveSaveAndLoad)
             }
         }
 
-        // Saved again, the project must give the bytes of the first file but
-        // for the tabs within values, which came back as spaces.
+        // Saved again, the project must give the bytes of the first file.
         ASSERT_TRUE(SaveProject(second.string(), loaded.Records()));
         const std::string bytes = ReadBytes(first);
         ASSERT_FALSE(bytes.empty());
-        ASSERT_EQ(ReadBytes(second), WithValueTabsAsSpaces(bytes));
+        ASSERT_EQ(ReadBytes(second), bytes);
     }
 }
 
@@ -327,6 +323,143 @@ TEST_F(ProjectRobustness, DamagedFilesNeitherCrashNorHang)
     // Flipped bits in values or names still make a document; if nothing is
     // accepted, the mutations no longer reach the loader's successful path.
     EXPECT_GT(accepted, 0);
+}
+
+std::vector<std::string> Entries(const fs::path& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A gigabyte file of each kind, made sparse: refused from its size, which
+// the reason names with the file and the limit, before a byte is parsed.
+TEST_F(ProjectRobustness, AGigabyteFileOfEachKindIsRefusedForItsSize)
+{
+    const fs::path path = m_Dir / "huge.xml";
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);
+        ::close(fd);
+    }
+    // The reason names the file and the limit of its kind.
+    const auto expectRefused = [&path](const std::string& reason, const char* limit) {
+        EXPECT_EQ(reason.rfind("File:'" + path.string() + "': ", 0), 0u) << reason;
+        EXPECT_NE(reason.find(std::string("limit of ") + limit), std::string::npos) << reason;
+    };
+
+    TProject project;
+    bool versionChanged = false;
+    EXPECT_FALSE(LoadProject(path.string(), project.Records(), versionChanged));
+    expectRefused(LastParseDiagnostic(), "256 MiB");
+
+    CMotorManager motors;
+    ASSERT_TRUE(motors.Load(m_Dir.string()));
+    EXPECT_TRUE(motors.Motors().empty());
+    ASSERT_EQ(motors.LoadProblems().size(), 1u);
+    expectRefused(motors.LoadProblems()[0], "16 MiB");
+
+    CStringManager strings;
+    ASSERT_TRUE(strings.Load(m_Dir.string()));
+    EXPECT_TRUE(strings.Languages().empty());
+    ASSERT_EQ(strings.LoadProblems().size(), 1u);
+    expectRefused(strings.LoadProblems()[0], "16 MiB");
+}
+
+TEST_F(ProjectRobustness, NonFiniteNumbersAndTabsSurviveSaveAndLoad)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    TProject saved;
+    saved.Calculation.Comment = "tab\there\tand a trailing one\t";
+    saved.Gearbox.Type = "\t";
+    saved.Phases.resize(2);
+    saved.Phases[0].MaxSpeed = inf; // what move completion makes of a huge speed
+    saved.Phases[0].Force = -inf;
+    saved.Phases[1].Distance = std::numeric_limits<float>::quiet_NaN();
+    const fs::path path = m_Dir / "p.xml";
+    ASSERT_TRUE(SaveProject(path.string(), saved.Records()));
+
+    TProject loaded;
+    bool versionChanged = false;
+    ASSERT_TRUE(LoadProject(path.string(), loaded.Records(), versionChanged));
+    EXPECT_EQ(loaded.Calculation.Comment, saved.Calculation.Comment);
+    EXPECT_EQ(loaded.Gearbox.Type, "\t");
+    ASSERT_EQ(loaded.Phases.size(), 2u);
+    EXPECT_EQ(loaded.Phases[0].MaxSpeed, inf);
+    EXPECT_EQ(loaded.Calculation.MaxSpeed, inf);
+    EXPECT_EQ(loaded.Phases[0].Force, -inf);
+    EXPECT_TRUE(std::isnan(loaded.Phases[1].Distance));
+    // Values without a tab are written exactly as before.
+    EXPECT_NE(ReadBytes(path).find("MaxSpeed         = \"inf\""), std::string::npos);
+}
+
+// Sleeps for a number of microseconds.
+void Pause(long microseconds)
+{
+    struct timespec delay = {microseconds / 1000000, (microseconds % 1000000) * 1000};
+    while (::nanosleep(&delay, &delay) != 0) {
+    }
+}
+
+// A child saves two large projects in turn, without end, and is killed at a
+// random moment. The file must then hold one of the two whole, and the next
+// save must leave nothing beside it. TORVANA_SAVE_KILL_TRIALS asks for more
+// trials than the few of a normal run.
+TEST_F(ProjectRobustness, ASaveKilledAtAnyMomentLeavesOneWholeProjectAndNoStrayFile)
+{
+    int trials = 25;
+    if (const char* requested = std::getenv("TORVANA_SAVE_KILL_TRIALS"))
+        trials = std::max(1, std::atoi(requested));
+
+    TProject projects[2];
+    for (int i = 0; i < 2; ++i) {
+        projects[i].Phases.resize(5000);
+        for (std::size_t p = 0; p < projects[i].Phases.size(); ++p)
+            projects[i].Phases[p].Distance = static_cast<float>(p * 2 + i);
+    }
+    const fs::path path = m_Dir / "project.xml";
+    std::string bytes[2];
+    long saveMicroseconds = 0;
+    for (int i = 0; i < 2; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(SaveProject(path.string(), projects[i].Records()));
+        saveMicroseconds =
+            std::max<long>(saveMicroseconds, std::chrono::duration_cast<std::chrono::microseconds>(
+                                                 std::chrono::steady_clock::now() - start)
+                                                 .count());
+        bytes[i] = ReadBytes(path);
+    }
+    ASSERT_NE(bytes[0], bytes[1]);
+
+    std::mt19937 rng(4711u);
+    int leftovers = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; i ^= 1)
+                SaveProject(path.string(), projects[i].Records());
+        }
+        // Anywhere within the first few saves, the start of the process included.
+        Pause(static_cast<long>(rng() % static_cast<unsigned>(3 * saveMicroseconds + 1)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        const std::string now = ReadBytes(path);
+        ASSERT_TRUE(now == bytes[0] || now == bytes[1]) << "trial " << trial;
+        if (Entries(m_Dir).size() > 1)
+            ++leftovers;
+        ASSERT_TRUE(SaveProject(path.string(), projects[trial % 2].Records()));
+        ASSERT_EQ(Entries(m_Dir), std::vector<std::string>{"project.xml"}) << "trial " << trial;
+    }
+    RecordProperty("trials", trials);
+    RecordProperty("killed_saves_that_left_a_temporary_file", leftovers);
+    std::printf("%d killed saves, %d left a temporary file that the next save removed\n", trials,
+                leftovers);
 }
 
 } // namespace

@@ -1,0 +1,148 @@
+// Ranking a generated catalogue of 5,000 motors for a 100-phase cycle: on one
+// thread against 5,000 evaluations of the cycle on their own, and on all
+// cores against one thread.
+
+#include "BenchSupport.h"
+#include "RatioMain.h"
+
+#include "engine/ReportBuilder.h"
+#include "localisation/StringManager.h"
+#include "project/MotorRanking.h"
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Veltrano::Torvana;
+
+namespace {
+
+constexpr int kMotorCount = 5000;
+constexpr int kPhaseCount = 100;
+
+class CGeneratedCatalogue final : public IMotorManager
+{
+public:
+    CGeneratedCatalogue()
+    {
+        for (int i = 0; i < kMotorCount; ++i) {
+            const std::string name = "Bench motor " + std::to_string(i);
+            const double torque = 0.2 + (i % 97) * 0.15;
+            m_Names.push_back(name);
+            m_Motors[name] = {{MOTOR_ROTOR_INERTIA, std::to_string(0.1 + (i % 53) * 0.2)},
+                              {MOTOR_NAME, name},
+                              {MOTOR_VOLTAGE, i % 3 == 0 ? "400" : "230"},
+                              {MOTOR_RATED_REVS, i % 2 == 0 ? "3000" : "2000"},
+                              {MOTOR_STATIC_TORQUE, std::to_string(torque * 1.1)},
+                              {MOTOR_RATED_LOAD_TORQUE, std::to_string(torque)},
+                              {MOTOR_TORQUE_CONSTANT, "0.8"},
+                              {MOTOR_BRAKE_ROTOR_INERTIA, "0"},
+                              {MOTOR_MAX_LOAD_TORQUE, std::to_string(torque * 3.2)}};
+        }
+    }
+    bool Load(const std::string&) override { return true; }
+    void Clear() override {}
+    void GetMotorNames(std::vector<std::string>& list) const override
+    {
+        list.insert(list.end(), m_Names.begin(), m_Names.end());
+    }
+    void GetMotor(const std::string& name, MotorParameterTable& params) const override
+    {
+        auto it = m_Motors.find(name);
+        if (it != m_Motors.end())
+            params = it->second;
+    }
+    const std::vector<std::string>& Names() const { return m_Names; }
+
+private:
+    std::vector<std::string> m_Names;
+    std::map<std::string, MotorParameterTable> m_Motors;
+};
+
+struct CSetup
+{
+    CGeneratedCatalogue Catalogue;
+    CProjectModel Project;
+
+    CSetup()
+    {
+        IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen");
+        IStringManager::Instance()->SetCurrentLanguage("English");
+        Project.Calculation.DefaultEfficiency = 90;
+        Project.Calculation.DefaultFrictionCoeff = 0.3f;
+        if (!ReadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml", Project))
+            std::abort();
+        const std::vector<CRouteParameter> pattern = Project.Phases;
+        Project.Phases.clear();
+        while (Project.Phases.size() < std::size_t(kPhaseCount))
+            Project.Phases.push_back(pattern[Project.Phases.size() % pattern.size()]);
+        CCalculationParameter& c = Project.Calculation;
+        c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = 1;
+        SelectProjectMotor(Project, Catalogue);
+    }
+};
+
+CSetup& Setup()
+{
+    static CSetup setup;
+    return setup;
+}
+
+// The floor: the cycle evaluated once per motor, nothing else.
+void BM_EvaluateEachMotor(benchmark::State& state)
+{
+    CSetup& setup = Setup();
+    for (auto _ : state) {
+        for (const std::string& name : setup.Catalogue.Names()) {
+            CProjectModel model = setup.Project;
+            model.Calculation.MotorName = name;
+            MotorParameterTable params;
+            setup.Catalogue.GetMotor(name, params);
+            ReadMotorData(params, model.Motor);
+            CDriveCalculator calculator;
+            CResultCapture fields;
+            CReportBuilder report(calculator, fields);
+            EvaluateProject(model, calculator, report, 0);
+            benchmark::DoNotOptimize(model.Motor.SelectionResult.data());
+        }
+    }
+}
+BENCHMARK(BM_EvaluateEachMotor)->Unit(benchmark::kMillisecond);
+
+void Rank(benchmark::State& state, unsigned threads)
+{
+    CSetup& setup = Setup();
+    CRankOptions options;
+    options.Threads = threads;
+    for (auto _ : state) {
+        const CRankResult result = RankMotors(setup.Project, setup.Catalogue, options);
+        if (result.Motors.size() != std::size_t(kMotorCount))
+            state.SkipWithError("not every motor was ranked");
+    }
+    state.counters["threads"] = threads;
+}
+
+void BM_RankOneThread(benchmark::State& state)
+{
+    Rank(state, 1);
+}
+BENCHMARK(BM_RankOneThread)->Unit(benchmark::kMillisecond);
+
+void BM_RankAllCores(benchmark::State& state)
+{
+    Rank(state, std::thread::hardware_concurrency());
+}
+BENCHMARK(BM_RankAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return Veltrano::Bench::RunWithRatios(argc, argv,
+                                          {{"BM_RankOneThread", "BM_EvaluateEachMotor", 1.2,
+                                            "rank 5,000 motors on one thread / 5,000 evaluations"},
+                                           {"BM_RankAllCores/real_time", "BM_RankOneThread", 0.6,
+                                            "rank on all cores / rank on one thread"}});
+}

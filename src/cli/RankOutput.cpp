@@ -1,0 +1,126 @@
+#include "cli/RankOutput.h"
+
+#include "cli/CliOutput.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+struct CColumn
+{
+    ERankLimit Limit;
+    const char* Header; // table
+    const char* Key;    // JSON
+};
+
+constexpr CColumn kColumns[] = {
+    {RankEffectiveTorque, "Trms%", "EffectiveTorque"},
+    {RankPeakTorque, "Tmax%", "PeakTorque"},
+    {RankMotorSpeed, "Speed%", "MotorSpeed"},
+    {RankInertiaRatio, "Ratio%", "InertiaRatio"},
+    {RankGearTorque, "GbT%", "GearboxMaxTorque"},
+    {RankGearRatedTorque, "GbTr%", "GearboxRatedTorque"},
+    {RankGearInputRevs, "GbN%", "GearboxInputSpeed"},
+};
+
+std::string Fixed(double value, int decimals)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+std::string Pad(std::string text, std::size_t width, bool right)
+{
+    if (text.size() >= width)
+        return text;
+    const std::string fill(width - text.size(), ' ');
+    return right ? fill + text : text + fill;
+}
+
+void AppendJsonNumber(std::string& out, double value)
+{
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char buffer[32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    out.append(buffer, result.ptr);
+}
+
+} // namespace
+
+std::string FormatRankTable(const std::string& projectPath, const CRankResult& ranking)
+{
+    std::size_t nameWidth = 5;
+    for (const CMotorRank& motor : ranking.Motors)
+        nameWidth = std::max(nameWidth, motor.Name.size());
+    std::string out = "Project: " + projectPath + "\n";
+    out += "Motors ranked: " + std::to_string(ranking.Motors.size()) +
+           (ranking.Cancelled ? " (cancelled)" : "") + "\n\n";
+    out +=
+        Pad("#", 4, true) + "  " + Pad("Motor", nameWidth, false) + "  " + Pad("Status", 17, false);
+    for (const CColumn& column : kColumns)
+        out += Pad(column.Header, 8, true);
+    out += Pad("P [kW]", 9, true) + Pad("lambda", 9, true) + "\n";
+    std::size_t position = 0;
+    for (const CMotorRank& motor : ranking.Motors) {
+        out += Pad(std::to_string(++position), 4, true) + "  " + Pad(motor.Name, nameWidth, false) +
+               "  " + Pad(motor.Status, 17, false);
+        for (const CColumn& column : kColumns) {
+            const double value = motor.Utilisation[column.Limit];
+            out += Pad(std::isfinite(value) ? Fixed(value, 1) : "-", 8, true);
+        }
+        out +=
+            Pad(Fixed(motor.RatedPower, 3), 9, true) +
+            Pad(std::isfinite(motor.InertiaRatio) ? Fixed(motor.InertiaRatio, 3) : "-", 9, true) +
+            "\n";
+    }
+    out += "\nUtilisations in % of the limit each check uses: Trms 90 % of the rated load torque, "
+           "Tmax 90 % of the max load torque, Speed the rated speed, Ratio an inertia ratio of 5, "
+           "Gb the gearbox's max torque, rated load torque and max input speed.\n";
+    return out;
+}
+
+std::string FormatRankJson(const CRankResult& ranking)
+{
+    std::string out = "{\n  \"cancelled\": ";
+    out += ranking.Cancelled ? "true" : "false";
+    out += ",\n  \"motors\": [";
+    const char* separator = "\n";
+    for (const CMotorRank& motor : ranking.Motors) {
+        out += separator;
+        out += "    {\"name\": " + JsonString(motor.Name) +
+               ", \"status\": " + JsonString(motor.Status) + ", \"codes\": [";
+        for (std::size_t i = 0; i < motor.Codes.size(); ++i)
+            out += (i == 0 ? "" : ", ") + std::to_string(motor.Codes[i]);
+        out += "], \"utilisation\": {";
+        const char* inner = "";
+        for (const CColumn& column : kColumns) {
+            out += inner;
+            out += "\"";
+            out += column.Key;
+            out += "\": ";
+            AppendJsonNumber(out, motor.Utilisation[column.Limit]);
+            inner = ", ";
+        }
+        out += "}, \"ratedPower\": ";
+        AppendJsonNumber(out, motor.RatedPower);
+        out += ", \"rotorInertia\": ";
+        AppendJsonNumber(out, motor.RotorInertia);
+        out += ", \"inertiaRatio\": ";
+        AppendJsonNumber(out, motor.InertiaRatio);
+        out += "}";
+        separator = ",\n";
+    }
+    out += ranking.Motors.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}
+
+} // namespace Veltrano::Torvana

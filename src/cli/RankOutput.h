@@ -1,0 +1,18 @@
+#pragma once
+// What `torvana-cli rank` prints: the motors of the catalogue for a project,
+// best first, as a table for a person or as JSON for a script.
+
+#include "project/MotorRanking.h"
+
+#include <string>
+
+namespace Veltrano::Torvana {
+
+// A table (Latin-1): motor, status, the utilisations in percent, rated power
+// and inertia ratio; a check that does not apply shows "-".
+std::string FormatRankTable(const std::string& projectPath, const CRankResult& ranking);
+
+// One JSON document (UTF-8); a check that does not apply is null.
+std::string FormatRankJson(const CRankResult& ranking);
+
+} // namespace Veltrano::Torvana

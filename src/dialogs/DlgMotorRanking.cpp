@@ -1,0 +1,344 @@
+#include "dialogs/DlgMotorRanking.h"
+
+#include "controls/ControlId.h"
+#include "localisation/StringManager.h"
+#include "resource/TextIds.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+QString Text(unsigned id)
+{
+    IStringManager* strings = IStringManager::Instance();
+    return QString::fromLatin1(strings->GetText(strings->CurrentLanguage(), id, false));
+}
+
+QString Tooltip(unsigned id)
+{
+    IStringManager* strings = IStringManager::Instance();
+    return QString::fromLatin1(strings->GetText(strings->CurrentLanguage(), id, true));
+}
+
+bool IsUtilisation(int column)
+{
+    return column >= CMotorRankModel::ColumnFirstUtilisation &&
+           column < CMotorRankModel::ColumnFirstUtilisation + RankLimitCount;
+}
+
+// A utilisation as a bar against its limit: green up to 90 %, amber up to
+// the limit, red above; the figure written over it.
+class CUtilisationDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const QVariant value = index.data(Qt::UserRole);
+        if (!IsUtilisation(index.column()) || !value.isValid() ||
+            !std::isfinite(value.toDouble())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const double percent = value.toDouble();
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        plain.text.clear();
+        QStyledItemDelegate::paint(painter, plain, QModelIndex());
+
+        const QRect area = option.rect.adjusted(2, 3, -2, -3);
+        const double share = std::clamp(percent / 100.0, 0.0, 1.0);
+        const QColor colour = percent <= 90.0    ? QColor(0x4c, 0xaf, 0x50)
+                              : percent <= 100.0 ? QColor(0xff, 0xb3, 0x00)
+                                                 : QColor(0xe5, 0x39, 0x35);
+        painter->save();
+        painter->fillRect(QRect(area.left(), area.top(), int(area.width() * share), area.height()),
+                          colour.lighter(130));
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter,
+                          QString::number(percent, 'f', 1));
+        painter->restore();
+    }
+};
+
+} // namespace
+
+void CMotorRankModel::SetRanking(CRankResult ranking)
+{
+    beginResetModel();
+    m_ranking = std::move(ranking);
+    endResetModel();
+}
+
+bool CMotorRankModel::HasFigures(int column) const
+{
+    if (!IsUtilisation(column))
+        return true;
+    for (const CMotorRank& motor : m_ranking.Motors)
+        if (std::isfinite(motor.Utilisation[column - ColumnFirstUtilisation]))
+            return true;
+    return false;
+}
+
+int CMotorRankModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_ranking.Motors.size());
+}
+
+int CMotorRankModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant CMotorRankModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const CMotorRank& motor = m_ranking.Motors[std::size_t(index.row())];
+    const int column = index.column();
+    if (role == Qt::TextAlignmentRole)
+        return column == ColumnMotor || column == ColumnStatus
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole && column == ColumnStatus)
+        return QString::fromLatin1(motor.Status);
+    if (role != Qt::DisplayRole && role != Qt::UserRole)
+        return {};
+    const bool sortKey = role == Qt::UserRole;
+    switch (column) {
+    case ColumnPosition:
+        return index.row() + 1;
+    case ColumnMotor:
+        return QString::fromLatin1(motor.Name);
+    case ColumnStatus:
+        return sortKey ? QVariant(StatusRank(motor.Status))
+                       : QVariant(Text(IDS_RANKING_STATUS_FIRST + StatusRank(motor.Status)));
+    case ColumnRatedPower:
+        return sortKey ? QVariant(double(motor.RatedPower))
+                       : QVariant(QString::number(motor.RatedPower, 'f', 3));
+    case ColumnInertiaRatio:
+        return sortKey ? QVariant(double(motor.InertiaRatio))
+                       : QVariant(QString::number(motor.InertiaRatio, 'f', 3));
+    default: {
+        const double value = motor.Utilisation[column - ColumnFirstUtilisation];
+        if (sortKey)
+            return std::isfinite(value) ? value : -1.0;
+        return std::isfinite(value) ? QString::number(value, 'f', 1) : QStringLiteral("-");
+    }
+    }
+}
+
+QVariant CMotorRankModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return Text(IDS_RANKING_COLUMN_FIRST + unsigned(section));
+    if (role == Qt::ToolTipRole)
+        return Tooltip(IDS_RANKING_COLUMN_FIRST + unsigned(section));
+    return {};
+}
+
+CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorManager& catalogue,
+                                   std::function<void(const std::string&)> choose, QWidget* parent)
+    : QDialog(parent), m_project(project), m_catalogue(catalogue), m_choose(std::move(choose))
+{
+    SetControlId(this, DialogId);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* filters = new QHBoxLayout;
+    auto* searchLabel = new QLabel(this);
+    SetControlId(searchLabel, IDC_RANKING_SEARCH_LABEL);
+    m_search = new QLineEdit(this);
+    SetControlId(m_search, IDC_RANKING_SEARCH);
+    m_search->setClearButtonEnabled(true);
+    searchLabel->setBuddy(m_search);
+    filters->addWidget(searchLabel);
+    filters->addWidget(m_search, 1);
+    const int voltIds[] = {IDC_RANKING_48V, IDC_RANKING_230V, IDC_RANKING_400V};
+    const int voltFlags[] = {project.Calculation.MotorCurrent48V,
+                             project.Calculation.MotorCurrent230V,
+                             project.Calculation.MotorCurrent400V};
+    for (int i = 0; i < 3; ++i) {
+        m_volts[i] = new QCheckBox(this);
+        SetControlId(m_volts[i], voltIds[i]);
+        m_volts[i]->setChecked(voltFlags[i] == 1);
+        filters->addWidget(m_volts[i]);
+        connect(m_volts[i], &QCheckBox::toggled, this, &CDlgMotorRanking::StartRanking);
+    }
+    layout->addLayout(filters);
+
+    m_model = new CMotorRankModel(this);
+    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setSortRole(Qt::UserRole);
+    m_proxy->setFilterKeyColumn(CMotorRankModel::ColumnMotor);
+    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    m_table = new QTableView(this);
+    SetControlId(m_table, IDC_RANKING_TABLE);
+    m_table->setModel(m_proxy);
+    m_table->setItemDelegate(new CUtilisationDelegate(m_table));
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(CMotorRankModel::ColumnPosition, Qt::AscendingOrder);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setStretchLastSection(false);
+    layout->addWidget(m_table, 1);
+
+    auto* bottom = new QHBoxLayout;
+    m_progress = new QProgressBar(this);
+    SetControlId(m_progress, IDC_RANKING_PROGRESS);
+    bottom->addWidget(m_progress, 1);
+    m_use = new QPushButton(this);
+    SetControlId(m_use, IDC_RANKING_USE);
+    m_use->setEnabled(false);
+    auto* close = new QPushButton(this);
+    SetControlId(close, IDC_RANKING_CLOSE);
+    bottom->addWidget(m_use);
+    bottom->addWidget(close);
+    layout->addLayout(bottom);
+
+    connect(m_search, &QLineEdit::textChanged, m_proxy,
+            &QSortFilterProxyModel::setFilterFixedString);
+    connect(m_table, &QTableView::doubleClicked, this, [this] { UseCurrentMotor(); });
+    connect(m_use, &QPushButton::clicked, this, &CDlgMotorRanking::UseCurrentMotor);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { m_use->setEnabled(!CurrentMotor().empty()); });
+
+    ApplyTexts();
+    resize(980, 520);
+    StartRanking();
+}
+
+CDlgMotorRanking::~CDlgMotorRanking()
+{
+    StopRanking();
+}
+
+void CDlgMotorRanking::ApplyTexts()
+{
+    setWindowTitle(Text(DialogId));
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        const int id = ControlId(widget);
+        if (id == NoControlId)
+            continue;
+        widget->setToolTip(Tooltip(unsigned(id)));
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(Text(unsigned(id)));
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(Text(unsigned(id)));
+    }
+    m_progress->setFormat(Text(IDS_RANKING_PROGRESS));
+}
+
+void CDlgMotorRanking::StopRanking()
+{
+    if (m_cancel)
+        m_cancel->store(true);
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void CDlgMotorRanking::StartRanking()
+{
+    StopRanking();
+    const unsigned run = ++m_run;
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    m_finished = false;
+    m_model->SetRanking({});
+    m_use->setEnabled(false);
+    m_progress->setRange(0, 0);
+    m_progress->setValue(0);
+
+    CRankOptions options;
+    options.UseProjectVoltages = false;
+    options.Volt48 = m_volts[0]->isChecked();
+    options.Volt230 = m_volts[1]->isChecked();
+    options.Volt400 = m_volts[2]->isChecked();
+    options.Cancel = m_cancel.get();
+    // Reports come from the workers; the dialog takes them on its own thread
+    // and only while they belong to the run it shows.
+    options.Progress = [this, run](std::size_t done, std::size_t total) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, run, done, total] {
+                if (run != m_run)
+                    return;
+                m_progress->setRange(0, int(total));
+                m_progress->setValue(std::max(m_progress->value(), int(done)));
+            },
+            Qt::QueuedConnection);
+    };
+    auto cancel = m_cancel;
+    m_worker = std::jthread([this, run, options, cancel] {
+        CRankResult ranking = RankMotors(m_project, m_catalogue, options);
+        if (cancel->load())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, run, ranking = std::move(ranking)]() mutable {
+                if (run == m_run)
+                    ShowRanking(std::move(ranking));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CDlgMotorRanking::ShowRanking(CRankResult ranking)
+{
+    m_finished = true;
+    const int total = int(ranking.Motors.size());
+    m_model->SetRanking(std::move(ranking));
+    m_progress->setRange(0, std::max(total, 1));
+    m_progress->setValue(total);
+    for (int column = 0; column < CMotorRankModel::ColumnCount; ++column)
+        m_table->setColumnHidden(column, !m_model->HasFigures(column));
+    if (m_proxy->rowCount() > 0)
+        m_table->setCurrentIndex(m_proxy->index(0, CMotorRankModel::ColumnMotor));
+}
+
+std::string CDlgMotorRanking::CurrentMotor() const
+{
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid())
+        return {};
+    const QModelIndex source = m_proxy->mapToSource(current);
+    const auto& motors = m_model->Ranking().Motors;
+    if (source.row() < 0 || std::size_t(source.row()) >= motors.size())
+        return {};
+    return motors[std::size_t(source.row())].Name;
+}
+
+void CDlgMotorRanking::UseCurrentMotor()
+{
+    const std::string motor = CurrentMotor();
+    if (motor.empty())
+        return;
+    StopRanking();
+    if (m_choose)
+        m_choose(motor);
+    accept();
+}
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,113 @@
+#pragma once
+// Which motor fits: every catalogue motor of the chosen voltages evaluated
+// with the project, best first, as a sortable table with the utilisation of
+// each limit drawn as a bar. The ranking runs beside the dialog, which stays
+// responsive and shows how far it got.
+
+#include "project/MotorRanking.h"
+#include "resource/ControlIds.h"
+#include "resource/DialogIds.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace Veltrano::Torvana {
+
+// The ranking as table rows, in ranking order; sorting and filtering are the
+// proxy's. Qt::UserRole gives the number a column sorts by.
+class CMotorRankModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum EColumn : int
+    {
+        ColumnPosition,
+        ColumnMotor,
+        ColumnStatus,
+        ColumnFirstUtilisation, // RankEffectiveTorque ... RankGearInputRevs follow
+        ColumnRatedPower = ColumnFirstUtilisation + RankLimitCount,
+        ColumnInertiaRatio,
+        ColumnCount
+    };
+
+    explicit CMotorRankModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    void SetRanking(CRankResult ranking);
+    const CRankResult& Ranking() const { return m_ranking; }
+    // Whether a utilisation column holds any figure (the gearbox's do not
+    // while the gearbox is off).
+    bool HasFigures(int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    CRankResult m_ranking;
+};
+
+class CDlgMotorRanking : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DialogId = IDD_MOTOR_RANKING;
+
+    // project is copied; catalogue must outlive the dialog. choose is called
+    // with the motor the user takes (and the dialog then closes).
+    CDlgMotorRanking(const CProjectModel& project, const IMotorManager& catalogue,
+                     std::function<void(const std::string&)> choose, QWidget* parent = nullptr);
+    ~CDlgMotorRanking() override;
+
+    // Starts a ranking with the voltages of the check boxes; one that runs is
+    // cancelled first.
+    void StartRanking();
+    bool IsRanking() const { return m_worker.joinable() && !m_finished; }
+    CMotorRankModel* Model() const { return m_model; }
+    QSortFilterProxyModel* Proxy() const { return m_proxy; }
+    QTableView* Table() const { return m_table; }
+    // The motor of the current row, empty when there is none.
+    std::string CurrentMotor() const;
+    void UseCurrentMotor();
+
+private:
+    void StopRanking();
+    void ApplyTexts();
+    void ShowRanking(CRankResult ranking);
+
+    CProjectModel m_project;
+    const IMotorManager& m_catalogue;
+    std::function<void(const std::string&)> m_choose;
+
+    CMotorRankModel* m_model = nullptr;
+    QSortFilterProxyModel* m_proxy = nullptr;
+    QTableView* m_table = nullptr;
+    QLineEdit* m_search = nullptr;
+    QCheckBox* m_volts[3] = {};
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_use = nullptr;
+
+    // The running ranking and how to stop it; each run gets its own flag, so
+    // that a late report of a cancelled run is recognised and dropped.
+    std::jthread m_worker;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    bool m_finished = true;
+    unsigned m_run = 0;
+};
+
+} // namespace Veltrano::Torvana

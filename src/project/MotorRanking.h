@@ -1,0 +1,81 @@
+#pragma once
+// Which motor of the catalogue fits a project: the project's whole cycle
+// evaluated once per motor, exactly as the window would with that motor
+// selected, and the motors ordered so that the first is the one to pick.
+
+#include "catalogue/MotorManager.h"
+#include "project/ProjectOperations.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Veltrano::Torvana {
+
+// The checks a motor is ranked by, as percentages of the limit each check
+// uses. A check that does not apply (no gearbox, a limit of 0) is NaN.
+enum ERankLimit : int
+{
+    RankEffectiveTorque, // RMS torque of the cycle against 90 % of the rated load torque
+    RankPeakTorque,      // largest motor torque against 90 % of the max load torque
+    RankMotorSpeed,      // largest motor speed against the rated speed
+    RankInertiaRatio,    // load against rotor inertia, against 5
+    RankGearTorque,      // gearbox output torque against its max torque
+    RankGearRatedTorque, // gearbox output RMS torque against its rated load torque
+    RankGearInputRevs,   // gearbox input speed against its max input speed
+    RankLimitCount
+};
+
+struct CMotorRank
+{
+    std::string Name;
+    std::string Status;              // as the window shows it
+    std::vector<std::int32_t> Codes; // message codes of the phases, first seen first, no 0
+    double Utilisation[RankLimitCount]{};
+    float RatedPower = 0.0f;   // kW: rated load torque at rated speed
+    float RotorInertia = 0.0f; // kgcm2, of the brake variant when the brake counts
+    float InertiaRatio = 0.0f;
+    std::size_t CatalogueIndex = 0; // position among the motors ranked, catalogue order
+};
+
+struct CRankOptions
+{
+    // The supply voltages whose motors are ranked; by default the project's.
+    bool UseProjectVoltages = true;
+    bool Volt48 = false;
+    bool Volt230 = false;
+    bool Volt400 = false;
+    // Worker threads; 0 for one per core.
+    unsigned Threads = 0;
+    // Told after each motor, from the worker threads: motors done, motors in all.
+    std::function<void(std::size_t, std::size_t)> Progress;
+    // Set from outside to stop early; motors not evaluated are left out.
+    const std::atomic<bool>* Cancel = nullptr;
+};
+
+struct CRankResult
+{
+    std::vector<CMotorRank> Motors; // best first
+    bool Cancelled = false;
+};
+
+// Status order of the ranking: OK first, then NOT OPTIMAL, ERROR_EFF, ERROR,
+// PARAMETER ERROR, anything else last.
+int StatusRank(const std::string& status);
+
+// Ranks the catalogue's motors of the chosen voltages for project, which is
+// left untouched. project holds the records as opened (see OpenProject).
+// Within a status the smallest sufficient motor comes first: rated power,
+// then rotor inertia, then name ascending. The result does not depend on the
+// number of threads.
+CRankResult RankMotors(const CProjectModel& project, const IMotorManager& catalogue,
+                       const CRankOptions& options = {});
+
+// One motor as RankMotors evaluates it: the project with that motor selected
+// (the Brake flag kept for a motor with a brake variant, cleared otherwise).
+CMotorRank EvaluateMotor(const CProjectModel& project, const IMotorManager& catalogue,
+                         const std::string& motorName);
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,222 @@
+#include "project/MotorRanking.h"
+
+#include "engine/ReportBuilder.h"
+#include "localisation/StringManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Veltrano::Torvana;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A catalogue held in memory, in the order given.
+class CListCatalogue final : public IMotorManager
+{
+public:
+    void Add(const std::string& name, int volts, double rotorInertia, double ratedTorque,
+             double maxTorque, double ratedRevs, double brakeInertia = 0)
+    {
+        MotorParameterTable params{
+            {MOTOR_ROTOR_INERTIA, std::to_string(rotorInertia)},
+            {MOTOR_NAME, name},
+            {MOTOR_VOLTAGE, std::to_string(volts)},
+            {MOTOR_RATED_REVS, std::to_string(ratedRevs)},
+            {MOTOR_STATIC_TORQUE, std::to_string(ratedTorque * 1.1)},
+            {MOTOR_RATED_LOAD_TORQUE, std::to_string(ratedTorque)},
+            {MOTOR_TORQUE_CONSTANT, "0.8"},
+            {MOTOR_BRAKE_ROTOR_INERTIA, std::to_string(brakeInertia)},
+            {MOTOR_MAX_LOAD_TORQUE, std::to_string(maxTorque)},
+        };
+        m_Names.push_back(name);
+        m_Motors[name] = params;
+    }
+    bool Load(const std::string&) override { return true; }
+    void Clear() override
+    {
+        m_Names.clear();
+        m_Motors.clear();
+    }
+    void GetMotorNames(std::vector<std::string>& list) const override
+    {
+        list.insert(list.end(), m_Names.begin(), m_Names.end());
+    }
+    void GetMotor(const std::string& name, MotorParameterTable& params) const override
+    {
+        auto it = m_Motors.find(name);
+        if (it != m_Motors.end())
+            params = it->second;
+    }
+
+private:
+    std::vector<std::string> m_Names;
+    std::map<std::string, MotorParameterTable> m_Motors;
+};
+
+// The conveyor example's cycle: 25 kg on an 80 mm wheel, 0.5 m/s, index every 2 s.
+CProjectModel ConveyorProject(const IMotorManager& catalogue)
+{
+    CProjectModel model;
+    model.Calculation.DefaultEfficiency = 90;
+    model.Calculation.DefaultFrictionCoeff = 0.3f;
+    EXPECT_TRUE(ReadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml", model));
+    SelectProjectMotor(model, catalogue);
+    return model;
+}
+
+class MotorRanking : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen");
+        IStringManager::Instance()->SetCurrentLanguage("English");
+    }
+};
+
+} // namespace
+
+// Too weak, too light for the load, right, bigger, and one of another voltage.
+TEST_F(MotorRanking, OrdersByStatusThenTheSmallestSufficientMotor)
+{
+    CListCatalogue catalogue;
+    catalogue.Add("Weak", 230, 0.5, 0.2, 0.3, 3000);
+    catalogue.Add("Big", 230, 3.0, 6.0, 18.0, 3000);
+    catalogue.Add("Light", 230, 0.1, 1.3, 4.0, 3000);
+    catalogue.Add("Right", 230, 1.5, 1.3, 4.0, 3000);
+    catalogue.Add("Other voltage", 48, 1.5, 1.3, 4.0, 3000);
+    CProjectModel project = ConveyorProject(catalogue);
+    const std::string motorBefore = project.Calculation.MotorName;
+    const std::size_t phasesBefore = project.Phases.size();
+
+    const CRankResult ranking = RankMotors(project, catalogue);
+
+    struct CExpected
+    {
+        const char* Name;
+        const char* Status;
+    };
+    const CExpected expected[] = {
+        {"Right", "OK"},
+        {"Big", "OK"},
+        {"Light", "NOT OPTIMAL"},
+        {"Weak", "ERROR"},
+    };
+    ASSERT_EQ(ranking.Motors.size(), std::size(expected));
+    EXPECT_FALSE(ranking.Cancelled);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ranking.Motors[i].Name, expected[i].Name);
+        EXPECT_EQ(ranking.Motors[i].Status, expected[i].Status);
+    }
+    // The utilisations are of the limits the checks use.
+    const CMotorRank& right = ranking.Motors[0];
+    EXPECT_GT(right.Utilisation[RankEffectiveTorque], 0.0);
+    EXPECT_LT(right.Utilisation[RankEffectiveTorque], 100.0);
+    EXPECT_NEAR(right.Utilisation[RankInertiaRatio], right.InertiaRatio / 5.0 * 100.0, 1e-3);
+    EXPECT_GT(ranking.Motors[3].Utilisation[RankEffectiveTorque], 100.0);
+    // The example has its gearbox on: its checks apply.
+    EXPECT_TRUE(std::isfinite(right.Utilisation[RankGearTorque]));
+    // Nothing of the project changed.
+    EXPECT_EQ(project.Calculation.MotorName, motorBefore);
+    EXPECT_EQ(project.Phases.size(), phasesBefore);
+
+    CRankOptions only48;
+    only48.UseProjectVoltages = false;
+    only48.Volt48 = true;
+    const CRankResult low = RankMotors(project, catalogue, only48);
+    ASSERT_EQ(low.Motors.size(), 1u);
+    EXPECT_EQ(low.Motors[0].Name, "Other voltage");
+}
+
+TEST_F(MotorRanking, ThreadsChangeNothingAndCancelStopsEarly)
+{
+    IMotorManager& catalogue = *IMotorManager::Instance();
+    ASSERT_TRUE(catalogue.Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
+    CProjectModel project = ConveyorProject(catalogue);
+    project.Calculation.MotorCurrent48V = project.Calculation.MotorCurrent230V =
+        project.Calculation.MotorCurrent400V = 1;
+
+    CRankOptions serial;
+    serial.Threads = 1;
+    CRankOptions parallel;
+    parallel.Threads = 4;
+    const CRankResult one = RankMotors(project, catalogue, serial);
+    const CRankResult four = RankMotors(project, catalogue, parallel);
+    ASSERT_GT(one.Motors.size(), 10u);
+    ASSERT_EQ(one.Motors.size(), four.Motors.size());
+    for (std::size_t i = 0; i < one.Motors.size(); ++i) {
+        EXPECT_EQ(one.Motors[i].Name, four.Motors[i].Name);
+        EXPECT_EQ(one.Motors[i].Status, four.Motors[i].Status);
+        for (int limit = 0; limit < RankLimitCount; ++limit) {
+            const double a = one.Motors[i].Utilisation[limit];
+            const double b = four.Motors[i].Utilisation[limit];
+            EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << i << " " << limit;
+        }
+    }
+
+    std::atomic<bool> cancel{false};
+    std::atomic<std::size_t> reported{0};
+    CRankOptions stopping;
+    stopping.Threads = 2;
+    stopping.Cancel = &cancel;
+    stopping.Progress = [&](std::size_t done, std::size_t) {
+        reported = done;
+        if (done >= 3)
+            cancel = true;
+    };
+    const CRankResult stopped = RankMotors(project, catalogue, stopping);
+    EXPECT_TRUE(stopped.Cancelled);
+    EXPECT_GE(stopped.Motors.size(), 3u);
+    EXPECT_LT(stopped.Motors.size(), one.Motors.size());
+}
+
+// The status of every shipped motor in the ranking is the status the project
+// shows when it is opened with that motor: the window's and torvana-cli's.
+TEST_F(MotorRanking, EachStatusIsTheOpenedProjectsStatusWithThatMotor)
+{
+    IMotorManager& catalogue = *IMotorManager::Instance();
+    ASSERT_TRUE(catalogue.Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
+    std::string pattern = (fs::temp_directory_path() / "torvana-rank-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string scratch = pattern + "/project.xml";
+
+    for (const char* example :
+         {"conveyor.xml", "ballscrew_vertical.xml", "multi_phase_cycle.xml", "rack_pulley.xml"}) {
+        SCOPED_TRACE(example);
+        CProjectModel project;
+        project.Calculation.DefaultEfficiency = 90;
+        project.Calculation.DefaultFrictionCoeff = 0.3f;
+        ASSERT_TRUE(ReadProject(std::string(TORVANA_EXAMPLES_DIR "/") + example, project));
+        CCalculationParameter& c = project.Calculation;
+        c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = 1;
+        SelectProjectMotor(project, catalogue);
+        const CRankResult ranking = RankMotors(project, catalogue);
+        ASSERT_FALSE(ranking.Motors.empty());
+
+        for (const CMotorRank& motor : ranking.Motors) {
+            SCOPED_TRACE(motor.Name);
+            CProjectModel written = project;
+            written.Calculation.MotorName = motor.Name;
+            ASSERT_TRUE(SaveProject(scratch, written.FileRecords()));
+            CProjectModel opened;
+            opened.Calculation.DefaultEfficiency = 90;
+            opened.Calculation.DefaultFrictionCoeff = 0.3f;
+            CDriveCalculator calculator;
+            CResultCapture fields;
+            CReportBuilder report(calculator, fields);
+            ASSERT_TRUE(OpenProject(scratch, opened, calculator, report, catalogue, 0));
+            EXPECT_EQ(opened.Calculation.MotorName, motor.Name);
+            EXPECT_EQ(motor.Status, opened.Motor.SelectionResult);
+        }
+    }
+    fs::remove_all(pattern);
+}
