@@ -9,6 +9,8 @@
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"
 
+#include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -19,6 +21,7 @@
 #include <QTextEdit>
 
 #include <clocale>
+#include <cstdio>
 #include <memory>
 
 namespace Veltrano::Torvana {
@@ -80,6 +83,16 @@ void CAppSettings::Write(const QString& name, const QString& value)
     settings.setValue(name, value);
 }
 
+std::string CAppSettingsStore::Read(const std::string& name) const
+{
+    return CAppSettings::Read(QString::fromUtf8(name)).toUtf8().toStdString();
+}
+
+void CAppSettingsStore::Write(const std::string& name, const std::string& value)
+{
+    CAppSettings::Write(QString::fromUtf8(name), QString::fromUtf8(value));
+}
+
 bool CEnterKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && m_target) {
@@ -103,6 +116,7 @@ CTorvanaApp::CTorvanaApp(int& argc, char** argv) : QApplication(argc, argv)
     std::setlocale(LC_NUMERIC, "C");
     setOrganizationName(QStringLiteral("Veltrano"));
     setApplicationName(ProgramName());
+    setApplicationVersion(VersionLine());
     m_icon = LoadProgramIcon();
     setWindowIcon(m_icon);
     installEventFilter(&m_enterFilter);
@@ -135,19 +149,97 @@ QIcon CTorvanaApp::ProgramIcon()
     return LoadProgramIcon();
 }
 
+namespace {
+
+// share/torvana/<name> beside bin/ when installed, else <name> beside bin/.
+QString ShippedDirectory(const QString& name)
+{
+    const QString installed = CTorvanaApp::ProgramDirectory() + QStringLiteral("../share/torvana/");
+    if (QFileInfo(installed + name).isDir())
+        return installed + name + QLatin1Char('/');
+    return CTorvanaApp::ProgramDirectory() + QStringLiteral("../") + name + QLatin1Char('/');
+}
+
+} // namespace
+
+QString CTorvanaApp::DataDirectory()
+{
+    static const QString directory = ShippedDirectory(QStringLiteral("config"));
+    return directory;
+}
+
+QString CTorvanaApp::HelpDirectory()
+{
+    static const QString directory = ShippedDirectory(QStringLiteral("help"));
+    return directory;
+}
+
 std::string CTorvanaApp::MotorDirectory()
 {
-    return QFile::encodeName(ProgramDirectory() + QStringLiteral("../config/ZEL-Motorendateien"))
-        .toStdString();
+    return QFile::encodeName(DataDirectory() + QStringLiteral("ZEL-Motorendateien")).toStdString();
 }
 
 std::string CTorvanaApp::LanguageDirectory()
 {
-    return QFile::encodeName(ProgramDirectory() + QStringLiteral("../config/Sprachen"))
-        .toStdString();
+    return QFile::encodeName(DataDirectory() + QStringLiteral("Sprachen")).toStdString();
 }
 
-int CTorvanaApp::InitInstance()
+QString CTorvanaApp::Version()
+{
+    return QStringLiteral("01.00.043");
+}
+
+QString CTorvanaApp::Build()
+{
+    return QStringLiteral("344");
+}
+
+QString CTorvanaApp::VersionLine()
+{
+    return QStringLiteral("Version : %1 (Build: %2)").arg(Version(), Build());
+}
+
+std::optional<int> CTorvanaApp::ParseCommandLine(int argc, char** argv, QString& project)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QString name =
+        QFileInfo(arguments.value(0, QStringLiteral("Torvana"))).completeBaseName();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Sizes a servo drive for one machine axis."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("PROJECT"),
+                                 QStringLiteral("A project file to open after start-up."),
+                                 QStringLiteral("[PROJECT]"));
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        return 64;
+    }
+    if (parser.isSet(help)) {
+        std::printf("Usage: %s [options] [PROJECT]\n%s\n\n", qPrintable(name),
+                    qPrintable(parser.applicationDescription()));
+        std::printf("Options:\n  -h, --help     Displays this help.\n"
+                    "  -v, --version  Displays version information.\n\n"
+                    "Arguments:\n  PROJECT        A project file to open after start-up.\n");
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", qPrintable(name), qPrintable(VersionLine()));
+        return 0;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) {
+        std::fprintf(stderr, "%s: one project at most\n", qPrintable(name));
+        return 64;
+    }
+    if (!positional.isEmpty())
+        project = QFileInfo(positional.constFirst()).absoluteFilePath();
+    return std::nullopt;
+}
+
+int CTorvanaApp::InitInstance(const QString& project)
 {
     // The catalogue loads first; a message it causes finds no language yet.
     if (!IMotorManager::Instance()->Load(MotorDirectory())) {
@@ -161,6 +253,8 @@ int CTorvanaApp::InitInstance()
     auto window = std::make_unique<CTorvanaDlg>();
     m_enterFilter.SetTarget(window.get());
     window->show();
+    if (!project.isEmpty())
+        window->OpenStartupProject(project);
     const int result = exec();
     m_enterFilter.SetTarget(nullptr);
     return result;

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "dialogs/SettingsStore.h"
+
+#include <optional>
 #include <string>
 
 namespace Veltrano::Torvana {
@@ -20,6 +23,15 @@ class CAppSettings
 public:
     static QString Read(const QString& name);
     static void Write(const QString& name, const QString& value);
+};
+
+// The same settings for the windows and collaborators that take the store as
+// an interface; values are UTF-8.
+class CAppSettingsStore final : public ISettingsStore
+{
+public:
+    std::string Read(const std::string& name) const override;
+    void Write(const std::string& name, const std::string& value) override;
 };
 
 // Posts the Enter message to the main window for Enter in an edit field. It
@@ -49,7 +61,12 @@ public:
 
     // The start routine; returns the process exit code: 0 after the main
     // window closed, non-zero when the motor or language data is missing.
-    int InitInstance();
+    // project, when not empty, is opened after start-up as Open opens it.
+    int InitInstance(const QString& project = QString());
+    // Parses the command line before any window system is needed; returns an
+    // exit code when the program is done (--help, --version, a bad option),
+    // else nothing, with the project to open as an absolute path or "".
+    static std::optional<int> ParseCommandLine(int argc, char** argv, QString& project);
 
     // The directory of the program file, with a trailing separator.
     static QString ProgramDirectory();
@@ -58,6 +75,15 @@ public:
     // Where the motor files and the language files live.
     static std::string MotorDirectory();
     static std::string LanguageDirectory();
+    // The shipped data: share/torvana/config beside bin/ once installed,
+    // config/ beside bin/ in the build tree. With a trailing separator.
+    static QString DataDirectory();
+    // The help and change-history files, found like the data.
+    static QString HelpDirectory();
+    // The program's version and build, and the about box's version line.
+    static QString Version();
+    static QString Build();
+    static QString VersionLine();
     // The program's icon, for the application and its windows.
     static QIcon ProgramIcon();
 

@@ -19,7 +19,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 
 #include <cstdlib>
 
@@ -106,11 +105,6 @@ void CTorvanaDlg::OpenWindow()
     m_model.NeutralPulley.SetDefaults();
     m_model.BallScrew.SetDefaults();
 
-    for (int slot = 1; slot <= 15; ++slot) {
-        const QString value = CAppSettings::Read(QStringLiteral("MRU%1").arg(slot));
-        m_recentFiles.push_back(value.isEmpty() ? QStringLiteral("MRU%1:empty file").arg(slot)
-                                                : value);
-    }
     QString efficiency = CAppSettings::Read(QStringLiteral("Default Efficiency"));
     if (efficiency.isEmpty()) {
         CAppSettings::Write(QStringLiteral("Default Efficiency"), QStringLiteral("90"));
@@ -156,6 +150,7 @@ void CTorvanaDlg::OpenWindow()
     RefillMotorList();
 
     BuildLanguageMenu();
+    ShowRecentFiles(m_recentList.Load());
 
     EnableGroup(TimeFields, true);
     EnableGroup(DistanceFields, false);
@@ -173,7 +168,7 @@ void CTorvanaDlg::OpenWindow()
     BuildReport();
     WriteFields();
 
-    m_projectPath = CTorvanaApp::ProgramDirectory() + QStringLiteral("Noname.xml");
+    m_projectPath = NewProjectPath();
     SetTitle(MakeWindowTitle(m_projectPath));
     TakeSavedCopies();
 
@@ -237,8 +232,7 @@ void CTorvanaDlg::NormaliseField(int id)
 
 void CTorvanaDlg::ShowMessage(unsigned textId)
 {
-    QMessageBox::information(this, CTorvanaApp::ProgramName(),
-                             CWindowTextService::WindowText(textId));
+    Prompts().Inform(this, CWindowTextService::WindowText(textId));
 }
 
 bool CTorvanaDlg::IsInWindow(const QObject* object) const

@@ -11,9 +11,14 @@
 //   TorvanaDlgDriveTrain.cpp   pulley, gearbox and motor groups
 //   TorvanaDlgPhases.cpp       phase stepping
 //   TorvanaDlgMotion.cpp       the trapezoid and cycle dialogs
-//   TorvanaDlgFile.cpp         File menu, title and change detection
+//   TorvanaDlgFile.cpp         File menu, recent files, closing, title and
+//                              change detection
+//   TorvanaDlgHelp.cpp         help, about, comment and default values
 //   TorvanaDlgLanguage.cpp     language switch, menu texts, tooltips
 
+#include "app/RecentFileList.h"
+#include "app/TorvanaApp.h"
+#include "app/UserPrompts.h"
 #include "controls/EditNegativeNumbers.h"
 #include "engine/DriveCalculator.h"
 #include "engine/ReportBuilder.h"
@@ -77,7 +82,8 @@ public:
     // Opens a project file as the Open command does after its questions:
     // records, repairs, motor, fields, groups and evaluation. False when the
     // file cannot be read; the records may then be partly overwritten.
-    bool OpenProjectFile(const std::string& path, CRepairList* repairs = nullptr);
+    bool OpenProjectFile(const std::string& path, CRepairList* repairs = nullptr,
+                         bool* versionChanged = nullptr);
     // TorvanaDlgRanking.cpp. Which motor fits: the ranking dialog, and taking
     // a motor from it as picking it from the motor list does.
     void OnSuggestMotor();
@@ -105,6 +111,21 @@ public:
     // Multi move cycle, Alt+M).
     void OnTrapez();
     void OnMultiMoveCycle();
+    // TorvanaDlgFile.cpp. The project commands of the File menu, the recent
+    // files and the project given on the command line.
+    void NewProject();
+    void OpenProjectCommand();
+    void OpenRecentFile(std::size_t position);
+    bool SaveProjectCommand();
+    bool SaveProjectAsCommand();
+    void OpenStartupProject(const QString& path);
+    void EditComment();
+    void EditDefaultVariables();
+    // The questions, messages and file dialogs; nullptr for the standard ones.
+    void SetPrompts(IUserPrompts* prompts) { m_prompts = prompts; }
+    const CRecentFileList& RecentFiles() const { return m_recentList; }
+    // Whether the project was opened or saved under a name of the user's.
+    bool IsProjectNamed() const { return m_projectNamed; }
 
     // TorvanaDlgLanguage.cpp. Language command ID_LANGUAGE_FIRST + position.
     void ApplyLanguage(int command);
@@ -125,6 +146,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // TorvanaDlgFile.cpp
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Marks a user action; the outermost one ends in ShowEvaluation, so that
@@ -215,6 +237,24 @@ private:
     void ShowMessage(unsigned textId);
     bool IsInWindow(const QObject* object) const;
 
+    // TorvanaDlgFile.cpp. File commands and recent files.
+    IUserPrompts& Prompts() const;
+    bool AskToSaveChanges(bool byTitleMarker);
+    bool LoadProjectFromFile(const QString& path, bool fromRecentList);
+    bool WriteProjectTo(const QString& path);
+    void WriteSettings();
+    bool AddRecentFile(const QString& path);
+    void ShowRecentFiles(const std::vector<CRecentFileList::SItem>& items);
+    void ShowDialogCancelled();
+    void OpenHelp(int command);
+    static QString NewProjectPath();
+    void ResetProjectRecords();
+
+    CAppSettingsStore m_settingsStore;
+    CRecentFileList m_recentList{m_settingsStore};
+    IUserPrompts* m_prompts = nullptr;
+    bool m_projectNamed = false;
+
     CProjectModel m_model;
     CDriveCalculator m_calculator;
     CReportBuilder m_report;
@@ -231,7 +271,6 @@ private:
 
     std::string m_language;
     QString m_projectPath;
-    std::vector<QString> m_recentFiles;
     std::vector<std::string> m_languageNames;
     std::array<float, 6> m_trapezInputs{};
 

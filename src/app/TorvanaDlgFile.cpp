@@ -3,7 +3,24 @@
 #include "app/TorvanaDlg.h"
 
 #include "app/TorvanaApp.h"
+#include "app/WindowTextService.h"
+#include "controls/ExTabCtrl.h"
+#include "dialogs/MechanismPage.h"
+#include "engine/ErrorList.h"
 #include "resource/CommandIds.h"
+#include "resource/ControlIds.h"
+#include "resource/TextIds.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
 
 namespace Veltrano::Torvana {
 
@@ -136,14 +153,326 @@ void CTorvanaDlg::RestoreSavedCopies()
     m_model.Phases = m_savedPhases;
 }
 
-void CTorvanaDlg::OnMenuCommand(int command)
+IUserPrompts& CTorvanaDlg::Prompts() const
 {
-    if (command == ID_FILE_EXIT) {
-        close();
+    return m_prompts ? *m_prompts : CStandardPrompts::Instance();
+}
+
+// A new project is kept where the user may write, not beside the program:
+// installed, that directory is read-only, and a name of its own would let two
+// new projects overwrite each other there.
+QString CTorvanaDlg::NewProjectPath()
+{
+    QString directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (directory.isEmpty())
+        directory = QDir::homePath();
+    return QDir(directory).filePath(QStringLiteral("Noname.xml"));
+}
+
+bool CTorvanaDlg::AskToSaveChanges(bool byTitleMarker)
+{
+    const bool changed = byTitleMarker ? windowTitle().endsWith(QLatin1Char('*'))
+                                       : !IsProjectUnchanged() || m_forcedChange;
+    if (!changed)
+        return true;
+    switch (Prompts().AskYesNoCancel(this, CWindowTextService::WindowText(IDS_SAVE_CHANGES))) {
+    case IUserPrompts::AnswerYes:
+        // A save that fails leaves the project open and changed.
+        return SaveProjectCommand();
+    case IUserPrompts::AnswerNo:
+        if (byTitleMarker) {
+            QString title = windowTitle();
+            title.chop(1);
+            SetTitle(title);
+        }
+        return true;
+    case IUserPrompts::AnswerCancel:
+        break;
+    }
+    return false;
+}
+
+void CTorvanaDlg::WriteSettings()
+{
+    const CCalculationParameter& c = m_model.Calculation;
+    CAppSettings::Write(QStringLiteral("Sprachen"), QString::fromLatin1(m_language));
+    CAppSettings::Write(QStringLiteral("Default Efficiency"),
+                        QString::asprintf("%.3f", double(c.DefaultEfficiency)));
+    CAppSettings::Write(QStringLiteral("Default Friction Coefficient"),
+                        QString::asprintf("%.3f", double(c.DefaultFrictionCoeff)));
+}
+
+void CTorvanaDlg::ShowRecentFiles(const std::vector<CRecentFileList::SItem>& items)
+{
+    for (QAction* action : m_fileMenu->actions()) {
+        const int id = action->data().toInt();
+        if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
+            m_actions.remove(id);
+            m_fileMenu->removeAction(action);
+            delete action;
+        }
+    }
+    QAction* before = nullptr;
+    for (QAction* action : m_fileMenu->actions())
+        if (action->isSeparator() && action->data().toInt() == ID_FILE_MRU_SEPARATOR)
+            before = action;
+    for (const CRecentFileList::SItem& item : items) {
+        const int id = ID_FILE_MRU_FIRST + int(item.Position);
+        if (id > ID_FILE_MRU_LAST)
+            continue;
+        QString text = QString::fromUtf8(item.Path);
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* action = new QAction(text, m_fileMenu);
+        action->setData(id);
+        m_fileMenu->insertAction(before, action);
+        m_actions.insert(id, action);
+        connect(action, &QAction::triggered, this, [this, id] { OnMenuCommand(id); });
+    }
+}
+
+bool CTorvanaDlg::AddRecentFile(const QString& path)
+{
+    bool dropped = false;
+    ShowRecentFiles(m_recentList.Add(path.toUtf8().toStdString(), dropped));
+    TranslateMenu();
+    return !dropped;
+}
+
+// Status code 9 tells in the report that a file dialog was left with Cancel.
+void CTorvanaDlg::ShowDialogCancelled()
+{
+    m_model.Errors.Add(ERR_FILE_DIALOG_CANCELLED);
+    m_model.Errors.Remove(ERR_NONE);
+    BuildReport();
+}
+
+void CTorvanaDlg::NewProject()
+{
+    const CUserAction action(*this);
+    if (!AskToSaveChanges(false))
+        return;
+    ResetProjectRecords();
+    CCalculationParameter& c = m_model.Calculation;
+    c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = 1;
+    c.Version = kProjectVersion;
+    c.Method = 0;
+    {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(0);
+    }
+    m_tabs->ShowCurrentPage();
+    for (int machine = 0; machine < 3; ++machine)
+        Page(machine)->WriteFields();
+    RefillMotorList();
+    WriteFields();
+    SyncDriveTrainWidgets();
+    OnTimeMethod(true);
+    BuildReport();
+    TakeSavedCopies();
+    m_forcedChange = false;
+    m_projectPath = NewProjectPath();
+    m_projectNamed = false;
+    SetTitle(MakeWindowTitle(m_projectPath));
+    m_stepMessage = true;
+    FocusControl(IDC_PREVIOUS_PHASE);
+}
+
+// Every record of the project back to its defaults, with the user's default
+// efficiency and friction coefficient where a record takes one.
+void CTorvanaDlg::ResetProjectRecords()
+{
+    CCalculationParameter& c = m_model.Calculation;
+    const float defaultEfficiency = c.DefaultEfficiency;
+    const float defaultFriction = c.DefaultFrictionCoeff;
+    m_model.Conveyor.SetDefaults();
+    c.SetDefaults();
+    m_model.BallScrew.SetDefaults();
+    m_model.SteeringRack.SetDefaults();
+    m_model.UserGearbox.SetDefaults();
+    m_model.UserPulley.SetDefaults();
+    c.DefaultEfficiency = defaultEfficiency;
+    c.DefaultFrictionCoeff = defaultFriction;
+    c.CheckBrake = 0;
+    c.Machine = 0;
+    m_model.Errors.Clear();
+    m_model.BallScrew.Efficiency = defaultEfficiency;
+    m_model.UserGearbox.Efficiency = defaultEfficiency;
+    m_model.UserPulley.Efficiency = defaultEfficiency;
+    m_model.BallScrew.FrictionCoeff = defaultFriction;
+    m_model.Conveyor.FrictionCoeff = defaultFriction;
+    m_model.SteeringRack.FrictionCoeff = defaultFriction;
+    m_model.Phases.assign(1, CRouteParameter());
+    m_model.PhaseIndex = 0;
+    m_phaseCount = 1;
+}
+
+bool CTorvanaDlg::LoadProjectFromFile(const QString& path, bool fromRecentList)
+{
+    // What a failed load must bring back: the whole project, not only what the
+    // change marker compares.
+    TakeSavedCopies();
+    const QString title = windowTitle();
+    const CProjectModel before = m_model;
+    const int phaseCount = m_phaseCount;
+    // A recent file takes what it does not set from a new project, not from
+    // the project open before.
+    if (fromRecentList)
+        ResetProjectRecords();
+    bool versionChanged = false;
+    if (!OpenProjectFile(QFile::encodeName(path).toStdString(), nullptr, &versionChanged)) {
+        m_model = before;
+        m_phaseCount = phaseCount;
+        ShowMessage(IDS_PROJECT_UNREADABLE);
+        SetTitle(title);
+        return false;
+    }
+    if (versionChanged)
+        ShowMessage(IDS_PROJECT_OLD_VERSION);
+    if (!AddRecentFile(path) && fromRecentList)
+        ShowMessage(IDS_RECENT_FILES_DROPPED);
+    m_forcedChange = false;
+    m_projectPath = path;
+    m_projectNamed = true;
+    SetTitle(MakeWindowTitle(path));
+    TakeSavedCopies();
+    m_stepMessage = true;
+    return true;
+}
+
+void CTorvanaDlg::OpenProjectCommand()
+{
+    const CUserAction action(*this);
+    if (!AskToSaveChanges(true))
+        return;
+    const QString path = Prompts().OpenFileName(this, m_projectPath);
+    if (path.isEmpty()) {
+        ShowDialogCancelled();
         return;
     }
-    // The file commands, the recent files and the dialogs of the menu come
-    // in a later version.
+    LoadProjectFromFile(path, false);
+}
+
+void CTorvanaDlg::OpenRecentFile(std::size_t position)
+{
+    const CUserAction action(*this);
+    const std::string entry = m_recentList.PathAt(position);
+    if (entry.empty())
+        return;
+    if (!AskToSaveChanges(true))
+        return;
+    LoadProjectFromFile(QString::fromUtf8(entry), true);
+}
+
+void CTorvanaDlg::OpenStartupProject(const QString& path)
+{
+    const CUserAction action(*this);
+    // A file that cannot be read leaves the empty project of the start.
+    LoadProjectFromFile(path, false);
+}
+
+bool CTorvanaDlg::WriteProjectTo(const QString& path)
+{
+    errno = 0;
+    if (!SaveProject(QFile::encodeName(path).toStdString(), m_model.FileRecords())) {
+        const int error = errno;
+        QString reason =
+            error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("?");
+        if (!QFileInfo(path).dir().exists())
+            reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+        Prompts().ShowError(this, CWindowTextService::WindowText(IDS_SAVE_FAILED) + path +
+                                      CWindowTextService::WindowText(IDS_SAVE_FAILED_END) + reason);
+        return false;
+    }
+    WriteSettings();
+    AddRecentFile(path);
+    m_forcedChange = false;
+    m_projectPath = path;
+    m_projectNamed = true;
+    SetTitle(MakeWindowTitle(path));
+    TakeSavedCopies();
+    return true;
+}
+
+bool CTorvanaDlg::SaveProjectCommand()
+{
+    const CUserAction action(*this);
+    // A project that has no file of the user's yet asks for one.
+    if (!m_projectNamed)
+        return SaveProjectAsCommand();
+    LoadPhase();
+    ReadFields();
+    return WriteProjectTo(m_projectPath);
+}
+
+bool CTorvanaDlg::SaveProjectAsCommand()
+{
+    const CUserAction action(*this);
+    LoadPhase();
+    ReadFields();
+    QString path = Prompts().SaveFileName(this, m_projectPath);
+    if (path.isEmpty()) {
+        ShowDialogCancelled();
+        return false;
+    }
+    if (!path.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".xml");
+        // The dialog asked about the name it was given, not about this one.
+        if (QFileInfo::exists(path) &&
+            !Prompts().AskYesNo(this, CWindowTextService::WindowText(IDS_REPLACE_FILE) + path +
+                                          CWindowTextService::WindowText(IDS_REPLACE_FILE_END)))
+            return false;
+    }
+    return WriteProjectTo(path);
+}
+
+void CTorvanaDlg::closeEvent(QCloseEvent* event)
+{
+    if (!AskToSaveChanges(false)) {
+        event->ignore();
+        return;
+    }
+    WriteSettings();
+    event->accept();
+}
+
+void CTorvanaDlg::OnMenuCommand(int command)
+{
+    if (command >= ID_FILE_MRU_FIRST && command <= ID_FILE_MRU_LAST) {
+        OpenRecentFile(std::size_t(command - ID_FILE_MRU_FIRST));
+        return;
+    }
+    switch (command) {
+    case ID_FILE_EXIT:
+        close();
+        break;
+    case ID_FILE_NEW:
+        NewProject();
+        break;
+    case ID_FILE_OPEN:
+        OpenProjectCommand();
+        break;
+    case ID_FILE_SAVE:
+        SaveProjectCommand();
+        break;
+    case ID_FILE_SAVE_AS:
+        SaveProjectAsCommand();
+        break;
+    case ID_FILE_COMMENT:
+        EditComment();
+        break;
+    case ID_FILE_DEFAULT_VARIABLES:
+        EditDefaultVariables();
+        break;
+    case ID_HELP_ABOUT:
+    case ID_HELP_ENGLISH:
+    case ID_HELP_GERMAN:
+    case ID_HELP_CHANGES_ENGLISH:
+    case ID_HELP_CHANGES_GERMAN:
+        OpenHelp(command);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace Veltrano::Torvana

@@ -288,6 +288,12 @@ void CTorvanaDlg::BuildMenu()
     QAction* separator = m_fileMenu->addSeparator();
     separator->setData(int(ID_FILE_MRU_SEPARATOR));
     addAction(m_fileMenu, ID_FILE_EXIT, "E&xit");
+    // Opening the menu drops the recent files that vanished meanwhile.
+    connect(m_fileMenu, &QMenu::aboutToShow, this, [this] {
+        const std::string first = m_recentList.First();
+        if (!first.empty())
+            AddRecentFile(QString::fromUtf8(first));
+    });
 
     m_helpMenu = bar->addMenu(QStringLiteral("Help"));
     m_helpMenu->menuAction()->setData(int(IDS_HELP_MENU));

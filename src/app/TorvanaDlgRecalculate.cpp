@@ -69,14 +69,15 @@ void CTorvanaDlg::ShowEvaluation()
     UpdateTitleMarker();
 }
 
-bool CTorvanaDlg::OpenProjectFile(const std::string& path, CRepairList* repairs)
+bool CTorvanaDlg::OpenProjectFile(const std::string& path, CRepairList* repairs,
+                                  bool* versionChanged)
 {
     const CUserAction action(*this);
     CResultCapture results;
     CReportBuilder report(m_calculator, results);
     MotorListContent motors;
     if (!OpenProject(path, m_model, m_calculator, report, *IMotorManager::Instance(), 0, repairs,
-                     &motors))
+                     &motors, versionChanged))
         return false;
     m_phaseCount = int(m_model.Phases.size());
     FillMotorList(motors);

@@ -231,7 +231,12 @@ std::string DefaultConfigDir()
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     if (error)
         return "../config";
-    return (program.parent_path().parent_path() / "config").string();
+    // Installed: share/torvana/config beside bin/; in the build tree config/.
+    const fs::path root = program.parent_path().parent_path();
+    const fs::path installed = root / "share" / "torvana" / "config";
+    if (fs::is_directory(installed, error))
+        return installed.string();
+    return (root / "config").string();
 }
 
 void PrintUtf8(std::FILE* stream, const std::string& latin1)
@@ -379,12 +384,18 @@ int Convert(const COptions& options)
     if (auto failed = LoadCatalogue(options))
         return *failed;
 
+    // Opened as the window opens it, evaluation included: the evaluation
+    // completes derived inputs (the pulley's second wheel) that the window
+    // then saves.
     CProjectModel model;
     ApplyDefaults(options, model);
+    CDriveCalculator calculator;
+    CCliResultSink sink;
+    CReportBuilder report(calculator, sink);
     CRepairList repairs;
-    if (!ReadProject(options.Files[0], model, &repairs))
+    if (!OpenProject(options.Files[0], model, calculator, report, *IMotorManager::Instance(), 0,
+                     &repairs))
         return ProjectUnreadable();
-    SelectProjectMotor(model, *IMotorManager::Instance(), &repairs);
     PrintRepairs(repairs);
     model.PhaseIndex = 0;
     LoadPhase(model.Phases, model.PhaseIndex, model.Calculation);

@@ -340,16 +340,19 @@ void EvaluateCycle(CProjectModel& model, CDriveCalculator& calculator, CReportBu
     LoadPhase(model.Phases, model.PhaseIndex, model.Calculation);
 }
 
-bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* repairs)
+bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* repairs,
+                 bool* versionChanged)
 {
     model.Calculation.SetDefaults();
     model.Phases.clear();
     model.PhaseIndex = 0;
-    bool versionChanged = false;
+    bool changed = false;
     {
         Persistence::CUnreadValueLog unread;
-        if (!LoadProject(path, model.FileRecords(), versionChanged))
+        if (!LoadProject(path, model.FileRecords(), changed))
             return false;
+        if (versionChanged != nullptr)
+            *versionChanged = changed;
         if (repairs != nullptr) {
             for (const Persistence::CUnreadValue& value : unread.Values()) {
                 const std::string element = value.Element == "Route"
@@ -459,9 +462,9 @@ void WriteRecordResults(const CProjectModel& model, IResultSink& sink)
 
 bool OpenProject(const std::string& path, CProjectModel& model, CDriveCalculator& calculator,
                  CReportBuilder& report, const IMotorManager& catalogue, std::size_t phaseIndex,
-                 CRepairList* repairs, MotorListContent* motors)
+                 CRepairList* repairs, MotorListContent* motors, bool* versionChanged)
 {
-    if (!ReadProject(path, model, repairs))
+    if (!ReadProject(path, model, repairs, versionChanged))
         return false;
     MotorListContent list = SelectProjectMotor(model, catalogue, repairs);
     if (motors != nullptr)

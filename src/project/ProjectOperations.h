@@ -136,7 +136,10 @@ void EvaluateCycle(CProjectModel& model, CDriveCalculator& calculator,
 // keep what the file does not set. False when the file cannot be read or holds
 // no phase; the model is then partly overwritten. repairs, when given,
 // receives every attribute that did not read as a value and every clamp.
-bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* repairs = nullptr);
+// versionChanged, when given, tells that the file had another version (the
+// model then holds the current one).
+bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* repairs = nullptr,
+                 bool* versionChanged = nullptr);
 
 // What opening does to the records read: invalid inputs clamped, sign
 // changes split, every phase completed.
@@ -169,6 +172,7 @@ void WriteRecordResults(const CProjectModel& model, IResultSink& sink);
 // be read or holds no phase.
 bool OpenProject(const std::string& path, CProjectModel& model, CDriveCalculator& calculator,
                  CReportBuilder& report, const IMotorManager& catalogue, std::size_t phaseIndex,
-                 CRepairList* repairs = nullptr, MotorListContent* motors = nullptr);
+                 CRepairList* repairs = nullptr, MotorListContent* motors = nullptr,
+                 bool* versionChanged = nullptr);
 
 } // namespace Veltrano::Torvana

@@ -22,6 +22,8 @@ inline constexpr unsigned IDS_PULLEY_SPEED_WITH_GEAR = 1563;
 // DefaultMaterialTextId of the text store, as the records name it too.
 inline constexpr unsigned IDS_ALUMINIUM = 1568;
 
+// The caption of the comment dialog's Save button.
+inline constexpr unsigned IDS_SAVE = 1569;
 // The caption of every dialog's Cancel button.
 inline constexpr unsigned IDS_CANCEL = 1570;
 
@@ -34,6 +36,13 @@ inline constexpr unsigned IDS_HELP_MENU = 4200;
 // core (engine/MessageIds.h).
 inline constexpr unsigned IDS_SAVE_CHANGES = 5022; // question: save the changes?
 inline constexpr unsigned IDS_RECENT_FILES_DROPPED = 5032;
+// A save that failed: start + path + end + the system's reason.
+inline constexpr unsigned IDS_SAVE_FAILED = 5050;
+inline constexpr unsigned IDS_SAVE_FAILED_END = 5051;
+// Save as to a name the program completed with ".xml" that exists already:
+// start + path + end, a question.
+inline constexpr unsigned IDS_REPLACE_FILE = 5052;
+inline constexpr unsigned IDS_REPLACE_FILE_END = 5053;
 
 // Phase stepping beyond either end of the cycle.
 inline constexpr unsigned IDS_FIRST_PHASE_REACHED = 5027;

@@ -14,8 +14,8 @@
 #include "controls/Messages.h"
 #include "controls/MyChartCtrl.h"
 #include "controls/StaticTransparentBitmap.h"
-#include "dialogs/DlgMotorRanking.h"
 #include "dialogs/DlgEffTorqueOverCycle.h"
+#include "dialogs/DlgMotorRanking.h"
 #include "dialogs/DlgTrapez.h"
 #include "dialogs/MechanismPage.h"
 #include "localisation/StringManager.h"
@@ -27,9 +27,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
-#include <QJsonArray>
 #include <QHeaderView>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -43,6 +44,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSortFilterProxyModel>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -217,9 +219,13 @@ private Q_SLOTS:
                        IDC_INPUT_TEETH1, IDC_WHEEL1_CHANGE_DENSITY})
             QVERIFY2(!Find(id)->isEnabled(), qPrintable(QString::number(id)));
         QCOMPARE(m_window->TabControl()->currentIndex(), 0);
-        QCOMPARE(m_window->windowTitle(), CTorvanaApp::ProgramName() + QStringLiteral(" - ") +
-                                              CTorvanaApp::ProgramDirectory() +
-                                              QStringLiteral("Noname.xml"));
+        // A new project waits in the user's documents, not beside the program.
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty())
+            documents = QDir::homePath();
+        QCOMPARE(m_window->windowTitle(),
+                 CTorvanaApp::ProgramName() + QStringLiteral(" - ") +
+                     QDir(documents).filePath(QStringLiteral("Noname.xml")));
 
         // The motion fields and speed captions exist for the exchange but
         // stay out of sight.

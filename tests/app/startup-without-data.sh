@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the installed layout of the program (bin/ beside config/) with parts of
+# Runs the program in the build tree's layout (bin/ beside config/) with parts of
 # its data missing: the program must show its one message and end with a
-# non-zero status, and start normally once the data is there. The message box
+# non-zero status, and start normally once the data is there, in that layout
+# and in the installed one (share/torvana/config beside bin/). The message box
 # is closed by the program's start-up measurement hook as soon as it is shown.
 set -u
 program="$1"
@@ -35,5 +36,10 @@ run; expect "no language directory" 2 $?
 
 cp -r "$config/Sprachen" "$root/config/"
 run; expect "complete data" 0 $?
+
+# The installed layout: the data in share/torvana/config beside bin/.
+mkdir -p "$root/share/torvana"
+mv "$root/config" "$root/share/torvana/config"
+run; expect "data in share/torvana/config" 0 $?
 
 exit $status

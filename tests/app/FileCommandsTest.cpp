@@ -1,0 +1,795 @@
+// The File menu's commands, the recent files, closing, the comment and the
+// default values, driven through the main window with the questions, messages
+// and file dialogs answered by a script.
+
+#include "app/AboutDlg.h"
+#include "app/RecentFileList.h"
+#include "app/TorvanaApp.h"
+#include "app/TorvanaDlg.h"
+#include "app/UserPrompts.h"
+#include "app/WindowTextService.h"
+#include "catalogue/MotorManager.h"
+#include "controls/ControlId.h"
+#include "controls/EditNegativeNumbers.h"
+#include "dialogs/DlgComment.h"
+#include "dialogs/DlgDefaultVariables.h"
+#include "localisation/StringManager.h"
+#include "project/ProjectOperations.h"
+#include "resource/CommandIds.h"
+#include "resource/TextIds.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+#include <set>
+
+using namespace Veltrano::Torvana;
+
+namespace {
+
+class CScriptedPrompts final : public IUserPrompts
+{
+public:
+    QList<EAnswer> Answers; // taken in order; Cancel when none is left
+    QStringList Questions;
+    QStringList Messages;
+    QStringList Errors;
+    QString OpenName;
+    QString SaveName;
+    QList<QUrl> Opened;
+    bool OverwriteAnswer = true;
+
+    EAnswer AskYesNoCancel(QWidget*, const QString& text) override
+    {
+        Questions.append(text);
+        return Answers.isEmpty() ? AnswerCancel : Answers.takeFirst();
+    }
+    bool AskYesNo(QWidget*, const QString& text) override
+    {
+        Questions.append(text);
+        return OverwriteAnswer;
+    }
+    void Inform(QWidget*, const QString& text) override { Messages.append(text); }
+    void ShowError(QWidget*, const QString& text) override { Errors.append(text); }
+    QString OpenFileName(QWidget*, const QString&) override { return OpenName; }
+    QString SaveFileName(QWidget*, const QString&) override { return SaveName; }
+    bool OpenWithDesktop(const QUrl& url) override
+    {
+        Opened.append(url);
+        return true;
+    }
+};
+
+class CMapSettings final : public ISettingsStore
+{
+public:
+    std::map<std::string, std::string> Values;
+    std::string Read(const std::string& name) const override
+    {
+        const auto it = Values.find(name);
+        return it == Values.end() ? std::string() : it->second;
+    }
+    void Write(const std::string& name, const std::string& value) override { Values[name] = value; }
+};
+
+QString Text(unsigned id)
+{
+    return CWindowTextService::WindowText(id);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs action once the next modal dialog is up.
+template <class Dialog, class Action> void WhenShown(Action action)
+{
+    QTimer::singleShot(0, [action] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        action(dialog);
+    });
+}
+
+} // namespace
+
+class FileCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_settings;
+    QTemporaryDir m_files;
+    std::unique_ptr<CTorvanaDlg> m_window;
+    CScriptedPrompts m_prompts;
+    CAppSettingsStore m_settingsStore;
+
+    QString File(const QString& name) const { return m_files.filePath(name); }
+    QString Example(const char* name) const
+    {
+        return QStringLiteral(TORVANA_EXAMPLES_DIR "/") + QLatin1String(name);
+    }
+    void Command(int id) { m_window->MenuAction(id)->trigger(); }
+    void Open(const QString& path)
+    {
+        m_prompts.OpenName = path;
+        Command(ID_FILE_OPEN);
+    }
+    bool Marked() const { return m_window->windowTitle().endsWith(QLatin1Char('*')); }
+    void MakeChange()
+    {
+        m_window->Model().Conveyor.MassBand += 1.0f;
+        m_window->ShowEvaluation();
+    }
+    QStringList MenuPaths() const
+    {
+        QStringList paths;
+        for (int id = ID_FILE_MRU_FIRST; id <= ID_FILE_MRU_LAST; ++id)
+            if (QAction* action = m_window->MenuAction(id))
+                paths.append(action->text());
+        return paths;
+    }
+    std::vector<std::string> Recent() const { return m_window->RecentFiles().Entries(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid() && m_files.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        QVERIFY(IMotorManager::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
+        QVERIFY(IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen"));
+    }
+
+    void init()
+    {
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Veltrano"),
+                  CTorvanaApp::ProgramName())
+            .clear();
+        m_prompts = CScriptedPrompts();
+        m_window = std::make_unique<CTorvanaDlg>();
+        m_window->SetPrompts(&m_prompts);
+        m_window->show();
+    }
+
+    void cleanup() { m_window.reset(); }
+
+    // The list's own rules, without a window.
+    void recentFileList_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // slots 1 ... as stored
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("vanishing");   // removed after loading
+        QTest::addColumn<QString>("added");       // "" adds nothing
+        QTest::addColumn<QStringList>("entries"); // the list afterwards
+        QTest::addColumn<QStringList>("items");   // "position:path" of the menu items
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("slot15"); // the stored slot 15 afterwards
+
+        QStringList placeholders;
+        for (int slot = 1; slot <= 15; ++slot)
+            placeholders << QStringLiteral("MRU%1:empty file").arg(slot);
+        QStringList fifteen;
+        for (int i = 1; i <= 15; ++i)
+            fifteen << QStringLiteral("/p/%1.xml").arg(i);
+
+        QTest::newRow("empty store") << QStringList() << QStringList() << QString() << QString()
+                                     << placeholders << QStringList() << false << QString();
+        QTest::newRow("same file twice")
+            << QStringList{QStringLiteral("/p/a.xml")} << QStringList{QStringLiteral("/p/a.xml")}
+            << QString() << QStringLiteral("/p/a.xml")
+            << (QStringList{QStringLiteral("/p/a.xml")} + placeholders.mid(1, 13))
+            << QStringList{QStringLiteral("0:/p/a.xml")} << false << QString();
+        QTest::newRow("15 entries, a listed one again")
+            << fifteen << fifteen << QString() << QStringLiteral("/p/7.xml")
+            << (QStringList{QStringLiteral("/p/7.xml")} + fifteen.mid(0, 6) + fifteen.mid(7, 7))
+            << QStringList() << false << QStringLiteral("/p/15.xml");
+        QTest::newRow("15 entries, a new one")
+            << fifteen << (fifteen + QStringList{QStringLiteral("/p/new.xml")}) << QString()
+            << QStringLiteral("/p/new.xml")
+            << (QStringList{QStringLiteral("/p/new.xml")} + fifteen.mid(0, 14)) << QStringList()
+            << false << QStringLiteral("/p/14.xml");
+        QTest::newRow("vanished at start")
+            << QStringList{QStringLiteral("/p/a.xml"), QStringLiteral("/p/gone.xml"),
+                           QStringLiteral("/p/b.xml")}
+            << QStringList{QStringLiteral("/p/a.xml"), QStringLiteral("/p/b.xml")} << QString()
+            << QString()
+            << (QStringList{QStringLiteral("/p/a.xml"), QStringLiteral("/p/b.xml")} +
+                placeholders.mid(3))
+            << QStringList{QStringLiteral("0:/p/a.xml")} << false << QString();
+        QTest::newRow("vanished when adding")
+            << QStringList{QStringLiteral("/p/a.xml"), QStringLiteral("/p/gone.xml")}
+            << QStringList{QStringLiteral("/p/a.xml"), QStringLiteral("/p/gone.xml"),
+                           QStringLiteral("/p/n.xml")}
+            << QStringLiteral("/p/gone.xml") << QStringLiteral("/p/n.xml")
+            << (QStringList{QStringLiteral("/p/n.xml"), QStringLiteral("/p/a.xml")} +
+                placeholders.mid(2, 12))
+            << QStringList{QStringLiteral("0:/p/n.xml"), QStringLiteral("1:/p/a.xml")} << true
+            << QStringLiteral("MRU14:empty file");
+    }
+
+    void recentFileList()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, existing);
+        QFETCH(QString, vanishing);
+        QFETCH(QString, added);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, items);
+        QFETCH(bool, dropped);
+        QFETCH(QString, slot15);
+
+        CMapSettings settings;
+        for (int i = 0; i < stored.size(); ++i)
+            settings.Values[CRecentFileList::SlotName(i + 1)] = stored[i].toStdString();
+        std::set<std::string> files;
+        for (const QString& file : existing)
+            files.insert(file.toStdString());
+        CRecentFileList list(settings,
+                             [&](const std::string& path) { return files.count(path) > 0; });
+        std::vector<CRecentFileList::SItem> shown = list.Load();
+        files.erase(vanishing.toStdString());
+        bool wasDropped = false;
+        if (!added.isEmpty())
+            shown = list.Add(added.toStdString(), wasDropped);
+
+        QStringList gotEntries;
+        for (const std::string& entry : list.Entries())
+            gotEntries << QString::fromStdString(entry);
+        QCOMPARE(gotEntries, entries);
+        if (!items.isEmpty() || added.isEmpty()) {
+            QStringList gotItems;
+            for (const CRecentFileList::SItem& item : shown)
+                gotItems << QStringLiteral("%1:%2")
+                                .arg(item.Position)
+                                .arg(QString::fromStdString(item.Path));
+            QCOMPARE(gotItems, items);
+        }
+        QCOMPARE(wasDropped, dropped);
+        QCOMPARE(QString::fromStdString(settings.Read("MRU15")), slot15);
+        // Every item opens the file it names.
+        for (const CRecentFileList::SItem& item : shown)
+            QCOMPARE(list.PathAt(item.Position), item.Path);
+    }
+
+    void openAndRecentFiles()
+    {
+        QVERIFY(MenuPaths().isEmpty());
+        const QString first = File(QStringLiteral("first.xml"));
+        const QString second = File(QStringLiteral("second.xml"));
+        QVERIFY(QFile::copy(Example("conveyor.xml"), first));
+        QVERIFY(QFile::copy(Example("rack_pulley.xml"), second));
+        Open(first);
+        Open(second);
+        Open(first);
+        QCOMPARE(MenuPaths(), (QStringList{first, second}));
+        QCOMPARE(m_window->windowTitle(),
+                 CTorvanaApp::ProgramName() + QStringLiteral(" - ") + first);
+        QVERIFY(m_prompts.Messages.isEmpty());
+
+        // A new window finds them in the settings.
+        m_window = std::make_unique<CTorvanaDlg>();
+        m_window->SetPrompts(&m_prompts);
+        QCOMPARE(MenuPaths(), (QStringList{first, second}));
+
+        // A vanished file goes when the list is rebuilt, with message 5032,
+        // and the chosen file still opens completely.
+        const QString third = File(QStringLiteral("third.xml"));
+        QVERIFY(QFile::copy(Example("ballscrew_vertical.xml"), third));
+        Open(third);
+        QVERIFY(QFile::remove(first));
+        Command(ID_FILE_MRU_FIRST + 2); // second.xml
+        QCOMPARE(m_prompts.Messages, QStringList{Text(IDS_RECENT_FILES_DROPPED)});
+        QCOMPARE(MenuPaths(), (QStringList{second, third}));
+        QCOMPARE(m_window->ProjectPath(), second);
+        QCOMPARE(m_window->Model().Calculation.Machine, 1u);
+        QVERIFY(!Marked());
+
+        // A recent file that no longer holds a project: message 5023, and the
+        // project open before comes back whole.
+        {
+            QFile broken(third);
+            QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            broken.write("<Parameter><Gearbox");
+        }
+        const float mass = m_window->Model().SteeringRack.MassBand;
+        Command(ID_FILE_MRU_FIRST + 1); // third.xml
+        QCOMPARE(m_prompts.Messages.last(), Text(IDS_PROJECT_UNREADABLE));
+        QCOMPARE(m_window->ProjectPath(), second);
+        QCOMPARE(m_window->Model().Calculation.Machine, 1u);
+        QCOMPARE(m_window->Model().SteeringRack.MassBand, mass);
+        QVERIFY(!Marked());
+    }
+
+    void openBadFileRestoresProject()
+    {
+        Open(Example("conveyor.xml"));
+        MakeChange();
+        QVERIFY(Marked());
+        const QString title = m_window->windowTitle();
+        const float mass = m_window->Model().Conveyor.MassBand;
+        const std::string motor = m_window->Model().Calculation.MotorName;
+        const std::size_t phases = m_window->Model().Phases.size();
+
+        // The question is answered No: the marker goes, the file fails.
+        m_prompts.Answers = {IUserPrompts::AnswerNo};
+        Open(QStringLiteral(TORVANA_TEST_DATA_DIR "/cli/broken.xml"));
+        QCOMPARE(m_prompts.Questions, QStringList{Text(IDS_SAVE_CHANGES)});
+        QCOMPARE(m_prompts.Messages, QStringList{Text(IDS_PROJECT_UNREADABLE)});
+        QCOMPARE(m_window->Model().Conveyor.MassBand, mass);
+        QCOMPARE(m_window->Model().Calculation.MotorName, motor);
+        QCOMPARE(m_window->Model().Phases.size(), phases);
+        QCOMPARE(m_window->ProjectPath(), Example("conveyor.xml"));
+        title.chopped(1);
+        QCOMPARE(m_window->windowTitle(), title.chopped(1));
+        QCOMPARE(MenuPaths(), QStringList{Example("conveyor.xml")});
+
+        // Cancel keeps everything, and the file dialog is not shown.
+        MakeChange();
+        m_prompts.Answers = {IUserPrompts::AnswerCancel};
+        m_prompts.OpenName = Example("rack_pulley.xml");
+        Command(ID_FILE_OPEN);
+        QCOMPARE(m_window->ProjectPath(), Example("conveyor.xml"));
+        QVERIFY(Marked());
+    }
+
+    // The project given on the command line: opened as Open opens it; a bad
+    // one leaves the empty project with message 5023.
+    void startupProject()
+    {
+        m_window->OpenStartupProject(QStringLiteral(TORVANA_TEST_DATA_DIR "/cli/broken.xml"));
+        QCOMPARE(m_prompts.Messages, QStringList{Text(IDS_PROJECT_UNREADABLE)});
+        QVERIFY(!m_window->IsProjectNamed());
+        QVERIFY(m_window->windowTitle().endsWith(QStringLiteral("Noname.xml")));
+        QCOMPARE(m_window->Model().Phases.size(), std::size_t(1));
+        m_window->OpenStartupProject(Example("rack_pulley.xml"));
+        QCOMPARE(m_window->ProjectPath(), Example("rack_pulley.xml"));
+        QCOMPARE(MenuPaths(), QStringList{Example("rack_pulley.xml")});
+    }
+
+    void otherVersionIsReported()
+    {
+        Open(QStringLiteral(TORVANA_TEST_DATA_DIR "/cli/legacy.xml"));
+        QCOMPARE(m_prompts.Messages, QStringList{Text(IDS_PROJECT_OLD_VERSION)});
+        QCOMPARE(m_window->Model().Calculation.Version, kProjectVersion);
+        m_prompts.Messages.clear();
+        Open(Example("conveyor.xml"));
+        QVERIFY(m_prompts.Messages.isEmpty());
+    }
+
+    void signChangeIsSplitOnOpen()
+    {
+        // 1 m/s to -0.5 m/s in 300 ms over 90 mm.
+        CProjectModel model;
+        model.Phases.assign(2, CRouteParameter());
+        model.Phases[0].MaxSpeed = 1.0f;
+        model.Phases[0].MotionTime = 200.0f;
+        model.Phases[0].Distance = 100.0f;
+        model.Phases[1].PreviousSpeed = 1.0f;
+        model.Phases[1].MaxSpeed = -0.5f;
+        model.Phases[1].MotionTime = 300.0f;
+        model.Phases[1].Distance = 90.0f;
+        const QString path = File(QStringLiteral("reversal.xml"));
+        QVERIFY(SaveProject(QFile::encodeName(path).toStdString(), model.FileRecords()));
+        Open(path);
+        const std::vector<CRouteParameter>& phases = m_window->Model().Phases;
+        QCOMPARE(phases.size(), std::size_t(3));
+        // Times shared 2 : 1 by the speeds; the move completion that follows
+        // the split then derives each half's distance from its speeds.
+        QCOMPARE(phases[1].MotionTime, 200.0f);
+        QCOMPARE(phases[1].PreviousSpeed, 1.0f);
+        QCOMPARE(phases[1].MaxSpeed, 0.0f);
+        QCOMPARE(phases[2].MotionTime, 100.0f);
+        QCOMPARE(phases[2].PreviousSpeed, 0.0f);
+        QCOMPARE(phases[2].MaxSpeed, -0.5f);
+        QCOMPARE(m_window->PhaseCount(), 3);
+    }
+
+    void saveAsAppendsExtension()
+    {
+        Open(Example("conveyor.xml"));
+        MakeChange();
+        m_prompts.SaveName = File(QStringLiteral("named"));
+        Command(ID_FILE_SAVE_AS);
+        const QString saved = File(QStringLiteral("named.xml"));
+        QVERIFY(QFileInfo::exists(saved));
+        QCOMPARE(m_window->ProjectPath(), saved);
+        QVERIFY(!Marked());
+        QCOMPARE(MenuPaths().value(0), saved);
+        QVERIFY(m_prompts.Questions.isEmpty());
+
+        // The completed name exists: the user is asked, and No writes nothing.
+        MakeChange();
+        m_prompts.OverwriteAnswer = false;
+        const QByteArray before = ReadAll(saved);
+        Command(ID_FILE_SAVE_AS);
+        QCOMPARE(m_prompts.Questions.size(), 1);
+        QCOMPARE(ReadAll(saved), before);
+        QVERIFY(Marked());
+    }
+
+    void failedSaveKeepsEverything()
+    {
+        // The project's own directory goes away while it is open.
+        QDir(m_files.path()).mkdir(QStringLiteral("vanishing"));
+        const QString own = File(QStringLiteral("vanishing/project.xml"));
+        QVERIFY(QFile::copy(Example("conveyor.xml"), own));
+        Open(own);
+        QVERIFY(QDir(File(QStringLiteral("vanishing"))).removeRecursively());
+        MakeChange();
+        const QString unwritable = File(QStringLiteral("missing-directory/project.xml"));
+        m_prompts.SaveName = unwritable;
+        Command(ID_FILE_SAVE_AS);
+        QCOMPARE(m_prompts.Errors.size(), 1);
+        QVERIFY(m_prompts.Errors[0].contains(unwritable));
+        QVERIFY(Marked());
+        QVERIFY(!m_window->IsProjectUnchanged());
+        QCOMPARE(m_window->ProjectPath(), own);
+        QCOMPARE(MenuPaths(), QStringList{own});
+
+        // Save to its own file fails too, and so does the Yes before New,
+        // Open and closing: each command stops with the project as it is.
+        const float mass = m_window->Model().Conveyor.MassBand;
+        Command(ID_FILE_SAVE);
+        QCOMPARE(m_prompts.Errors.size(), 2);
+        m_prompts.OpenName = Example("rack_pulley.xml");
+        for (int command : {ID_FILE_NEW, ID_FILE_OPEN}) {
+            m_prompts.Answers = {IUserPrompts::AnswerYes};
+            Command(command);
+        }
+        m_prompts.Answers = {IUserPrompts::AnswerYes};
+        QVERIFY(!m_window->close());
+        QCOMPARE(m_prompts.Errors.size(), 5);
+        QCOMPARE(m_window->Model().Conveyor.MassBand, mass);
+        QCOMPARE(m_window->ProjectPath(), own);
+        QVERIFY(Marked());
+    }
+
+    void newProjectSavesThroughSaveAs()
+    {
+        MakeChange();
+        m_prompts.SaveName = QString(); // the file dialog is cancelled
+        Command(ID_FILE_SAVE);
+        QVERIFY(Marked());
+        QVERIFY(!m_window->IsProjectNamed());
+        m_prompts.SaveName = File(QStringLiteral("fresh.xml"));
+        Command(ID_FILE_SAVE);
+        QVERIFY(QFileInfo::exists(File(QStringLiteral("fresh.xml"))));
+        QVERIFY(!Marked());
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Yes") << int(IUserPrompts::AnswerYes) << true << true;
+        QTest::newRow("No") << int(IUserPrompts::AnswerNo) << true << false;
+        QTest::newRow("Cancel") << int(IUserPrompts::AnswerCancel) << false << false;
+    }
+
+    void closeQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, saved);
+        const QString path = File(QStringLiteral("close.xml"));
+        QFile::remove(path);
+        MakeChange();
+        m_window->ApplyLanguage(ID_LANGUAGE_FIRST);
+        CAppSettings::Write(QStringLiteral("Sprachen"), QStringLiteral("German"));
+        m_prompts.Answers = {IUserPrompts::EAnswer(answer)};
+        m_prompts.SaveName = path;
+        QCOMPARE(m_window->close(), closed);
+        QCOMPARE(m_window->isVisible(), !closed);
+        QCOMPARE(QFileInfo::exists(path), saved);
+        // A cancelled close writes no settings.
+        QCOMPARE(CAppSettings::Read(QStringLiteral("Sprachen")),
+                 closed ? QStringLiteral("English") : QStringLiteral("German"));
+    }
+
+    void commentMarksChange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("unchanged, saved") << QString() << true << false;
+        QTest::newRow("changed, saved") << QStringLiteral("line one\nline two") << true << true;
+        QTest::newRow("changed, cancelled") << QStringLiteral("other") << false << false;
+    }
+
+    void commentMarksChange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, save);
+        QFETCH(bool, marked);
+        Open(Example("conveyor.xml"));
+        const std::string before = m_window->Model().Calculation.Comment;
+        WhenShown<CDlgComment>([typed, save](CDlgComment* dialog) {
+            auto* text = FindControlAs<QPlainTextEdit>(dialog, IDC_COMMENT);
+            if (!typed.isEmpty()) {
+                text->selectAll();
+                // Enter makes a new line and closes nothing.
+                const QStringList lines = typed.split(QLatin1Char('\n'));
+                for (int i = 0; i < lines.size(); ++i) {
+                    if (i > 0)
+                        QTest::keyClick(text, Qt::Key_Return);
+                    QTest::keyClicks(text, lines[i]);
+                }
+                QVERIFY(dialog->isVisible());
+            }
+            FindControlAs<QPushButton>(dialog, save ? IDOK : IDCANCEL)->click();
+        });
+        Command(ID_FILE_COMMENT);
+        QCOMPARE(Marked(), marked);
+        QCOMPARE(m_window->Model().Calculation.Comment,
+                 save && !typed.isEmpty() ? typed.toStdString() : before);
+    }
+
+    void defaultVariables_data()
+    {
+        QTest::addColumn<QString>("efficiency"); // stored before opening
+        QTest::addColumn<QString>("friction");
+        QTest::addColumn<QString>("storedEfficiency"); // stored after opening
+        QTest::addColumn<QString>("storedFriction");
+        QTest::addColumn<QString>("shownEfficiency");
+        QTest::addColumn<QString>("shownFriction");
+        QTest::newRow("efficiency 150") << "150"
+                                        << "0.3"
+                                        << "90.00"
+                                        << "0.3"
+                                        << "90"
+                                        << "0.3";
+        QTest::newRow("friction 0 stays") << "80"
+                                          << "0"
+                                          << "80"
+                                          << "0"
+                                          << "80"
+                                          << "0";
+        QTest::newRow("friction empty") << "80"
+                                        << ""
+                                        << "80"
+                                        << "0.30"
+                                        << "80"
+                                        << "0.3";
+        QTest::newRow("friction a letter") << "80"
+                                           << "x1"
+                                           << "80"
+                                           << "0.30"
+                                           << "80"
+                                           << "0.3";
+        QTest::newRow("efficiency 0") << "0"
+                                      << "0.5"
+                                      << "90.00"
+                                      << "0.5"
+                                      << "90"
+                                      << "0.5";
+    }
+
+    void defaultVariables()
+    {
+        QFETCH(QString, efficiency);
+        QFETCH(QString, friction);
+        QFETCH(QString, storedEfficiency);
+        QFETCH(QString, storedFriction);
+        QFETCH(QString, shownEfficiency);
+        QFETCH(QString, shownFriction);
+        CMapSettings settings;
+        settings.Values["Default Efficiency"] = efficiency.toStdString();
+        settings.Values["Default Friction Coefficient"] = friction.toStdString();
+        CDlgDefaultVariables dialog(CCalculationParameter(), settings);
+        QCOMPARE(QString::fromStdString(settings.Values["Default Efficiency"]), storedEfficiency);
+        QCOMPARE(QString::fromStdString(settings.Values["Default Friction Coefficient"]),
+                 storedFriction);
+        QCOMPARE(FindControlAs<QLineEdit>(&dialog, IDC_DEFAULT_EFFICIENCY)->text(),
+                 shownEfficiency);
+        QCOMPARE(FindControlAs<QLineEdit>(&dialog, IDC_DEFAULT_FRICTION)->text(), shownFriction);
+        QVERIFY(FindControlAs<QPushButton>(&dialog, IDOK)->isEnabled());
+    }
+
+    void defaultVariablesChecks()
+    {
+        CMapSettings settings;
+        settings.Values["Default Efficiency"] = "85";
+        settings.Values["Default Friction Coefficient"] = "0.2";
+        CDlgDefaultVariables dialog(CCalculationParameter(), settings);
+        dialog.show();
+        auto* ok = FindControlAs<QPushButton>(&dialog, IDOK);
+        auto commit = [&](int id, const char* text) {
+            auto* edit = FindControlAs<CEditNegativeNumbers>(&dialog, id);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+            QTest::keyClick(edit, Qt::Key_Return);
+            QVERIFY(dialog.isVisible()); // Enter never presses OK
+        };
+        const struct
+        {
+            int Id;
+            const char* Typed;
+            bool OkEnabled;
+            const char* Shown;
+        } steps[] = {
+            {IDC_DEFAULT_EFFICIENCY, "0", false, "0"},
+            {IDC_DEFAULT_EFFICIENCY, "100", true, "100"},
+            {IDC_DEFAULT_EFFICIENCY, "101", false, "101"},
+            {IDC_DEFAULT_EFFICIENCY, "95", true, "95"},
+            {IDC_DEFAULT_FRICTION, "1,5", false, "1.5"},
+            {IDC_DEFAULT_FRICTION, "0,25", true, "0.25"},
+        };
+        for (const auto& step : steps) {
+            commit(step.Id, step.Typed);
+            QCOMPARE(ok->isEnabled(), step.OkEnabled);
+            QCOMPARE(FindControlAs<QLineEdit>(&dialog, step.Id)->text(),
+                     QString::fromLatin1(step.Shown));
+        }
+        // Set defaults, then Cancel: store and values as at opening.
+        FindControlAs<QPushButton>(&dialog, IDC_SET_DEFAULTS)->click();
+        QCOMPARE(dialog.Calculation().DefaultEfficiency, 90.0f);
+        dialog.reject();
+        QCOMPARE(dialog.Calculation().DefaultEfficiency, 85.0f);
+        QCOMPARE(dialog.Calculation().DefaultFrictionCoeff, 0.2f);
+        QCOMPARE(settings.Values["Default Efficiency"], std::string("85"));
+        QCOMPARE(settings.Values["Default Friction Coefficient"], std::string("0.2"));
+
+        // OK stores three decimals.
+        CDlgDefaultVariables second(CCalculationParameter(), settings);
+        second.show();
+        FindControlAs<QPushButton>(&second, IDC_SET_DEFAULTS)->click();
+        FindControlAs<QPushButton>(&second, IDOK)->click();
+        QCOMPARE(second.result(), int(QDialog::Accepted));
+        QCOMPARE(settings.Values["Default Efficiency"], std::string("90.000"));
+        QCOMPARE(settings.Values["Default Friction Coefficient"], std::string("0.300"));
+    }
+
+    void defaultVariablesInTheWindow()
+    {
+        WhenShown<CDlgDefaultVariables>([](CDlgDefaultVariables* dialog) {
+            auto* edit = FindControlAs<CEditNegativeNumbers>(dialog, IDC_DEFAULT_EFFICIENCY);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("80"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            FindControlAs<QPushButton>(dialog, IDOK)->click();
+        });
+        Command(ID_FILE_DEFAULT_VARIABLES);
+        QCOMPARE(m_window->Model().Calculation.DefaultEfficiency, 80.0f);
+        QCOMPARE(CAppSettings::Read(QStringLiteral("Default Efficiency")),
+                 QStringLiteral("80.000"));
+    }
+
+    void helpAndHistory()
+    {
+        Command(ID_HELP_ENGLISH);
+        Command(ID_HELP_GERMAN);
+        QCOMPARE(m_prompts.Errors, QStringList());
+        QCOMPARE(m_prompts.Opened.size(), 2);
+        QVERIFY(m_prompts.Opened[0].toLocalFile().contains(QStringLiteral("VORTA_Torvana_EN")));
+        Command(ID_HELP_CHANGES_ENGLISH);
+        QCOMPARE(m_prompts.Errors, QStringList());
+        QVERIFY(m_prompts.Opened.last().toLocalFile().contains(
+            QStringLiteral("Changes_VORTA_Torvana_01_00_043_EN")));
+
+        // A history that is not there: the message names the file.
+        const QString base =
+            CTorvanaApp::HelpDirectory() + QStringLiteral("Changes_VORTA_Torvana_01_00_043_DE");
+        QStringList moved;
+        for (const char* suffix : {".html", ".chm"}) {
+            const QString file = base + QLatin1String(suffix);
+            if (QFile::rename(file, file + QStringLiteral(".away")))
+                moved << file;
+        }
+        Command(ID_HELP_CHANGES_GERMAN);
+        for (const QString& file : moved)
+            QFile::rename(file + QStringLiteral(".away"), file);
+        QCOMPARE(m_prompts.Errors,
+                 QStringList{Text(IDS_HISTORY_NOT_FOUND) + base + QStringLiteral(".html") +
+                             Text(IDS_HISTORY_NOT_FOUND_END)});
+    }
+
+    // Not a check: pictures for a person to look at, written when
+    // TORVANA_SCREENSHOT_DIR names a directory: the opened conveyor example
+    // with the File menu open, the default values and the about box.
+    void screenshots()
+    {
+        const QString directory = qEnvironmentVariable("TORVANA_SCREENSHOT_DIR");
+        if (directory.isEmpty())
+            QSKIP("TORVANA_SCREENSHOT_DIR not set");
+        m_window->resize(1366, 728);
+        Open(Example("rack_pulley.xml"));
+        Open(Example("ballscrew_vertical.xml"));
+        Open(Example("conveyor.xml"));
+        for (auto [command, language] :
+             {std::pair{ID_LANGUAGE_FIRST, "en"}, {ID_LANGUAGE_SECOND, "de"}}) {
+            m_window->ApplyLanguage(command);
+            QTest::qWait(100);
+            const auto save = [&](QWidget* widget, const char* name) {
+                QVERIFY(widget->grab().save(
+                    QStringLiteral("%1/%2-%3.png")
+                        .arg(directory, QLatin1String(name), QLatin1String(language))));
+            };
+
+            // The menu is a window of its own: drawn onto the main window
+            // where it opens.
+            QMenu* file = m_window->MenuAction(ID_FILE_NEW)->associatedObjects().value(0)
+                              ? qobject_cast<QMenu*>(
+                                    m_window->MenuAction(ID_FILE_NEW)->associatedObjects()[0])
+                              : nullptr;
+            QVERIFY(file);
+            QWidget* bar = m_window->menuWidget();
+            file->popup(bar->mapToGlobal(QPoint(4, bar->height())));
+            QTest::qWait(100);
+            QPixmap picture = m_window->grab();
+            {
+                QPainter painter(&picture);
+                painter.drawPixmap(m_window->mapFromGlobal(file->pos()), file->grab());
+            }
+            file->close();
+            QVERIFY(picture.save(
+                QStringLiteral("%1/file-menu-%2.png").arg(directory, QLatin1String(language))));
+
+            CDlgDefaultVariables defaults(m_window->Model().Calculation, m_settingsStore,
+                                          m_window.get());
+            defaults.show();
+            QTest::qWait(50);
+            save(&defaults, "default-variables");
+            CAboutDlg about(QStringLiteral("Torvana"), CTorvanaApp::VersionLine(), m_window.get());
+            about.show();
+            QTest::qWait(50);
+            save(&about, "about");
+        }
+    }
+
+    // The window's Open and Save write what the command line's convert
+    // writes for the same file, byte for byte.
+    void saveMatchesConvert_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const QString& name : QDir(QStringLiteral(TORVANA_EXAMPLES_DIR))
+                                       .entryList({QStringLiteral("*.xml")}, QDir::Files))
+            QTest::newRow(qPrintable(name)) << Example(qPrintable(name));
+    }
+
+    void saveMatchesConvert()
+    {
+        QFETCH(QString, file);
+        Open(file);
+        const QString saved = File(QStringLiteral("window-") + QFileInfo(file).fileName());
+        const QString converted = File(QStringLiteral("cli-") + QFileInfo(file).fileName());
+        m_prompts.SaveName = saved;
+        Command(ID_FILE_SAVE_AS);
+        QVERIFY(m_prompts.Errors.isEmpty());
+
+        QProcess cli;
+        cli.start(QStringLiteral(TORVANA_CLI_PATH),
+                  {QStringLiteral("convert"), file, converted, QStringLiteral("--config"),
+                   QStringLiteral(TORVANA_CONFIG_DIR)});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QByteArray window = ReadAll(saved);
+        QVERIFY(!window.isEmpty());
+        const QList<QByteArray> ours = window.split('\n');
+        const QList<QByteArray> theirs = ReadAll(converted).split('\n');
+        for (int i = 0; i < std::min(ours.size(), theirs.size()); ++i)
+            QVERIFY2(ours[i] == theirs[i], (ours[i] + " | " + theirs[i]).constData());
+        QCOMPARE(window, ReadAll(converted));
+    }
+};
+
+QTEST_MAIN(FileCommandsTest)
+#include "FileCommandsTest.moc"
