@@ -38,7 +38,7 @@ QString Tooltip(unsigned id)
 bool IsUtilisation(int column)
 {
     return column >= CMotorRankModel::ColumnFirstUtilisation &&
-           column < CMotorRankModel::ColumnFirstUtilisation + RankLimitCount;
+           column < int(CMotorRankModel::ColumnFirstUtilisation) + int(RankLimitCount);
 }
 
 // A utilisation as a bar against its limit: green up to 90 %, amber up to

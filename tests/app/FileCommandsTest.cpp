@@ -335,7 +335,6 @@ private Q_SLOTS:
         QCOMPARE(m_window->Model().Calculation.MotorName, motor);
         QCOMPARE(m_window->Model().Phases.size(), phases);
         QCOMPARE(m_window->ProjectPath(), Example("conveyor.xml"));
-        title.chopped(1);
         QCOMPARE(m_window->windowTitle(), title.chopped(1));
         QCOMPARE(MenuPaths(), QStringList{Example("conveyor.xml")});
 

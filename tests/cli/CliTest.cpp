@@ -260,10 +260,11 @@ TEST_F(Cli, UnreadableProjectsExitWithTwoAndTheLanguagesMessage)
             else
                 EXPECT_TRUE(IsCleanUtf8(run.Err)) << run.Err;
             // A file that cannot be parsed or opened is named with the reason.
-            if (project.filename() != "no_phase.xml")
+            if (project.filename() != "no_phase.xml") {
                 EXPECT_NE(run.Err.find("torvana-cli: File:'" + project.string() + "': "),
                           std::string::npos)
                     << run.Err;
+            }
         }
     }
     EXPECT_EQ(
