@@ -278,7 +278,7 @@ void CTorvanaDlg::BuildMenu()
     addAction(m_fileMenu, ID_FILE_DEFAULT_VARIABLES, "Default variables...");
     addAction(m_fileMenu, ID_FILE_COMMENT, "Comment...");
     {
-        QAction* suggest = m_fileMenu->addAction(QStringLiteral("Which motor fits?..."));
+        QAction* suggest = m_fileMenu->addAction(QStringLiteral("Suggest motor..."));
         suggest->setData(ID_SUGGEST_MOTOR);
         m_actions.insert(ID_SUGGEST_MOTOR, suggest);
         connect(suggest, &QAction::triggered, this, &CTorvanaDlg::OnSuggestMotor);

@@ -4,7 +4,10 @@
 #include "localisation/StringManager.h"
 #include "resource/TextIds.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,7 +15,10 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -58,10 +64,15 @@ public:
             return;
         }
         const double percent = value.toDouble();
+        // The cell's background and selection as the style draws them, but
+        // without its text: the figure is written over the bar below.
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
         plain.text.clear();
-        QStyledItemDelegate::paint(painter, plain, QModelIndex());
+        plain.features &= ~QStyleOptionViewItem::HasDisplay;
+        const QWidget* widget = plain.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
 
         const QRect area = option.rect.adjusted(2, 3, -2, -3);
         const double share = std::clamp(percent / 100.0, 0.0, 1.0);
@@ -149,8 +160,13 @@ QVariant CMotorRankModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
-        return Text(IDS_RANKING_COLUMN_FIRST + unsigned(section));
+    if (role == Qt::DisplayRole) {
+        // The unit on a line of its own, so that a column is as wide as its
+        // figures and the whole ranking fits a laptop's screen.
+        QString text = Text(IDS_RANKING_COLUMN_FIRST + unsigned(section));
+        text.replace(QStringLiteral(" ["), QStringLiteral("\n["));
+        return text;
+    }
     if (role == Qt::ToolTipRole)
         return Tooltip(IDS_RANKING_COLUMN_FIRST + unsigned(section));
     return {};
@@ -250,6 +266,26 @@ void CDlgMotorRanking::ApplyTexts()
             label->setText(Text(unsigned(id)));
     }
     m_progress->setFormat(Text(IDS_RANKING_PROGRESS));
+
+    // The figure columns as wide as their two-line heading or a four-digit
+    // figure, whichever is wider; fitting them to their cells would leave room
+    // for the sort arrow in every one of them.
+    QHeaderView* header = m_table->horizontalHeader();
+    // Headings may be drawn bold; measured bold, they fit either way.
+    QFont font = header->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 12;
+    for (int column = CMotorRankModel::ColumnFirstUtilisation;
+         column < CMotorRankModel::ColumnCount; ++column) {
+        int wanted = metrics.horizontalAdvance(QStringLiteral("8888.8"));
+        const QStringList lines =
+            m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().split('\n');
+        for (const QString& line : lines)
+            wanted = std::max(wanted, metrics.horizontalAdvance(line));
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        header->resizeSection(column, wanted + margin);
+    }
 }
 
 void CDlgMotorRanking::StopRanking()
@@ -316,6 +352,20 @@ void CDlgMotorRanking::ShowRanking(CRankResult ranking)
         m_table->setColumnHidden(column, !m_model->HasFigures(column));
     if (m_proxy->rowCount() > 0)
         m_table->setCurrentIndex(m_proxy->index(0, CMotorRankModel::ColumnMotor));
+
+    const QScreen* shown = screen();
+    WidenToColumns(shown != nullptr ? shown->availableGeometry().width() : width());
+}
+
+void CDlgMotorRanking::WidenToColumns(int room)
+{
+    // Every column in sight when the screen allows it: a ranking read through
+    // a horizontal scroll bar hides the figures the choice depends on.
+    const int missing = m_table->horizontalHeader()->length() +
+                        m_table->verticalScrollBar()->sizeHint().width() -
+                        m_table->viewport()->width();
+    if (missing > 0 && width() < room)
+        resize(std::min(width() + missing, room), height());
 }
 
 std::string CDlgMotorRanking::CurrentMotor() const

@@ -84,6 +84,9 @@ public:
     // The motor of the current row, empty when there is none.
     std::string CurrentMotor() const;
     void UseCurrentMotor();
+    // As wide as all columns need, up to room pixels; the ranking does this
+    // with the width of its screen.
+    void WidenToColumns(int room);
 
 private:
     void StopRanking();

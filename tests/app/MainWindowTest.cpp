@@ -1079,6 +1079,34 @@ private Q_SLOTS:
         QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
     }
 
+    // Not a check: the ranking of the conveyor example in both languages,
+    // written when TORVANA_SCREENSHOT_DIR names a directory.
+    void rankingScreenshots()
+    {
+        const QString directory = qEnvironmentVariable("TORVANA_SCREENSHOT_DIR");
+        if (directory.isEmpty())
+            QSKIP("TORVANA_SCREENSHOT_DIR not set");
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        for (auto [command, file] :
+             {std::pair{ID_LANGUAGE_SECOND, "de"}, {ID_LANGUAGE_FIRST, "en"}}) {
+            m_window->MenuAction(command)->trigger();
+            bool written = false;
+            QTimer::singleShot(0, this, [&, file = file] {
+                auto* dialog = qobject_cast<CDlgMotorRanking*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                QTRY_VERIFY(!dialog->IsRanking());
+                // As on a 1366 x 768 screen (the offscreen one is smaller).
+                dialog->WidenToColumns(1366);
+                QTest::qWait(100);
+                written = dialog->grab().save(
+                    QStringLiteral("%1/ranking-dialog-%2.png").arg(directory, QLatin1String(file)));
+                dialog->reject();
+            });
+            Click(IDC_SUGGEST_MOTOR);
+            QVERIFY(written);
+        }
+    }
+
     void fitsSmallScreen()
     {
         // 1366 x 768 less a title bar and the window frame, in both languages.
