@@ -19,6 +19,7 @@
 #include "app/RecentFileList.h"
 #include "app/TorvanaApp.h"
 #include "app/UserPrompts.h"
+#include "controls/ChartGeometry.h"
 #include "controls/EditNegativeNumbers.h"
 #include "engine/DriveCalculator.h"
 #include "engine/ReportBuilder.h"
@@ -29,6 +30,7 @@
 #include <QPointer>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,11 +156,19 @@ private:
     class CUserAction
     {
     public:
-        explicit CUserAction(CTorvanaDlg& window) : m_window(window) { ++m_window.m_actionDepth; }
+        explicit CUserAction(CTorvanaDlg& window) : m_window(window)
+        {
+            if (m_window.m_actionDepth++ == 0)
+                m_window.m_shownInAction = {};
+        }
         ~CUserAction()
         {
-            if (--m_window.m_actionDepth == 0)
+            // Still counted while the evaluation fills the widgets, so that
+            // what it shows again is recognised and what it sets off does not
+            // start a second evaluation.
+            if (m_window.m_actionDepth == 1)
                 m_window.ShowEvaluation();
+            --m_window.m_actionDepth;
         }
         CUserAction(const CUserAction&) = delete;
         CUserAction& operator=(const CUserAction&) = delete;
@@ -282,6 +292,15 @@ private:
     bool m_motorChanged = false;
     bool m_refillSuppressed = false;
     int m_actionDepth = 0;
+    // What the chart and the report got during the current user action: the
+    // handlers' steps draw them, and the evaluation at the end would draw the
+    // same again. Only within one action, when nothing else can touch them.
+    struct SShownInAction
+    {
+        std::optional<SPhaseProfile> Profile;
+        int Highlight = -1;
+        std::optional<std::string> Report;
+    } m_shownInAction;
 
     QHash<int, QWidget*> m_controls;
     CExTabCtrl* m_tabs = nullptr;

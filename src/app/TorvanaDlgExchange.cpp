@@ -214,6 +214,11 @@ std::string CTorvanaDlg::GetFieldText(int controlId) const
 
 void CTorvanaDlg::SetReportText(const std::string& text)
 {
+    if (m_actionDepth > 0) {
+        if (m_shownInAction.Report == text)
+            return;
+        m_shownInAction.Report = text;
+    }
     QString report = Latin1(text);
     report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_report_field->setPlainText(report);

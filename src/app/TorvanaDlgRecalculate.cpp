@@ -161,9 +161,34 @@ void CTorvanaDlg::RefreshDisplay()
         CheckPulleyComplete();
 }
 
+namespace {
+
+// Exactly the same figures: the chart must follow a change in the last digit.
+bool SameProfile(const SPhaseProfile& a, const SPhaseProfile& b)
+{
+    if (!(a.Speed == b.Speed) || !(a.Time == b.Time) || a.Points.size() != b.Points.size())
+        return false;
+    for (qsizetype i = 0; i < a.Points.size(); ++i)
+        if (a.Points[i].x() != b.Points[i].x() || a.Points[i].y() != b.Points[i].y())
+            return false;
+    return true;
+}
+
+} // namespace
+
 void CTorvanaDlg::DrawPhaseProfile()
 {
-    m_chart->ShowProfile(ComputePhaseProfile(m_model.Phases), int(m_model.PhaseIndex) + 1);
+    SPhaseProfile profile = ComputePhaseProfile(m_model.Phases);
+    const int highlight = int(m_model.PhaseIndex) + 1;
+    std::optional<SPhaseProfile>& shown = m_shownInAction.Profile;
+    if (m_actionDepth > 0 && shown && m_shownInAction.Highlight == highlight &&
+        SameProfile(*shown, profile))
+        return;
+    m_chart->ShowProfile(profile, highlight);
+    if (m_actionDepth > 0) {
+        shown = std::move(profile);
+        m_shownInAction.Highlight = highlight;
+    }
 }
 
 void CTorvanaDlg::BuildReport()
