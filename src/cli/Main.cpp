@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <locale.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -312,58 +313,61 @@ void ApplyDefaults(const COptions& options, CProjectModel& model)
     model.Calculation.DefaultFrictionCoeff = options.DefaultFriction;
 }
 
-int Evaluate(const COptions& options)
+// A project opened for a command: the configuration loaded, the file read,
+// repaired, its motor selected and evaluated as the window opens it, and the
+// repairs printed.
+struct COpenedProject
+{
+    CProjectModel Model;
+    CDriveCalculator Calculator;
+    CCliResultSink Sink;
+    CReportBuilder Report{Calculator, Sink};
+    CRepairList Repairs;
+};
+
+// The exit code when the configuration or the project could not be loaded.
+// The records are made once the language is set: they take texts from it.
+std::optional<int> OpenForCommand(const COptions& options, std::unique_ptr<COpenedProject>& opened)
 {
     if (auto failed = LoadLanguages(options))
-        return *failed;
+        return failed;
     if (auto failed = LoadCatalogue(options))
-        return *failed;
-
-    CProjectModel model;
-    ApplyDefaults(options, model);
-    CDriveCalculator calculator;
-    CCliResultSink sink;
-    CReportBuilder report(calculator, sink);
-    CRepairList repairs;
-    if (!OpenProject(options.Files[0], model, calculator, report, *IMotorManager::Instance(), 0,
-                     &repairs))
+        return failed;
+    opened = std::make_unique<COpenedProject>();
+    ApplyDefaults(options, opened->Model);
+    if (!OpenProject(options.Files[0], opened->Model, opened->Calculator, opened->Report,
+                     *IMotorManager::Instance(), 0, &opened->Repairs))
         return ProjectUnreadable();
-    PrintRepairs(repairs);
+    PrintRepairs(opened->Repairs);
+    return std::nullopt;
+}
 
+int Evaluate(const COptions& options)
+{
+    std::unique_ptr<COpenedProject> opened;
+    if (auto failed = OpenForCommand(options, opened))
+        return *failed;
     if (options.Json) {
-        const std::string json = FormatJson(model, sink, repairs);
+        const std::string json = FormatJson(opened->Model, opened->Sink, opened->Repairs);
         std::fwrite(json.data(), 1, json.size(), stdout);
     } else {
-        PrintUtf8(stdout, FormatTextReport(options.Files[0], model, sink));
+        PrintUtf8(stdout, FormatTextReport(options.Files[0], opened->Model, opened->Sink));
     }
     return std::fflush(stdout) == 0 ? kExitOk : kExitCannotWrite;
 }
 
 int Rank(const COptions& options)
 {
-    if (auto failed = LoadLanguages(options))
+    std::unique_ptr<COpenedProject> opened;
+    if (auto failed = OpenForCommand(options, opened))
         return *failed;
-    if (auto failed = LoadCatalogue(options))
-        return *failed;
-
-    CProjectModel model;
-    ApplyDefaults(options, model);
-    CDriveCalculator calculator;
-    CCliResultSink sink;
-    CReportBuilder report(calculator, sink);
-    CRepairList repairs;
-    if (!OpenProject(options.Files[0], model, calculator, report, *IMotorManager::Instance(), 0,
-                     &repairs))
-        return ProjectUnreadable();
-    PrintRepairs(repairs);
-
     CRankOptions rankOptions;
     rankOptions.UseProjectVoltages = !options.VoltagesGiven;
     rankOptions.Volt48 = options.Volt48;
     rankOptions.Volt230 = options.Volt230;
     rankOptions.Volt400 = options.Volt400;
     rankOptions.Threads = options.Threads;
-    CRankResult ranking = RankMotors(model, *IMotorManager::Instance(), rankOptions);
+    CRankResult ranking = RankMotors(opened->Model, *IMotorManager::Instance(), rankOptions);
     if (options.Top != 0 && ranking.Motors.size() > options.Top)
         ranking.Motors.resize(options.Top);
     if (options.Json) {
@@ -377,26 +381,14 @@ int Rank(const COptions& options)
 
 int Convert(const COptions& options)
 {
-    // The motor is selected as opening the file in the window selects it, so
-    // that the file written is the one the window would save.
-    if (auto failed = LoadLanguages(options))
+    // Opened as the window opens it, motor selection and evaluation included:
+    // the evaluation completes derived inputs (the pulley's second wheel) that
+    // the window then saves, so the file written is the one the window would
+    // save.
+    std::unique_ptr<COpenedProject> opened;
+    if (auto failed = OpenForCommand(options, opened))
         return *failed;
-    if (auto failed = LoadCatalogue(options))
-        return *failed;
-
-    // Opened as the window opens it, evaluation included: the evaluation
-    // completes derived inputs (the pulley's second wheel) that the window
-    // then saves.
-    CProjectModel model;
-    ApplyDefaults(options, model);
-    CDriveCalculator calculator;
-    CCliResultSink sink;
-    CReportBuilder report(calculator, sink);
-    CRepairList repairs;
-    if (!OpenProject(options.Files[0], model, calculator, report, *IMotorManager::Instance(), 0,
-                     &repairs))
-        return ProjectUnreadable();
-    PrintRepairs(repairs);
+    CProjectModel& model = opened->Model;
     model.PhaseIndex = 0;
     LoadPhase(model.Phases, model.PhaseIndex, model.Calculation);
     if (!SaveProject(options.Files[1], model.FileRecords())) {
