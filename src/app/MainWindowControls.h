@@ -52,8 +52,9 @@ struct SFieldGroup
 };
 
 // Inside a titled group: little room at the sides, so that the four columns of
-// the window fit a 1366 pixel wide screen with the longest captions.
-inline const QMargins GroupMargins{4, 2, 4, 4};
+// the window fit a 1280 pixel wide screen with the English captions and a
+// 1366 pixel wide one with the German.
+inline const QMargins GroupMargins{2, 2, 2, 4};
 
 // The tables of the main window.
 extern const SFieldGroup PulleyInputs;

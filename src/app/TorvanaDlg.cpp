@@ -128,6 +128,7 @@ void CTorvanaDlg::OpenWindow()
     setWindowIcon(CTorvanaApp::ProgramIcon());
 
     CWindowTextService::Instance().ApplyToDialog(this);
+    FitStatusField();
 
     // The stages start switched off.
     calc.Gearbox = 0;

@@ -189,6 +189,8 @@ private:
     void TranslateMenu();
     void RegisterTooltips();
     void SetTabCaptions();
+    // The status field wide enough for every status word of every language.
+    void FitStatusField();
     void SetTitle(const QString& title); // TorvanaDlgFile.cpp
 
     // TorvanaDlgDriveTrain.cpp. Drive train.

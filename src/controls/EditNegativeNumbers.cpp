@@ -112,12 +112,13 @@ QString CEditNegativeNumbers::FormatNumber(double value)
 
 int CEditNegativeNumbers::NumberWidth(const QLineEdit& field)
 {
-    // Qt's line edit keeps 2 pixels of margin on either side of its text and
-    // one for the cursor, inside the style's frame.
+    // Room for the largest values the fields show whole, such as a
+    // gearbox's 50000.000 Nm. Qt's line edit keeps 2 pixels of margin on
+    // either side of its text and one for the cursor, inside the style's frame.
     constexpr int innerMargins = 2 * 2 + 1;
     const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field);
     const QMargins text = field.textMargins();
-    return field.fontMetrics().horizontalAdvance(QStringLiteral("0000.000")) + innerMargins +
+    return field.fontMetrics().horizontalAdvance(QStringLiteral("00000.000")) + innerMargins +
            2 * frame + text.left() + text.right();
 }
 

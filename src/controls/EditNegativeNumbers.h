@@ -58,7 +58,7 @@ public:
     // Formats like the field shows numbers: "%.3f" with a decimal point.
     static QString FormatNumber(double value);
     // The narrowest width at which field still shows FormatNumber of the
-    // values a drive train takes (below 10000) whole, in its font and style.
+    // values a drive train takes (below 100000) whole, in its font and style.
     static int NumberWidth(const QLineEdit& field);
     // Reads like ParseNumber, independent of the process locale.
     static double ParseText(const QString& text);

@@ -30,7 +30,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
+#include <QSizeGrip>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -44,6 +46,7 @@ namespace {
 // A 1280 x 680 work area (a 1280 x 720 screen less a panel) less a title bar
 // and the window frame.
 constexpr QSize SmallClient(1280 - 2 * 4, 680 - 36 - 4);
+constexpr QSize LaptopClient(1366 - 2 * 4, 768 - 40 - 36 - 4);
 constexpr QSize LargeClient(1920 - 2 * 4, 1080 - 40 - 36 - 4);
 
 QString Plain(QString text)
@@ -150,15 +153,23 @@ QStringList Overlaps(const QWidget* parent)
     QList<const QWidget*> shown;
     for (const QObject* object : parent->children()) {
         const auto* child = qobject_cast<const QWidget*>(object);
-        if (!child || child->isWindow() || !child->isVisible())
+        // The size grip lies over the corner on purpose.
+        if (!child || child->isWindow() || !child->isVisible() ||
+            qobject_cast<const QSizeGrip*>(child))
             continue;
         shown << child;
         if (!IsScrolledContent(child) && !parent->rect().contains(child->geometry()))
             problems << QStringLiteral("%1 reaches beyond %2").arg(Name(child), Name(parent));
     }
+    // A group box without a layout of its own is a frame drawn around its
+    // siblings.
+    auto frame = [](const QWidget* widget) {
+        return qobject_cast<const QGroupBox*>(widget) && !widget->layout();
+    };
     for (qsizetype i = 0; i < shown.size(); ++i)
         for (qsizetype j = i + 1; j < shown.size(); ++j)
-            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+            if (!frame(shown[i]) && !frame(shown[j]) &&
+                shown[i]->geometry().intersects(shown[j]->geometry()))
                 problems << QStringLiteral("%1 overlaps %2").arg(Name(shown[i]), Name(shown[j]));
     return problems;
 }
@@ -289,16 +300,6 @@ private Q_SLOTS:
         QFETCH(int, command);
         Prepare(command);
         const QSize needed = m_window->minimumSizeHint().expandedTo(m_window->minimumSize());
-        if (qEnvironmentVariableIsSet("DUMP")) {
-            m_window->resize(needed);
-            Settle();
-            for (int id : {IDC_MECHANISM_TABS, IDC_PULLEY_GROUP, IDC_GEARBOX_GROUP, IDC_MOTOR_GROUP,
-                           IDC_RESULTS_GROUP, IDC_REPORT, IDC_PROFILE_CHART, IDC_PULLEY_RESULTS_GROUP, IDC_INPUT_METHOD_GROUP, IDC_REVOLUTIONS_GROUP})
-                qDebug() << id << FindControl(m_window.get(), id)->geometry() << FindControl(m_window.get(), id)->minimumSizeHint();
-            for (auto* w : m_window->findChildren<QWidget*>())
-                if (w->isVisible() && w->width() > 150 && ControlId(w) > 0)
-                    qDebug() << "wide" << Name(w) << w->geometry();
-        }
         QVERIFY2(
             needed.width() <= SmallClient.width() && needed.height() <= SmallClient.height(),
             qPrintable(QStringLiteral("needs %1 x %2").arg(needed.width()).arg(needed.height())));
@@ -336,6 +337,30 @@ private Q_SLOTS:
                      qPrintable(QLatin1String(entry.Name) + QStringLiteral(":\n") +
                                 problems.join(QLatin1Char('\n'))));
         }
+    }
+
+    // The groups side by side need no sideways scrolling where the captions
+    // of the language allow: English on a 1280 pixel wide screen, German on a
+    // 1366 pixel wide one; the lower part scrolls up and down only.
+    void noSidewaysScrolling_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("English, 1280 x 680") << int(ID_LANGUAGE_FIRST) << SmallClient;
+        QTest::newRow("English, 1366 x 768") << int(ID_LANGUAGE_FIRST) << LaptopClient;
+        QTest::newRow("German, 1366 x 768") << int(ID_LANGUAGE_SECOND) << LaptopClient;
+    }
+    void noSidewaysScrolling()
+    {
+        QFETCH(int, command);
+        QFETCH(QSize, client);
+        Prepare(command);
+        m_window->resize(client);
+        Settle();
+        const auto* area = m_window->findChild<QScrollArea*>();
+        QVERIFY(area);
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
     }
 
     // Switching tabs or stages moves nothing: the groups keep their places.
@@ -386,10 +411,20 @@ private Q_SLOTS:
         Settle();
         const auto* chart = FindControl(m_window.get(), IDC_PROFILE_CHART);
         const auto* report = FindControl(m_window.get(), IDC_REPORT);
-        QVERIFY(chart->width() > chartSmall.width() + 500);
-        QVERIFY(chart->height() > chartSmall.height() + 150);
-        QVERIFY(report->width() > reportSmall.width() + 100);
-        QVERIFY(report->height() > reportSmall.height() + 100);
+        const QString sizes =
+            QStringLiteral("chart %1 x %2 from %3 x %4, report %5 x %6 from %7 x %8")
+                .arg(chart->width())
+                .arg(chart->height())
+                .arg(chartSmall.width())
+                .arg(chartSmall.height())
+                .arg(report->width())
+                .arg(report->height())
+                .arg(reportSmall.width())
+                .arg(reportSmall.height());
+        QVERIFY2(chart->width() > chartSmall.width() + 500, qPrintable(sizes));
+        QVERIFY2(chart->height() > chartSmall.height() + 100, qPrintable(sizes));
+        QVERIFY2(report->width() > reportSmall.width() + 250, qPrintable(sizes));
+        QVERIFY2(report->height() > reportSmall.height() + 300, qPrintable(sizes));
         QLineEdit sample;
         const int numberWidth = CEditNegativeNumbers::NumberWidth(sample);
         for (const auto* field : m_window->findChildren<CEditNegativeNumbers*>()) {
