@@ -191,7 +191,6 @@ QWidget* CTorvanaDlg::BuildTopRow()
 
     m_chart = new CMyChartCtrl(row);
     SetControlId(m_chart, IDC_PROFILE_CHART);
-    m_chart->setMinimumHeight(140);
     layout->addWidget(m_chart, 1);
     return row;
 }
@@ -337,7 +336,8 @@ void CTorvanaDlg::BuildLayout()
     column->setSpacing(4);
     QWidget* top = BuildTopRow();
     top->setContentsMargins(0, 0, 6, 0);
-    column->addWidget(top, 2);
+    // The chart takes what the inputs and results leave.
+    column->addWidget(top, 1);
 
     // Inputs, results and report scroll together below the chart, so that
     // a low screen shows all of them without squeezing any.
@@ -364,7 +364,7 @@ void CTorvanaDlg::BuildLayout()
     // The groups keep their width; what is left widens the report.
     grid->setColumnStretch(4, 1);
     lowerArea->setWidget(lower);
-    column->addWidget(lowerArea, 3);
+    column->addWidget(lowerArea, 0);
     setCentralWidget(central);
     BuildMenu();
 }

@@ -124,7 +124,8 @@ void CDlgEffTorqueOverCycle::BuildLayout()
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     m_chart = new CMyChartCtrl(lower);
     SetControlId(m_chart, IDC_CYCLE_CHART);
-    m_chart->setMinimumSize(300, 180);
+    // The height follows the axis title (the chart's own minimum).
+    m_chart->setMinimumWidth(300);
     lowerLayout->addWidget(m_chart, 3);
     m_report = new QPlainTextEdit(lower);
     SetControlId(m_report, IDC_CYCLE_REPORT);

@@ -1111,6 +1111,14 @@ private Q_SLOTS:
             QTest::qWait(100);
             QVERIFY(m_window->grab().save(
                 QStringLiteral("%1/main-window-%2.png").arg(directory, QLatin1String(file))));
+            // The same on a large screen, where the report takes a column of
+            // its own.
+            m_window->resize(1920, 1040);
+            QTest::qWait(100);
+            QVERIFY(m_window->grab().save(
+                QStringLiteral("%1/main-window-1920-%2.png").arg(directory, QLatin1String(file))));
+            m_window->resize(1366, 728);
+            QTest::qWait(100);
             RunDialog<CDlgEffTorqueOverCycle>(
                 IDC_MULTI_MOVE_CYCLE, [&](CDlgEffTorqueOverCycle* dialog) {
                     QTest::qWait(100);

@@ -303,13 +303,19 @@ private Q_SLOTS:
         QVERIFY2(
             needed.width() <= SmallClient.width() && needed.height() <= SmallClient.height(),
             qPrintable(QStringLiteral("needs %1 x %2").arg(needed.width()).arg(needed.height())));
-        m_window->resize(SmallClient);
-        for (int tab = 0; tab < m_window->TabControl()->count(); ++tab) {
-            m_window->TabControl()->setCurrentIndex(tab);
-            Settle();
-            const QStringList problems = Problems(m_window.get());
-            QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("tab %1:\n").arg(tab) +
-                                                    problems.join(QLatin1Char('\n'))));
+        // On the small screen and squeezed to the least the window allows.
+        for (const QSize size : {SmallClient, needed}) {
+            m_window->resize(size);
+            for (int tab = 0; tab < m_window->TabControl()->count(); ++tab) {
+                m_window->TabControl()->setCurrentIndex(tab);
+                Settle();
+                const QStringList problems = Problems(m_window.get());
+                QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 x %2, tab %3:\n")
+                                                            .arg(size.width())
+                                                            .arg(size.height())
+                                                            .arg(tab) +
+                                                        problems.join(QLatin1Char('\n'))));
+            }
         }
     }
 
