@@ -51,6 +51,11 @@ class CExTabCtrl;
 class CMyChartCtrl;
 class CStaticTransparentBitmap;
 
+// What a field of the window shows for a text of the records: the status
+// words and the default gearbox type in the current language, any other text
+// as it is.
+QString ShownFieldText(int controlId, const std::string& stored);
+
 class CTorvanaDlg : public QMainWindow, public IEditNotify, public IResultSink
 {
     Q_OBJECT

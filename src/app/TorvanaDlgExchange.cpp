@@ -70,14 +70,6 @@ const SShownWord ShownWords[] = {
     {IDC_GEAR_TYPE, CGearboxParameter::DefaultType, IDS_DEFAULT_GEARBOX_TYPE},
 };
 
-QString ShownText(int id, const std::string& stored)
-{
-    for (const SShownWord& word : ShownWords)
-        if (word.ControlId == id && stored == word.Stored)
-            return CWindowTextService::WindowText(word.TextId);
-    return Latin1(stored);
-}
-
 std::string StoredText(int id, const QString& shown)
 {
     for (const SShownWord& word : ShownWords)
@@ -88,6 +80,14 @@ std::string StoredText(int id, const QString& shown)
 
 } // namespace
 
+QString ShownFieldText(int id, const std::string& stored)
+{
+    for (const SShownWord& word : ShownWords)
+        if (word.ControlId == id && stored == word.Stored)
+            return CWindowTextService::WindowText(word.TextId);
+    return Latin1(stored);
+}
+
 void CTorvanaDlg::ExchangeText(int id, std::string& value, bool read)
 {
     QWidget* control = Control(id);
@@ -95,7 +95,7 @@ void CTorvanaDlg::ExchangeText(int id, std::string& value, bool read)
         if (read) {
             value = StoredText(id, edit->text());
         } else {
-            edit->setText(ShownText(id, value));
+            edit->setText(ShownFieldText(id, value));
             // A name longer than the field reads from its beginning.
             edit->setCursorPosition(0);
         }
@@ -246,7 +246,7 @@ void CTorvanaDlg::SetFieldText(int controlId, const std::string& text)
 {
     QWidget* control = Control(controlId);
     if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->setText(ShownText(controlId, text));
+        edit->setText(ShownFieldText(controlId, text));
     else if (auto* label = qobject_cast<QLabel*>(control))
         label->setText(Latin1(text));
 }
