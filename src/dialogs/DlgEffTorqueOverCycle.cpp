@@ -2,6 +2,7 @@
 
 #include "app/WindowTextService.h"
 #include "controls/ControlId.h"
+#include "controls/EditNegativeNumbers.h"
 #include "controls/ListCtrlEditType.h"
 #include "controls/ListEditCtrl.h"
 #include "controls/Messages.h"
@@ -147,6 +148,8 @@ void CDlgEffTorqueOverCycle::BuildLayout()
     SetControlId(m_effectiveTorque, IDC_CYCLE_EFFECTIVE_TORQUE);
     m_effectiveTorque->setReadOnly(true);
     m_effectiveTorque->setFocusPolicy(Qt::ClickFocus);
+    // A number's width at the least, however narrow the dialog.
+    m_effectiveTorque->setMinimumWidth(CEditNegativeNumbers::NumberWidth(*m_effectiveTorque));
     m_effectiveTorque->setMaximumWidth(140);
     bottom->addWidget(m_effectiveTorque);
     bottom->addStretch(1);

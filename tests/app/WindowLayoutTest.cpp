@@ -336,12 +336,17 @@ private Q_SLOTS:
                                     .arg(QLatin1String(entry.Name))
                                     .arg(needed.width())
                                     .arg(needed.height())));
-            dialog->resize(dialog->size().boundedTo(SmallClient));
-            Settle();
-            const QStringList problems = Problems(dialog.get());
-            QVERIFY2(problems.isEmpty(),
-                     qPrintable(QLatin1String(entry.Name) + QStringLiteral(":\n") +
-                                problems.join(QLatin1Char('\n'))));
+            // As it opens, and squeezed to the least it allows.
+            for (const QSize size : {dialog->size().boundedTo(SmallClient), needed}) {
+                dialog->resize(size);
+                Settle();
+                const QStringList problems = Problems(dialog.get());
+                QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 at %2 x %3:\n")
+                                                            .arg(QLatin1String(entry.Name))
+                                                            .arg(size.width())
+                                                            .arg(size.height()) +
+                                                        problems.join(QLatin1Char('\n'))));
+            }
         }
     }
 
