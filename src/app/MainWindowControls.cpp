@@ -26,11 +26,11 @@ const SFieldRow PulleyInputRows[] = {
      IDC_PULLEY_MASS_PER_M_UNIT, "[kg]"},
     {IDC_PULLEY_EFFICIENCY_LABEL, "Efficiency", IDC_PULLEY_EFFICIENCY, K::Number,
      IDC_PULLEY_EFFICIENCY_UNIT, "[%]"},
-    {IDC_WHEEL1_TEETH_LABEL, "wheel 1 t.", IDC_WHEEL1_TEETH, K::Number, IDC_WHEEL1_TEETH_UNIT,
+    {IDC_WHEEL1_TEETH_LABEL, "Wheel 1", IDC_WHEEL1_TEETH, K::Count, IDC_WHEEL1_TEETH_UNIT,
      "[teeth]"},
     {IDC_WHEEL1_MATERIAL, "Steel", IDC_WHEEL1_CHANGE_DENSITY, K::Button},
     {0, nullptr, IDC_WHEEL1_DENSITY, K::ShortFloat, IDC_WHEEL1_DENSITY_UNIT, "[kg/m³]"},
-    {IDC_WHEEL2_TEETH_LABEL, "wheel 2 t.", IDC_WHEEL2_TEETH, K::Number, IDC_WHEEL2_TEETH_UNIT,
+    {IDC_WHEEL2_TEETH_LABEL, "Wheel 2", IDC_WHEEL2_TEETH, K::Count, IDC_WHEEL2_TEETH_UNIT,
      "[teeth]"},
     {IDC_WHEEL2_MATERIAL, "Steel", IDC_WHEEL2_CHANGE_DENSITY, K::Button},
     {0, nullptr, IDC_WHEEL2_DENSITY, K::ShortFloat, IDC_WHEEL2_DENSITY_UNIT, "[kg/m³]"},
@@ -152,9 +152,11 @@ QWidget* MakeField(const SFieldRow& row, IEditNotify* owner, QWidget* parent)
     QWidget* field = nullptr;
     switch (row.Kind) {
     case K::Number:
+    case K::Count:
     case K::NegativeNumber:
     case K::Result: {
         auto* edit = new CEditNegativeNumbers(row.Kind == K::NegativeNumber, parent);
+        edit->SetCounts(row.Kind == K::Count);
         edit->setReadOnly(row.Kind == K::Result);
         edit->SetOwner(owner);
         edit->setAlignment(Qt::AlignRight);

@@ -21,6 +21,7 @@ enum class EControlKind
 {
     None,
     Number,         // numeric field, not negative
+    Count,          // numeric field of a number of things: whole values without decimals
     NegativeNumber, // numeric field that takes negative numbers
     Result,         // numeric field the user cannot edit
     ShortFloat,     // read-only text of a float with 6 significant digits

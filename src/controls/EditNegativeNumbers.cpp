@@ -133,7 +133,10 @@ void CEditNegativeNumbers::SetNumber(double value)
         m_currentValue = value;
     else
         m_currentValue = value > 0 ? value : 0; // NaN fails the test too
-    setText(FormatNumber(m_currentValue));
+    const bool whole = m_counts && std::isfinite(m_currentValue) &&
+                       std::abs(m_currentValue) < 1e9 &&
+                       m_currentValue == std::round(m_currentValue);
+    setText(whole ? QString::asprintf("%.0f", m_currentValue) : FormatNumber(m_currentValue));
     if (m_hasFocus)
         selectAll();
 }

@@ -42,8 +42,11 @@ public:
     double ParseNumber() const;
 
     // Holds value (clamped for the non-negative kind) and shows it with three
-    // decimals. Focus value and changed flag are not touched.
+    // decimals, or as a whole number in a field of counts when it is one.
+    // Focus value and changed flag are not touched.
     void SetNumber(double value);
+    // A field of counts (teeth, rollers): whole values show without decimals.
+    void SetCounts(bool counts) { m_counts = counts; }
     double GetNumber() const { return m_currentValue; }
 
     // Shows and holds the focus value again; for Escape, which the owner
@@ -81,6 +84,7 @@ private:
     bool m_hasFocus = false;
     IEditNotify* m_owner = nullptr;
     bool m_negativesAllowed;
+    bool m_counts = false;
 };
 
 // Field exchange of a numeric field: reading stores the current value (not the
