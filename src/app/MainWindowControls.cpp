@@ -26,11 +26,11 @@ const SFieldRow PulleyInputRows[] = {
      IDC_PULLEY_MASS_PER_M_UNIT, "[kg]"},
     {IDC_PULLEY_EFFICIENCY_LABEL, "Efficiency", IDC_PULLEY_EFFICIENCY, K::Number,
      IDC_PULLEY_EFFICIENCY_UNIT, "[%]"},
-    {IDC_WHEEL1_TEETH_LABEL, "wheel 1 t.", IDC_WHEEL1_TEETH, K::Number, IDC_WHEEL1_TEETH_UNIT,
+    {IDC_WHEEL1_TEETH_LABEL, "Wheel 1", IDC_WHEEL1_TEETH, K::Count, IDC_WHEEL1_TEETH_UNIT,
      "[teeth]"},
     {IDC_WHEEL1_MATERIAL, "Steel", IDC_WHEEL1_CHANGE_DENSITY, K::Button},
     {0, nullptr, IDC_WHEEL1_DENSITY, K::ShortFloat, IDC_WHEEL1_DENSITY_UNIT, "[kg/m³]"},
-    {IDC_WHEEL2_TEETH_LABEL, "wheel 2 t.", IDC_WHEEL2_TEETH, K::Number, IDC_WHEEL2_TEETH_UNIT,
+    {IDC_WHEEL2_TEETH_LABEL, "Wheel 2", IDC_WHEEL2_TEETH, K::Count, IDC_WHEEL2_TEETH_UNIT,
      "[teeth]"},
     {IDC_WHEEL2_MATERIAL, "Steel", IDC_WHEEL2_CHANGE_DENSITY, K::Button},
     {0, nullptr, IDC_WHEEL2_DENSITY, K::ShortFloat, IDC_WHEEL2_DENSITY_UNIT, "[kg/m³]"},
@@ -113,7 +113,8 @@ const SFieldRow ResultInertiaRows[] = {
     {IDC_INERTIA_RATIO_LABEL, "Inertia ratio (lambda)", IDC_INERTIA_RATIO, K::Result},
     {IDC_EFFECTIVE_TORQUE_LABEL, "Eff. torque over cycle", IDC_EFFECTIVE_TORQUE, K::Result,
      IDC_EFFECTIVE_TORQUE_UNIT, "[Nm]"},
-    {IDC_MEAN_MOTOR_REVS_LABEL, "Motor", IDC_MEAN_MOTOR_REVS, K::Result},
+    {IDC_MEAN_MOTOR_REVS_LABEL, "Mean motor speed", IDC_MEAN_MOTOR_REVS, K::Result,
+     IDC_MEAN_MOTOR_REVS_UNIT, "[rpm]"},
 };
 
 const SFieldRow ResultPowerRows[] = {
@@ -151,9 +152,11 @@ QWidget* MakeField(const SFieldRow& row, IEditNotify* owner, QWidget* parent)
     QWidget* field = nullptr;
     switch (row.Kind) {
     case K::Number:
+    case K::Count:
     case K::NegativeNumber:
     case K::Result: {
         auto* edit = new CEditNegativeNumbers(row.Kind == K::NegativeNumber, parent);
+        edit->SetCounts(row.Kind == K::Count);
         edit->setReadOnly(row.Kind == K::Result);
         edit->SetOwner(owner);
         edit->setAlignment(Qt::AlignRight);
@@ -188,8 +191,15 @@ QWidget* MakeField(const SFieldRow& row, IEditNotify* owner, QWidget* parent)
         return nullptr;
     }
     SetControlId(field, row.FieldId);
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
-        edit->setMinimumWidth(CEditNegativeNumbers::NumberWidth(*edit));
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+        // A number keeps the width of a number on any screen; a name may
+        // take what the group has.
+        const bool text = row.Kind == K::Text || row.Kind == K::ReadOnlyText;
+        if (text)
+            edit->setMinimumWidth(CEditNegativeNumbers::NumberWidth(*edit));
+        else
+            edit->setFixedWidth(CEditNegativeNumbers::NumberWidth(*edit));
+    }
     return field;
 }
 
@@ -234,7 +244,10 @@ void AddFieldRows(QGridLayout* grid, std::span<const SFieldRow> rows, IEditNotif
     for (const SFieldRow& row : rows) {
         if (row.LabelId != 0) {
             auto* label = MakeControl<QLabel>(row.LabelId, row.Label, parent);
-            grid->addWidget(label, line, 0);
+            // A caption alone on its line continues the one above and may
+            // take the whole line.
+            const bool alone = row.Kind == K::None && row.UnitId == 0 && row.ButtonId == 0;
+            grid->addWidget(label, line, 0, 1, alone ? 3 : 1);
         }
         if (QWidget* field = MakeField(row, owner, parent)) {
             if (auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(line, 0)
@@ -265,10 +278,12 @@ QWidget* BuildFieldGroup(const SFieldGroup& group, IEditNotify* owner, QWidget* 
     }
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(group.Id != 0 ? GroupMargins : QMargins());
-    grid->setHorizontalSpacing(4);
+    grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(2);
     AddFieldRows(grid, group.Rows, owner, box);
-    grid->setColumnStretch(1, 1);
+    // Room to spare goes between the captions and the fields, so that fields
+    // and units line up at the group's right edge.
+    grid->setColumnStretch(0, 1);
     return box;
 }
 

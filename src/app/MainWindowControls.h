@@ -21,6 +21,7 @@ enum class EControlKind
 {
     None,
     Number,         // numeric field, not negative
+    Count,          // numeric field of a number of things: whole values without decimals
     NegativeNumber, // numeric field that takes negative numbers
     Result,         // numeric field the user cannot edit
     ShortFloat,     // read-only text of a float with 6 significant digits
@@ -52,8 +53,9 @@ struct SFieldGroup
 };
 
 // Inside a titled group: little room at the sides, so that the four columns of
-// the window fit a 1366 pixel wide screen with the longest captions.
-inline const QMargins GroupMargins{4, 2, 4, 4};
+// the window fit a 1280 pixel wide screen with the English captions and a
+// 1366 pixel wide one with the German.
+inline const QMargins GroupMargins{2, 2, 2, 4};
 
 // The tables of the main window.
 extern const SFieldGroup PulleyInputs;

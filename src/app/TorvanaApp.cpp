@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -57,11 +58,56 @@ QIcon LoadProgramIcon()
     return QIcon(QStringLiteral(":/icons/torvana-256.png"));
 }
 
-void ShowStartFailure(unsigned textId)
+// The two start-up failures in words, for when no language file could be
+// read; the language files word them alike.
+std::string BuiltInStartFailureText(unsigned textId)
 {
-    // No language is loaded yet at this point, so the text is the fallback.
-    QMessageBox box(QMessageBox::Warning, CTorvanaApp::ProgramName(),
-                    CWindowTextService::WindowText(textId), QMessageBox::Ok);
+    return textId == IDS_MOTOR_DIRECTORY_MISSING
+               ? "The motor directory could not be read. The program cannot run without the "
+                 "motor files."
+               : "The language directory could not be read. The program cannot run without the "
+                 "language files.";
+}
+
+// The message in the language the user chose last (German on a first start),
+// else in English, naming the directory so that it can be found and mended.
+QString StartFailureText(unsigned textId, const std::string& directory)
+{
+    IStringManager* strings = IStringManager::Instance();
+    std::vector<std::string> languages;
+    strings->GetLanguageNames(languages);
+    std::string language = CAppSettings::Read(QStringLiteral("Sprachen")).toStdString();
+    if (language.empty())
+        language = "German";
+    if (std::find(languages.begin(), languages.end(), language) == languages.end())
+        language = "English";
+    std::string text = BuiltInStartFailureText(textId);
+    if (std::find(languages.begin(), languages.end(), language) != languages.end())
+        text = strings->GetText(language, textId, false);
+    const QString path = QDir::toNativeSeparators(QDir::cleanPath(
+        QDir(QFile::decodeName(QByteArray::fromStdString(directory))).absolutePath()));
+    return QString::fromLatin1(text) + QStringLiteral("\n\n") + path;
+}
+
+// A directory without a single language file would leave every caption of
+// the window a placeholder: it counts as missing.
+bool LoadLanguages(const std::string& directory)
+{
+    IStringManager* strings = IStringManager::Instance();
+    std::vector<std::string> languages;
+    if (strings->Load(directory))
+        strings->GetLanguageNames(languages);
+    return !languages.empty();
+}
+
+void ShowStartFailure(unsigned textId, const std::string& directory)
+{
+    const QString text = StartFailureText(textId, directory);
+    // Also for a start from a terminal or a desktop log, where a box may not
+    // be seen.
+    std::fprintf(stderr, "%s: %s\n", qPrintable(CTorvanaApp::ProgramName()),
+                 qPrintable(QString(text).replace(QStringLiteral("\n\n"), QStringLiteral(": "))));
+    QMessageBox box(QMessageBox::Warning, CTorvanaApp::ProgramName(), text, QMessageBox::Ok);
     box.exec();
 }
 
@@ -81,6 +127,8 @@ void CAppSettings::Write(const QString& name, const QString& value)
                        CTorvanaApp::ProgramName());
     settings.beginGroup(QStringLiteral("Settings"));
     settings.setValue(name, value);
+    // On disk before this returns, not when the object happens to go.
+    settings.sync();
 }
 
 std::string CAppSettingsStore::Read(const std::string& name) const
@@ -241,13 +289,16 @@ std::optional<int> CTorvanaApp::ParseCommandLine(int argc, char** argv, QString&
 
 int CTorvanaApp::InitInstance(const QString& project)
 {
-    // The catalogue loads first; a message it causes finds no language yet.
-    if (!IMotorManager::Instance()->Load(MotorDirectory())) {
-        ShowStartFailure(IDS_MOTOR_DIRECTORY_MISSING);
+    // Both directories are read before either failure is shown, so that the
+    // message about the motors can speak the user's language.
+    const bool motorsRead = IMotorManager::Instance()->Load(MotorDirectory());
+    const bool languagesRead = LoadLanguages(LanguageDirectory());
+    if (!motorsRead) {
+        ShowStartFailure(IDS_MOTOR_DIRECTORY_MISSING, MotorDirectory());
         return 1;
     }
-    if (!IStringManager::Instance()->Load(LanguageDirectory())) {
-        ShowStartFailure(IDS_LANGUAGE_DIRECTORY_MISSING);
+    if (!languagesRead) {
+        ShowStartFailure(IDS_LANGUAGE_DIRECTORY_MISSING, LanguageDirectory());
         return 2;
     }
     auto window = std::make_unique<CTorvanaDlg>();

@@ -119,6 +119,10 @@ void CTorvanaDlg::OpenWindow()
     calc.DefaultFrictionCoeff = float(std::atof(friction.toLatin1().constData()));
 
     BuildLayout();
+    // A value the user cannot change looks it: flat, on the colour around it.
+    // Dialogs opened from the window inherit the rule.
+    setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: palette(window); "
+                                 "border: 1px solid palette(mid); border-radius: 2px; }"));
     CollectControls();
     ConnectControls();
     PaintGroupColours();
@@ -128,6 +132,7 @@ void CTorvanaDlg::OpenWindow()
     setWindowIcon(CTorvanaApp::ProgramIcon());
 
     CWindowTextService::Instance().ApplyToDialog(this);
+    FitStatusField();
 
     // The stages start switched off.
     calc.Gearbox = 0;

@@ -53,6 +53,11 @@ class CExTabCtrl;
 class CMyChartCtrl;
 class CStaticTransparentBitmap;
 
+// What a field of the window shows for a text of the records: the status
+// words and the default gearbox type in the current language, any other text
+// as it is.
+QString ShownFieldText(int controlId, const std::string& stored);
+
 class CTorvanaDlg : public QMainWindow, public IEditNotify, public IResultSink
 {
     Q_OBJECT
@@ -199,6 +204,8 @@ private:
     void TranslateMenu();
     void RegisterTooltips();
     void SetTabCaptions();
+    // The status field wide enough for every status word of every language.
+    void FitStatusField();
     void SetTitle(const QString& title); // TorvanaDlgFile.cpp
 
     // TorvanaDlgDriveTrain.cpp. Drive train.

@@ -3,11 +3,18 @@
 #include "app/TorvanaDlg.h"
 
 #include "app/Latin1Text.h"
+#include "app/WindowTextService.h"
+#include "engine/ErrorList.h"
+#include "records/GearboxParameter.h"
 #include "resource/ControlIds.h"
+#include "resource/TextIds.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace Veltrano::Torvana {
 
@@ -42,14 +49,53 @@ void CTorvanaDlg::ExchangeShortFloat(int id, float& value, bool read)
         edit->setText(QString::asprintf("%g", double(value)));
 }
 
+namespace {
+
+// Words the records keep as they are (in files, the report and the command
+// line's output) but the window shows in its language.
+struct SShownWord
+{
+    int ControlId;
+    const char* Stored;
+    unsigned TextId;
+};
+
+const SShownWord ShownWords[] = {
+    {IDC_SELECTION_RESULT, STATUS_OK, IDS_STATUS_WORD_FIRST},
+    {IDC_SELECTION_RESULT, STATUS_NOT_OPTIMAL, IDS_STATUS_WORD_FIRST + 1},
+    {IDC_SELECTION_RESULT, STATUS_PARAMETER_ERROR, IDS_STATUS_WORD_FIRST + 2},
+    {IDC_SELECTION_RESULT, STATUS_ERROR, IDS_STATUS_WORD_FIRST + 3},
+    {IDC_SELECTION_RESULT, STATUS_ERROR_EFF, IDS_STATUS_WORD_FIRST + 4},
+    {IDC_SELECTION_RESULT, STATUS_ONLY_DWELL_PHASES, IDS_STATUS_WORD_FIRST + 5},
+    {IDC_GEAR_TYPE, CGearboxParameter::DefaultType, IDS_DEFAULT_GEARBOX_TYPE},
+};
+
+std::string StoredText(int id, const QString& shown)
+{
+    for (const SShownWord& word : ShownWords)
+        if (word.ControlId == id && shown == CWindowTextService::WindowText(word.TextId))
+            return word.Stored;
+    return shown.toLatin1().toStdString();
+}
+
+} // namespace
+
+QString ShownFieldText(int id, const std::string& stored)
+{
+    for (const SShownWord& word : ShownWords)
+        if (word.ControlId == id && stored == word.Stored)
+            return CWindowTextService::WindowText(word.TextId);
+    return Latin1(stored);
+}
+
 void CTorvanaDlg::ExchangeText(int id, std::string& value, bool read)
 {
     QWidget* control = Control(id);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         if (read) {
-            value = edit->text().toLatin1().toStdString();
+            value = StoredText(id, edit->text());
         } else {
-            edit->setText(Latin1(value));
+            edit->setText(ShownFieldText(id, value));
             // A name longer than the field reads from its beginning.
             edit->setCursorPosition(0);
         }
@@ -200,7 +246,7 @@ void CTorvanaDlg::SetFieldText(int controlId, const std::string& text)
 {
     QWidget* control = Control(controlId);
     if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->setText(Latin1(text));
+        edit->setText(ShownFieldText(controlId, text));
     else if (auto* label = qobject_cast<QLabel*>(control))
         label->setText(Latin1(text));
 }
@@ -223,6 +269,28 @@ void CTorvanaDlg::SetReportText(const std::string& text)
     report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_report_field->setPlainText(report);
     m_report_field->repaint();
+}
+
+void CTorvanaDlg::FitStatusField()
+{
+    auto* field = qobject_cast<QLineEdit*>(Control(IDC_SELECTION_RESULT));
+    if (!field)
+        return;
+    // A language switch must not move the groups, so the width is that of
+    // the widest word in any language.
+    int widest = 0;
+    for (const std::string& language : m_languageNames)
+        for (const SShownWord& word : ShownWords)
+            if (word.ControlId == IDC_SELECTION_RESULT)
+                widest =
+                    std::max(widest, field->fontMetrics().horizontalAdvance(
+                                         CWindowTextService::WindowText(language, word.TextId)));
+    const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+    const QMargins margins = field->textMargins();
+    // Qt's line edit keeps 2 pixels of margin on either side and one for the
+    // cursor, inside the style's frame.
+    field->setMinimumWidth(
+        std::max(field->minimumWidth(), widest + 5 + 2 * frame + margins.left() + margins.right()));
 }
 
 void CTorvanaDlg::ShowSelectionResult(const std::string& text)

@@ -236,6 +236,9 @@ void CTorvanaDlg::ApplyLanguage(int command)
     CWindowTextService::Instance().SetLanguage(name);
     strings->SetCurrentLanguage(name);
     m_language = strings->CurrentLanguage();
+    // Kept at once rather than at the next close, which a crash or a logout
+    // never reaches.
+    CAppSettings::Write(QStringLiteral("Sprachen"), QString::fromLatin1(m_language));
 
     // The default material is named in the language; a material of the
     // user's own keeps its name.

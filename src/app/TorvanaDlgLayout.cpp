@@ -10,6 +10,7 @@
 #include "controls/MyChartCtrl.h"
 #include "controls/StaticTransparentBitmap.h"
 #include "dialogs/MechanismPages.h"
+#include "localisation/StringManager.h"
 #include "resource/BitmapIds.h"
 #include "resource/CommandIds.h"
 #include "resource/ControlIds.h"
@@ -26,7 +27,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Veltrano::Torvana {
 
@@ -35,6 +40,113 @@ namespace {
 const QColor GroupGrey(204, 204, 204);
 
 const QColor GearboxGrey(216, 216, 208);
+
+// The lower part of the window: on a small screen it scrolls rather than
+// squeezing its groups, and where there is room it asks for its whole size,
+// which a plain scroll area caps at a few hundred pixels.
+class CLowerPartArea : public QScrollArea
+{
+public:
+    explicit CLowerPartArea(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        // With the scroll bar's room, so that a window opened at this size
+        // does not scroll sideways when the screen is too low.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return widget()->sizeHint() + QSize(bar, 0);
+    }
+    QSize minimumSizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::minimumSizeHint();
+        // Enough to work in: a group or two across, a few rows of fields.
+        return widget()->minimumSizeHint().boundedTo(QSize(MinimumWidth, MinimumHeight));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // New captions change what the content needs; the window's layout
+        // hears of it only through the area.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int MinimumWidth = 600;
+    static constexpr int MinimumHeight = 220;
+};
+
+// A language is offered in its own words ("Deutsch"), as the reader may not
+// know the current one; the file's name of it stands in when the file has no
+// text for the command.
+QString LanguageCaption(const std::string& language, int command)
+{
+    IStringManager* strings = IStringManager::Instance();
+    const std::string missing = strings->GetText(language, 0xFFFFFFFFu, false);
+    const std::string own = strings->GetText(language, unsigned(command), false);
+    if (own.empty() || own == missing)
+        return Latin1(language);
+    return Latin1(own).remove(QLatin1Char('&'));
+}
+
+// Where the report goes: below the motor group beside the results, or, when
+// the window is wide enough to spare it a column of its own, to the right of
+// all groups over their whole height.
+class CReportPlacer : public QObject
+{
+public:
+    CReportPlacer(QWidget* lower, QGridLayout* grid, QWidget* results, QWidget* report)
+        : QObject(lower), m_grid(grid), m_results(results), m_report(report)
+    {
+        lower->installEventFilter(this);
+        Place(false);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const int groupsRight = m_grid->cellRect(0, 3).right();
+            if (groupsRight > 0)
+                Place(static_cast<QWidget*>(watched)->width() - groupsRight >= WideReport);
+        }
+        return false;
+    }
+
+private:
+    static constexpr int WideReport = 400;
+
+    void Place(bool aside)
+    {
+        if (m_placed && aside == m_aside)
+            return;
+        m_placed = true;
+        m_aside = aside;
+        m_grid->removeWidget(m_results);
+        m_grid->removeWidget(m_report);
+        if (aside) {
+            m_grid->addWidget(m_results, 1, 0, 1, 4);
+            m_grid->addWidget(m_report, 0, 4, 2, 1);
+        } else {
+            m_grid->addWidget(m_results, 1, 0, 1, 3);
+            m_grid->addWidget(m_report, 1, 3, 1, 2);
+        }
+    }
+
+    QGridLayout* m_grid;
+    QWidget* m_results;
+    QWidget* m_report;
+    bool m_placed = false;
+    bool m_aside = false;
+};
 
 } // namespace
 
@@ -79,7 +191,6 @@ QWidget* CTorvanaDlg::BuildTopRow()
 
     m_chart = new CMyChartCtrl(row);
     SetControlId(m_chart, IDC_PROFILE_CHART);
-    m_chart->setMinimumHeight(140);
     layout->addWidget(m_chart, 1);
     return row;
 }
@@ -203,34 +314,57 @@ QWidget* CTorvanaDlg::BuildResultGroup()
     layout->addWidget(BuildFieldGroup(ResultInertia, this, group), 0, Qt::AlignTop);
     layout->addWidget(BuildFieldGroup(ResultPower, this, group), 0, Qt::AlignTop);
     layout->addWidget(BuildFieldGroup(ResultRevolutions, this, group), 0, Qt::AlignTop);
+    // The speeds after the stages come and go with the stages; their room
+    // stays, so that switching a stage moves nothing.
+    for (QWidget* control : group->findChildren<QWidget*>()) {
+        const int id = ControlId(control);
+        if (id == IDC_GEAR_SPEED_LABEL || id == IDC_GEAR_OUTPUT_REVS ||
+            id == IDC_PULLEY_SPEED_LABEL || id == IDC_PULLEY_OUTPUT_REVS) {
+            QSizePolicy policy = control->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            control->setSizePolicy(policy);
+        }
+    }
     return group;
 }
 
 void CTorvanaDlg::BuildLayout()
 {
     auto* central = new QWidget(this);
-    auto* grid = new QGridLayout(central);
-    grid->setContentsMargins(6, 4, 6, 6);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    grid->addWidget(BuildTopRow(), 0, 0, 1, 4);
-    grid->addWidget(BuildMechanismColumn(), 1, 0);
-    grid->addWidget(BuildPulleyGroup(), 1, 1);
-    grid->addWidget(BuildGearboxGroup(), 1, 2);
-    grid->addWidget(BuildMotorGroup(), 1, 3);
-    grid->addWidget(BuildResultGroup(), 2, 0, 1, 3);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(6, 4, 0, 6);
+    column->setSpacing(4);
+    QWidget* top = BuildTopRow();
+    top->setContentsMargins(0, 0, 6, 0);
+    // The chart takes what the inputs and results leave.
+    column->addWidget(top, 1);
 
-    m_report_field = new QPlainTextEdit(central);
+    // Inputs, results and report scroll together below the chart, so that
+    // a low screen shows all of them without squeezing any.
+    auto* lowerArea = new CLowerPartArea(central);
+    auto* lower = new QWidget(lowerArea);
+    auto* grid = new QGridLayout(lower);
+    // The scroll bar, or the window's edge, is the margin on the right.
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(BuildMechanismColumn(), 0, 0);
+    grid->addWidget(BuildPulleyGroup(), 0, 1);
+    grid->addWidget(BuildGearboxGroup(), 0, 2);
+    grid->addWidget(BuildMotorGroup(), 0, 3);
+    QWidget* results = BuildResultGroup();
+
+    m_report_field = new QPlainTextEdit(lower);
     SetControlId(m_report_field, IDC_REPORT);
     m_report_field->setReadOnly(true);
     m_report_field->setMinimumHeight(60);
-    grid->addWidget(m_report_field, 2, 3);
-    grid->setRowStretch(0, 2);
-    grid->setRowStretch(1, 0);
-    grid->setRowStretch(2, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 1);
-    grid->setColumnStretch(3, 1);
+    new CReportPlacer(lower, grid, results, m_report_field);
+    grid->setRowStretch(0, 0);
+    grid->setRowStretch(1, 1);
+    // The groups keep their width; what is left widens the report.
+    grid->setColumnStretch(4, 1);
+    lowerArea->setWidget(lower);
+    column->addWidget(lowerArea, 0);
     setCentralWidget(central);
     BuildMenu();
 }
@@ -299,7 +433,8 @@ void CTorvanaDlg::BuildMenu()
     m_helpMenu->menuAction()->setData(int(IDS_HELP_MENU));
     addAction(m_helpMenu, ID_HELP_ENGLISH, "Help Topics English");
     addAction(m_helpMenu, ID_HELP_GERMAN, "Help Topics German");
-    QMenu* changes = m_helpMenu->addMenu(QStringLiteral("&Recent Changes..."));
+    QMenu* changes = m_helpMenu->addMenu(QStringLiteral("&Recent changes"));
+    changes->menuAction()->setData(int(IDS_RECENT_CHANGES_MENU));
     addAction(changes, ID_HELP_CHANGES_ENGLISH, "English");
     addAction(changes, ID_HELP_CHANGES_GERMAN, "German");
     m_helpMenu->addSeparator();
@@ -315,7 +450,7 @@ void CTorvanaDlg::BuildLanguageMenu()
         const int id = ID_LANGUAGE_FIRST + int(i);
         if (id > ID_LANGUAGE_LAST)
             break;
-        QAction* action = m_languageMenu->addAction(Latin1(m_languageNames[i]));
+        QAction* action = m_languageMenu->addAction(LanguageCaption(m_languageNames[i], id));
         action->setData(id);
         action->setCheckable(id == ID_LANGUAGE_FIRST || id == ID_LANGUAGE_SECOND);
         m_actions.insert(id, action);
@@ -337,6 +472,11 @@ void CTorvanaDlg::CreatePages()
         // Each page texts itself; the window's texts stop at its border.
         CWindowTextService::MarkAsDialog(page);
         stack->addWidget(page, 0, 0);
+        // The tallest and widest page sets the room, so that choosing
+        // another mechanism moves nothing around it.
+        QSizePolicy policy = page->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        page->setSizePolicy(policy);
         page->hide();
         // The page may tell its parent rather than its owner.
         page->installEventFilter(this);

@@ -112,12 +112,13 @@ QString CEditNegativeNumbers::FormatNumber(double value)
 
 int CEditNegativeNumbers::NumberWidth(const QLineEdit& field)
 {
-    // Qt's line edit keeps 2 pixels of margin on either side of its text and
-    // one for the cursor, inside the style's frame.
+    // Room for the largest values the fields show whole, such as a
+    // gearbox's 50000.000 Nm. Qt's line edit keeps 2 pixels of margin on
+    // either side of its text and one for the cursor, inside the style's frame.
     constexpr int innerMargins = 2 * 2 + 1;
     const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field);
     const QMargins text = field.textMargins();
-    return field.fontMetrics().horizontalAdvance(QStringLiteral("0000.000")) + innerMargins +
+    return field.fontMetrics().horizontalAdvance(QStringLiteral("00000.000")) + innerMargins +
            2 * frame + text.left() + text.right();
 }
 
@@ -132,7 +133,10 @@ void CEditNegativeNumbers::SetNumber(double value)
         m_currentValue = value;
     else
         m_currentValue = value > 0 ? value : 0; // NaN fails the test too
-    setText(FormatNumber(m_currentValue));
+    const bool whole = m_counts && std::isfinite(m_currentValue) &&
+                       std::abs(m_currentValue) < 1e9 &&
+                       m_currentValue == std::round(m_currentValue);
+    setText(whole ? QString::asprintf("%.0f", m_currentValue) : FormatNumber(m_currentValue));
     if (m_hasFocus)
         selectAll();
 }

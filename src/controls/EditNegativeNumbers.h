@@ -42,8 +42,11 @@ public:
     double ParseNumber() const;
 
     // Holds value (clamped for the non-negative kind) and shows it with three
-    // decimals. Focus value and changed flag are not touched.
+    // decimals, or as a whole number in a field of counts when it is one.
+    // Focus value and changed flag are not touched.
     void SetNumber(double value);
+    // A field of counts (teeth, rollers): whole values show without decimals.
+    void SetCounts(bool counts) { m_counts = counts; }
     double GetNumber() const { return m_currentValue; }
 
     // Shows and holds the focus value again; for Escape, which the owner
@@ -58,7 +61,7 @@ public:
     // Formats like the field shows numbers: "%.3f" with a decimal point.
     static QString FormatNumber(double value);
     // The narrowest width at which field still shows FormatNumber of the
-    // values a drive train takes (below 10000) whole, in its font and style.
+    // values a drive train takes (below 100000) whole, in its font and style.
     static int NumberWidth(const QLineEdit& field);
     // Reads like ParseNumber, independent of the process locale.
     static double ParseText(const QString& text);
@@ -81,6 +84,7 @@ private:
     bool m_hasFocus = false;
     IEditNotify* m_owner = nullptr;
     bool m_negativesAllowed;
+    bool m_counts = false;
 };
 
 // Field exchange of a numeric field: reading stores the current value (not the

@@ -8,6 +8,8 @@
 #include <QStyleOptionFrame>
 #include <qdrawutil.h>
 
+#include <algorithm>
+
 namespace Veltrano::Torvana {
 
 namespace {
@@ -260,7 +262,27 @@ void CMyChartCtrl::Redraw()
 void CMyChartCtrl::SetAxisLabel(EAxis axis, const QString& text)
 {
     (axis == LeftAxis ? yAxis : xAxis)->setLabel(text);
+    updateGeometry();
     Changed();
+}
+
+QSize CMyChartCtrl::minimumSizeHint() const
+{
+    // What lies around the plot: the axes' ticks, numbers and titles and the
+    // margins, as laid out last, or a generous estimate before the first layout.
+    const QFontMetrics titles(yAxis->labelFont());
+    const QFontMetrics numbers(xAxis->tickLabelFont());
+    const QRect plot = axisRect()->rect();
+    const bool laidOut = plot.height() > 0 && plot.width() > 0;
+    const int aroundHeight =
+        laidOut ? height() - plot.height() : titles.height() + numbers.height() + 30;
+    const int aroundWidth =
+        laidOut ? width() - plot.width()
+                : titles.height() + numbers.horizontalAdvance(QStringLiteral("-0.00")) + 30;
+    const QSize base = QCustomPlot::minimumSizeHint();
+    return {std::max(base.width(), titles.horizontalAdvance(xAxis->label()) + aroundWidth),
+            std::max({base.height(), MinimumHeight,
+                      titles.horizontalAdvance(yAxis->label()) + aroundHeight})};
 }
 
 void CMyChartCtrl::SetAxisRange(EAxis axis, double minimum, double maximum)

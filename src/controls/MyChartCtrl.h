@@ -43,6 +43,9 @@ public:
     bool IsRefreshSuspended() const { return m_suspended > 0; }
 
     void SetAxisLabel(EAxis axis, const QString& text);
+    // Tall enough for the speed axis's title and wide enough for the time
+    // axis's, so that neither is ever cut.
+    QSize minimumSizeHint() const override;
     void SetAxisRange(EAxis axis, double minimum, double maximum);
     SAxisRange GetAxisRange(EAxis axis) const;
 
@@ -83,6 +86,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The least height that still shows a curve one can read.
+    static constexpr int MinimumHeight = 140;
+
     friend class CPhaseAreaLayerable;
     friend class CMarkerLayerable;
     friend class CZoomRectLayerable;

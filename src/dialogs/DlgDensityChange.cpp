@@ -1,6 +1,7 @@
 #include "dialogs/DlgDensityChange.h"
 
 #include "controls/ControlId.h"
+#include "controls/EditNegativeNumbers.h"
 #include "dialogs/FieldText.h"
 #include "localisation/StringManager.h"
 #include "records/MechanismParameters.h"
@@ -83,9 +84,13 @@ CDlgDensityChange::CDlgDensityChange(CPulleyParameter& pulley, CBallScrewParamet
             widget = radio;
             break;
         }
-        case EKind::Edit:
-            widget = new QLineEdit(this);
+        case EKind::Edit: {
+            auto* edit = new QLineEdit(this);
+            // Room for a material's name or a density, however narrow the dialog.
+            edit->setMinimumWidth(CEditNegativeNumbers::NumberWidth(*edit));
+            widget = edit;
             break;
+        }
         case EKind::Label:
             widget = new QLabel(this);
             break;

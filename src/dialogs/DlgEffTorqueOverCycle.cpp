@@ -2,6 +2,7 @@
 
 #include "app/WindowTextService.h"
 #include "controls/ControlId.h"
+#include "controls/EditNegativeNumbers.h"
 #include "controls/ListCtrlEditType.h"
 #include "controls/ListEditCtrl.h"
 #include "controls/Messages.h"
@@ -124,7 +125,8 @@ void CDlgEffTorqueOverCycle::BuildLayout()
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     m_chart = new CMyChartCtrl(lower);
     SetControlId(m_chart, IDC_CYCLE_CHART);
-    m_chart->setMinimumSize(300, 180);
+    // The height follows the axis title (the chart's own minimum).
+    m_chart->setMinimumWidth(300);
     lowerLayout->addWidget(m_chart, 3);
     m_report = new QPlainTextEdit(lower);
     SetControlId(m_report, IDC_CYCLE_REPORT);
@@ -146,6 +148,8 @@ void CDlgEffTorqueOverCycle::BuildLayout()
     SetControlId(m_effectiveTorque, IDC_CYCLE_EFFECTIVE_TORQUE);
     m_effectiveTorque->setReadOnly(true);
     m_effectiveTorque->setFocusPolicy(Qt::ClickFocus);
+    // A number's width at the least, however narrow the dialog.
+    m_effectiveTorque->setMinimumWidth(CEditNegativeNumbers::NumberWidth(*m_effectiveTorque));
     m_effectiveTorque->setMaximumWidth(140);
     bottom->addWidget(m_effectiveTorque);
     bottom->addStretch(1);

@@ -104,6 +104,7 @@ CDlgMechanismPage::CDlgMechanismPage(const SPageLayout& layout, std::span<const 
         SetControlId(edit, field.EditId);
         edit->SetOwner(this);
         edit->setAlignment(Qt::AlignRight);
+        edit->SetCounts(field.Counts);
         if (editWidth == 0)
             editWidth = CEditNegativeNumbers::NumberWidth(*edit);
         edit->setMinimumWidth(editWidth);

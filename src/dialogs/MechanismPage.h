@@ -50,6 +50,7 @@ struct SPageField
     int UnitId; // NoControlId when the row has no unit
     EFieldRule Rule;
     bool Disabled = false; // shown read-only and disabled, never a tab stop
+    bool Counts = false;   // a number of things: whole values without decimals
 };
 
 // The fixed parts of a page besides its rows.

@@ -35,8 +35,8 @@ constexpr std::array<SPageField, 8> ConveyorFields{{
      IDC_CONVEYOR_WHEEL_DIAMETER_UNIT, R::NotNegative}, // WheelDiameter, mm
     {IDC_CONVEYOR_WHEEL_MASS, IDC_CONVEYOR_WHEEL_MASS_LABEL, IDC_CONVEYOR_WHEEL_MASS_UNIT,
      R::NotNegative}, // WheelMass, kg
-    {IDC_CONVEYOR_WHEEL_COUNT, IDC_CONVEYOR_WHEEL_COUNT_LABEL, NoControlId,
-     R::NotNegative}, // NumberOfWheels
+    {IDC_CONVEYOR_WHEEL_COUNT, IDC_CONVEYOR_WHEEL_COUNT_LABEL, NoControlId, R::NotNegative, false,
+     true}, // NumberOfWheels
     {IDC_CONVEYOR_EXTRA_INERTIA, IDC_CONVEYOR_EXTRA_INERTIA_LABEL, IDC_CONVEYOR_EXTRA_INERTIA_UNIT,
      R::NotNegative}, // ExtraInertia, kgcm2
     {IDC_CONVEYOR_ANGLE, IDC_CONVEYOR_ANGLE_LABEL, IDC_CONVEYOR_ANGLE_UNIT, R::Angle},
@@ -56,7 +56,7 @@ constexpr std::array<SPageField, 9> RackFields{{
      R::NotNegative}, // WheelDiameter, mm
     {IDC_RACK_WHEEL_MASS, IDC_RACK_WHEEL_MASS_LABEL, IDC_RACK_WHEEL_MASS_UNIT,
      R::NotNegative}, // WheelMass, kg
-    {IDC_RACK_WHEEL_COUNT, IDC_RACK_WHEEL_COUNT_LABEL, NoControlId, R::NotNegative,
+    {IDC_RACK_WHEEL_COUNT, IDC_RACK_WHEEL_COUNT_LABEL, NoControlId, R::NotNegative, true,
      true}, // NumberOfWheels, fixed
     {IDC_RACK_EXTRA_INERTIA, IDC_RACK_EXTRA_INERTIA_LABEL, IDC_RACK_EXTRA_INERTIA_UNIT,
      R::NotNegative}, // ExtraInertia, kgcm2

@@ -37,7 +37,7 @@ bool CGearboxParameter::RegisterProperties()
 
 void CGearboxParameter::SetDefaults()
 {
-    Type = "Gearbox Type";
+    Type = DefaultType;
     Ratio = 1.0f;
     MaxTorque = 50000.0f;
     RatedLoadTorque = 50000.0f;

@@ -25,6 +25,9 @@ public:
     void Write(Persistence::IWriter& writer) const override;
 
     // Persistent, named after their keys.
+    // The type a new gearbox record carries until the user names one.
+    static constexpr const char* DefaultType = "Gearbox Type";
+
     std::string Type;
     float Ratio = 0;
     float MaxTorque = 0;

@@ -213,6 +213,7 @@ inline constexpr int IDC_EFFECTIVE_TORQUE = 1475;
 inline constexpr int IDC_EFFECTIVE_TORQUE_UNIT = 1738;
 inline constexpr int IDC_MEAN_MOTOR_REVS_LABEL = 1476;
 inline constexpr int IDC_MEAN_MOTOR_REVS = 1148;
+inline constexpr int IDC_MEAN_MOTOR_REVS_UNIT = 27502;
 inline constexpr int IDC_MECHANICAL_POWER_LABEL = 1430;
 inline constexpr int IDC_MECHANICAL_POWER = 1142;
 inline constexpr int IDC_MECHANICAL_POWER_UNIT = 1739;

@@ -92,6 +92,15 @@ inline constexpr unsigned IDS_RANKING_COLUMN_FIRST = 26020;
 inline constexpr unsigned IDS_RANKING_STATUS_FIRST = 26040;
 inline constexpr unsigned IDS_RANKING_PROGRESS = 26050; // Qt's %v and %m: done, all
 
+// The Help menu's submenu of change histories.
+inline constexpr unsigned IDS_RECENT_CHANGES_MENU = 27500;
+// The gearbox record's default type, shown in the language of the window.
+inline constexpr unsigned IDS_DEFAULT_GEARBOX_TYPE = 27501;
+// The status words of the motor check as the window shows them, in the order
+// OK, NOT OPTIMAL, PARAMETER ERROR, ERROR, ERROR_EFF, ONLY_DWELL_PHASES; the
+// records, files and the report keep the words themselves.
+inline constexpr unsigned IDS_STATUS_WORD_FIRST = 27503;
+
 // Commands of the cycle grid's context menu (their command ids are
 // ID_GRID_INSERT_ROW and ID_GRID_DELETE_ROW).
 inline constexpr unsigned IDS_GRID_INSERT_ROW = 32796;

@@ -202,11 +202,13 @@ private:
         for (const auto& [id, text] : expected.Fields()) {
             auto* field = Find<QLineEdit>(id);
             QVERIFY2(field, qPrintable(QStringLiteral("field %1 missing").arg(id)));
-            QVERIFY2(field->text() == QString::fromLatin1(text),
+            // Status words show in the language of the window.
+            const QString shown = ShownFieldText(id, text);
+            QVERIFY2(field->text() == shown,
                      qPrintable(QStringLiteral("after\n  %1\nfield %2 shows '%3', reopened '%4'")
                                     .arg(context)
                                     .arg(id)
-                                    .arg(field->text(), QString::fromLatin1(text))));
+                                    .arg(field->text(), shown)));
         }
         QString report_text = QString::fromLatin1(expected.Report());
         report_text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -666,6 +666,91 @@ private Q_SLOTS:
         QVERIFY(german->isChecked() && !english->isChecked());
     }
 
+    // The chosen language is on disk as soon as it is chosen: a crash or a
+    // logout before the window closes keeps it. The window stays open here;
+    // the file is read as bytes, past any cache of the settings object.
+    void languageKeptWhenSwitched()
+    {
+        const QString file = QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("Veltrano"), CTorvanaApp::ProgramName())
+                                 .fileName();
+        auto onDisk = [&file] {
+            QFile ini(file);
+            return ini.open(QIODevice::ReadOnly) ? QString::fromLatin1(ini.readAll()) : QString();
+        };
+        for (auto [command, name] : {std::pair{ID_LANGUAGE_FIRST, "English"},
+                                     {ID_LANGUAGE_SECOND, "German"},
+                                     {ID_LANGUAGE_FIRST, "English"}}) {
+            m_window->MenuAction(command)->trigger();
+            QVERIFY2(onDisk().contains(QStringLiteral("Sprachen=") + QLatin1String(name)),
+                     qPrintable(onDisk()));
+        }
+        QVERIFY(m_window->isVisible());
+    }
+
+    // The status words and the default gearbox type show in the language of
+    // the window, while the records keep the words the files, the report and
+    // the command line use, also across reading the fields back.
+    void wordsShownInTheLanguage_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("ok") << int(IDC_SELECTION_RESULT) << "OK"
+                            << "OK"
+                            << "OK";
+        QTest::newRow("not optimal") << int(IDC_SELECTION_RESULT) << "NOT OPTIMAL"
+                                     << "NOT OPTIMAL"
+                                     << "NICHT OPTIMAL";
+        QTest::newRow("parameter error") << int(IDC_SELECTION_RESULT) << "PARAMETER ERROR"
+                                         << "PARAMETER ERROR"
+                                         << "PARAMETERFEHLER";
+        QTest::newRow("only dwell phases") << int(IDC_SELECTION_RESULT) << "ONLY_DWELL_PHASES"
+                                           << "ONLY_DWELL_PHASES"
+                                           << "NUR RUHEPHASEN";
+        QTest::newRow("other text as it is") << int(IDC_SELECTION_RESULT) << "Unknown"
+                                             << "Unknown"
+                                             << "Unknown";
+        QTest::newRow("default gearbox type") << int(IDC_GEAR_TYPE) << "Gearbox Type"
+                                              << "Gearbox type"
+                                              << "Getriebetyp";
+        QTest::newRow("gearbox of the user's own") << int(IDC_GEAR_TYPE) << "PLE 60"
+                                                   << "PLE 60"
+                                                   << "PLE 60";
+    }
+
+    void wordsShownInTheLanguage()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, stored);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        Click(IDC_GEAR_CHECK);
+        std::string& record = field == IDC_SELECTION_RESULT
+                                  ? m_window->Model().Motor.SelectionResult
+                                  : m_window->Model().UserGearbox.Type;
+        for (auto [command, shown] :
+             {std::pair{ID_LANGUAGE_SECOND, german}, {ID_LANGUAGE_FIRST, english}}) {
+            m_window->MenuAction(command)->trigger();
+            record = stored.toStdString();
+            m_window->WriteFields();
+            QCOMPARE(Find<QLineEdit>(field)->text(), shown);
+            m_window->ReadFields();
+            QCOMPARE(QString::fromStdString(record), stored);
+        }
+    }
+
+    // Each language is offered in its own words.
+    void languageMenuInOwnWords()
+    {
+        for (int command : {ID_LANGUAGE_FIRST, ID_LANGUAGE_SECOND}) {
+            m_window->MenuAction(command)->trigger();
+            QCOMPARE(m_window->MenuAction(ID_LANGUAGE_FIRST)->text(), QStringLiteral("English"));
+            QCOMPARE(m_window->MenuAction(ID_LANGUAGE_SECOND)->text(), QStringLiteral("Deutsch"));
+        }
+    }
+
     void ballScrewMaterialFollowsLanguage_data()
     {
         QTest::addColumn<QString>("name");
@@ -1139,6 +1224,14 @@ private Q_SLOTS:
             QTest::qWait(100);
             QVERIFY(m_window->grab().save(
                 QStringLiteral("%1/main-window-%2.png").arg(directory, QLatin1String(file))));
+            // The same on a large screen, where the report takes a column of
+            // its own.
+            m_window->resize(1920, 1040);
+            QTest::qWait(100);
+            QVERIFY(m_window->grab().save(
+                QStringLiteral("%1/main-window-1920-%2.png").arg(directory, QLatin1String(file))));
+            m_window->resize(1366, 728);
+            QTest::qWait(100);
             RunDialog<CDlgEffTorqueOverCycle>(
                 IDC_MULTI_MOVE_CYCLE, [&](CDlgEffTorqueOverCycle* dialog) {
                     QTest::qWait(100);

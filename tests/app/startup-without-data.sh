@@ -15,7 +15,7 @@ cp "$program" "$root/bin/Torvana"
 
 run() {
   QT_QPA_PLATFORM=offscreen TORVANA_QUIT_WHEN_SHOWN=1 XDG_CONFIG_HOME="$root/settings" \
-    timeout 60 "$root/bin/Torvana" >/dev/null 2>&1
+    timeout 60 "$root/bin/Torvana" >/dev/null 2>"$root/message"
 }
 
 status=0
@@ -29,10 +29,42 @@ expect() {
   fi
 }
 
+# The message names the directory it looked for, in the user's language when
+# a language could be read, else in English.
+says() {
+  local what="$1" wanted="$2"
+  if grep -qF -- "$wanted" "$root/message"; then
+    echo "ok: $what"
+  else
+    echo "FAIL: $what: the message lacks '$wanted':"
+    cat "$root/message"
+    status=1
+  fi
+}
+
 run; expect "no motor directory" 1 $?
+says "no data: the motor directory named" "$root/config/ZEL-Motorendateien"
+says "no data: in English" "The motor directory could not be read"
+
+cp -r "$config/Sprachen" "$root/config/"
+run; expect "no motor directory, languages there" 1 $?
+says "languages there: the motor directory named" "$root/config/ZEL-Motorendateien"
+says "languages there: in the first start's German" "Das Motorverzeichnis konnte nicht gelesen werden"
+mkdir -p "$root/settings/Veltrano"
+printf '[Settings]\nSprachen=English\n' >"$root/settings/Veltrano/Torvana.ini"
+run; expect "no motor directory, English chosen" 1 $?
+says "English chosen: in English" "The motor directory could not be read"
+rm -r "$root/config/Sprachen" "$root/settings/Veltrano"
 
 cp -r "$config/ZEL-Motorendateien" "$root/config/"
 run; expect "no language directory" 2 $?
+says "no language directory: named" "$root/config/Sprachen"
+says "no language directory: in English" "The language directory could not be read"
+
+mkdir "$root/config/Sprachen"
+run; expect "language directory without languages" 2 $?
+says "no languages: in English" "The language directory could not be read"
+rm -r "$root/config/Sprachen"
 
 cp -r "$config/Sprachen" "$root/config/"
 run; expect "complete data" 0 $?

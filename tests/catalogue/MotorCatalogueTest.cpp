@@ -235,24 +235,51 @@ TEST_P(MotorListFilter, ListsByVoltageClassAndSelects)
 
 // 230.9 counts as 230 and 400.7 as 400; 24 V and a motor without a voltage
 // are never listed; the duplicate name is listed twice with the voltage of
-// its first file.
+// its first file. The list runs by voltage class, each class by name.
 INSTANTIATE_TEST_SUITE_P(
     Flags, MotorListFilter,
     testing::Values(
         FilterCase{false, false, false, "Alpha 400", {}, -1},
         FilterCase{true, false, false, "", {"Gr\xfcn", "Nested"}, 0},
-        FilterCase{false, true, false, "Quirks", {"Alpha 400", "Quirks", "Alpha 400"}, 1},
-        FilterCase{false, true, false, "Nested", {"Alpha 400", "Quirks", "Alpha 400"}, 0},
+        FilterCase{false, true, false, "Quirks", {"Alpha 400", "Alpha 400", "Quirks"}, 2},
+        FilterCase{false, true, false, "Nested", {"Alpha 400", "Alpha 400", "Quirks"}, 0},
         FilterCase{false,
                    false,
                    true,
                    "No Limit",
-                   {"Upper Case", "Restarted", "Truncated", "No Limit"},
-                   3},
+                   {"No Limit", "Restarted", "Truncated", "Upper Case"},
+                   0},
         FilterCase{true,
                    true,
                    true,
                    "Nested",
-                   {"Alpha 400", "Upper Case", "Quirks", "Alpha 400", "Restarted", "Truncated",
-                    "No Limit", "Gr\xfcn", "Nested"},
-                   8}));
+                   {"Gr\xfcn", "Nested", "Alpha 400", "Alpha 400", "Quirks", "No Limit",
+                    "Restarted", "Truncated", "Upper Case"},
+                   1}));
+
+// Motor names as the catalogues write them: sizes, powers and voltages
+// compare as numbers, the rest as text.
+TEST(MotorListOrder, NamesWithNumbersCompareAsNumbers)
+{
+    const struct
+    {
+        const char* Less;
+        const char* More;
+    } cases[] = {
+        {"DS_60-300W-20", "DS_100-900W-20"},  // frame size 60 before 100
+        {"DS_80-600W-20", "DS_100-900W-20"},  // not "1" before "8"
+        {"DT_220-7k-20", "DT_220-11k-20"},    // 7 kW before 11 kW
+        {"DT_100-1k-20", "DT_100-1.5k-20"},   // a whole number before its fractions
+        {"DS_130-1.2k-20", "DS_130-1.8k-20"}, // fractions as numbers
+        {"HX_180-4.4k-15", "LX_60-200W-30"},  // text where there are no digits
+        {"Motor 05", "Motor 5"},              // same value: text order keeps it strict
+        {"Motor", "Motor 1"},                 // a prefix first
+        {"A9", "B1"},                         // text decides before later numbers
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(NaturalLess(c.Less, c.More)) << c.Less << " < " << c.More;
+        EXPECT_FALSE(NaturalLess(c.More, c.Less)) << c.More << " < " << c.Less;
+    }
+    for (const char* name : {"", "DS_60-300W-20", "1.5"})
+        EXPECT_FALSE(NaturalLess(name, name)) << name;
+}

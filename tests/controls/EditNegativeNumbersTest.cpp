@@ -105,6 +105,8 @@ private Q_SLOTS:
     void FinishedEntry();
     void SetNumber_data();
     void SetNumber();
+    void CountsShowWholeValues_data();
+    void CountsShowWholeValues();
     void LeavingWithoutTypingStillTellsOwner();
     void OwnerHearsBeforeFocusLostSignal();
     void EnterMarksChangedAndStaysInDialog();
@@ -217,6 +219,36 @@ void CEditNegativeNumbersTest::SetNumber()
     QCOMPARE(field.GetNumber(), held);
     QCOMPARE(field.IsChanged(), false);
     QCOMPARE(field.GetFocusValue(), 0.0);
+}
+
+void CEditNegativeNumbersTest::CountsShowWholeValues_data()
+{
+    QTest::addColumn<double>("given");
+    QTest::addColumn<QString>("shown");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("whole") << 2.0 << "2";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("large whole") << 50000.0 << "50000";
+    QTest::newRow("a fraction keeps its decimals") << 2.5 << "2.500";
+    QTest::newRow("almost whole keeps its decimals") << 19.9996 << "20.000";
+    QTest::newRow("beyond what a count is") << 1e12 << "1000000000000.000";
+    QTest::newRow("not a number clamped") << nan << "0";
+    QTest::newRow("negative clamped") << -3.0 << "0";
+}
+
+void CEditNegativeNumbersTest::CountsShowWholeValues()
+{
+    QFETCH(double, given);
+    QFETCH(QString, shown);
+
+    CEditNegativeNumbers field(false);
+    field.SetCounts(true);
+    field.SetNumber(given);
+    QCOMPARE(field.text(), shown);
+    // What the field holds is the value given, whatever it shows.
+    if (given > 0)
+        QCOMPARE(field.GetNumber(), given);
 }
 
 void CEditNegativeNumbersTest::LeavingWithoutTypingStillTellsOwner()

@@ -349,8 +349,9 @@ TEST_F(MotorSelection, SelectsTheProjectsMotorAndReadsItsValues)
 {
     m_Calculation.MotorName = "B400";
     const MotorListContent list = RefillMotorList(m_Catalogue, m_Calculation, m_Motor);
-    EXPECT_EQ(list.Names, (std::vector<std::string>{"A230", "B400", "C48"}));
-    EXPECT_EQ(list.Selected, 1);
+    // By voltage class, lowest first.
+    EXPECT_EQ(list.Names, (std::vector<std::string>{"C48", "A230", "B400"}));
+    EXPECT_EQ(list.Selected, 2);
     EXPECT_FLOAT_EQ(m_Motor.StaticTorque, 2.0f);
     EXPECT_FLOAT_EQ(m_Motor.RestCurrent, 4.0f);
 }
@@ -360,10 +361,10 @@ TEST_F(MotorSelection, FallsBackToTheFirstListedMotorWhenTheNameIsNotListed)
     m_Calculation.MotorName = "A230";
     m_Calculation.MotorCurrent230V = 0;
     const MotorListContent list = RefillMotorList(m_Catalogue, m_Calculation, m_Motor);
-    EXPECT_EQ(list.Names, (std::vector<std::string>{"B400", "C48"}));
+    EXPECT_EQ(list.Names, (std::vector<std::string>{"C48", "B400"}));
     EXPECT_EQ(list.Selected, 0);
-    EXPECT_EQ(m_Calculation.MotorName, "B400");
-    EXPECT_FLOAT_EQ(m_Motor.StaticTorque, 2.0f);
+    EXPECT_EQ(m_Calculation.MotorName, "C48");
+    EXPECT_FLOAT_EQ(m_Motor.StaticTorque, 3.0f);
 }
 
 TEST_F(MotorSelection, AnEmptyListClearsTheMotorButKeepsItsName)

@@ -1,0 +1,452 @@
+// Every window of the program in every shipped language: it fits a small
+// screen, nothing in it overlaps or is cut off, and on a large screen the
+// room goes to the chart and the report rather than to the number fields.
+
+#include "app/AboutDlg.h"
+#include "app/TorvanaApp.h"
+#include "app/TorvanaDlg.h"
+#include "catalogue/MotorManager.h"
+#include "controls/ControlId.h"
+#include "controls/EditNegativeNumbers.h"
+#include "controls/ExTabCtrl.h"
+#include "controls/MyChartCtrl.h"
+#include "dialogs/DlgComment.h"
+#include "dialogs/DlgDefaultVariables.h"
+#include "dialogs/DlgDensityChange.h"
+#include "dialogs/DlgEffTorqueOverCycle.h"
+#include "dialogs/DlgMotorRanking.h"
+#include "dialogs/DlgTrapez.h"
+#include "localisation/StringManager.h"
+#include "resource/CommandIds.h"
+#include "resource/ControlIds.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSizeGrip>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Veltrano::Torvana;
+
+namespace {
+
+// A 1280 x 680 work area (a 1280 x 720 screen less a panel) less a title bar
+// and the window frame.
+constexpr QSize SmallClient(1280 - 2 * 4, 680 - 36 - 4);
+constexpr QSize LaptopClient(1366 - 2 * 4, 768 - 40 - 36 - 4);
+constexpr QSize LargeClient(1920 - 2 * 4, 1080 - 40 - 36 - 4);
+
+QString Plain(QString text)
+{
+    // A mnemonic's ampersand is not drawn; a doubled one is drawn once.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+QString Name(const QWidget* widget)
+{
+    const int id = ControlId(widget);
+    return QStringLiteral("%1 %2").arg(QString::fromLatin1(widget->metaObject()->className()),
+                                       id == NoControlId ? widget->objectName()
+                                                         : QString::number(id));
+}
+
+int TextWidth(const QWidget* widget, const QString& text)
+{
+    return widget->fontMetrics().horizontalAdvance(Plain(text));
+}
+
+// Whether the widget lies inside a scrolled area's content, where it may
+// reach beyond what is shown.
+bool IsScrolledContent(const QWidget* widget)
+{
+    const QWidget* parent = widget->parentWidget();
+    return parent && qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) &&
+           static_cast<const QAbstractScrollArea*>(parent->parentWidget())->viewport() == parent;
+}
+
+// The text a widget shows that does not fit it, as lines of a failure report.
+QStringList Clipped(const QWidget* widget)
+{
+    QStringList problems;
+    auto report = [&](const QString& text, int needed, int has) {
+        if (needed > has)
+            problems << QStringLiteral("%1 \"%2\": needs %3, has %4")
+                            .arg(Name(widget), text)
+                            .arg(needed)
+                            .arg(has);
+    };
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
+            return problems;
+        report(label->text(), label->minimumSizeHint().width(), label->width());
+        report(label->text() + QStringLiteral(" (height)"), label->minimumSizeHint().height(),
+               label->height());
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        const QString text = edit->displayText();
+        if (text.isEmpty())
+            return problems;
+        // The style's frame, Qt's 2 pixels of margin each side and the cursor.
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const QMargins margins = edit->textMargins();
+        report(text,
+               edit->fontMetrics().horizontalAdvance(text) + 2 * frame + 5 + margins.left() +
+                   margins.right(),
+               edit->width());
+    } else if (qobject_cast<const QCheckBox*>(widget) ||
+               qobject_cast<const QRadioButton*>(widget)) {
+        const auto* button = static_cast<const QAbstractButton*>(widget);
+        report(button->text(), button->sizeHint().width(), button->width());
+    } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+        if (button->text().isEmpty())
+            return problems;
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        report(button->text(), TextWidth(button, button->text()) + icon + 8, button->width());
+    } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+        if (!group->title().isEmpty())
+            report(group->title(), TextWidth(group, group->title()) + 12, group->width());
+    } else if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            report(tabs->tabText(i), TextWidth(tabs, tabs->tabText(i)),
+                   tabs->tabRect(i).width() - 8);
+            report(tabs->tabText(i), tabs->tabRect(i).right() + 1, tabs->width());
+        }
+    } else if (const auto* header = qobject_cast<const QHeaderView*>(widget)) {
+        if (header->orientation() != Qt::Horizontal)
+            return problems;
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->isSectionHidden(i))
+                continue;
+            const QString text = header->model()->headerData(i, Qt::Horizontal).toString();
+            report(text, header->fontMetrics().horizontalAdvance(text) + 8, header->sectionSize(i));
+        }
+    } else if (const auto* chart = qobject_cast<const CMyChartCtrl*>(widget)) {
+        const QRect plot = const_cast<CMyChartCtrl*>(chart)->axisRect()->rect();
+        const QFontMetrics metrics(chart->yAxis->labelFont());
+        report(chart->yAxis->label(), metrics.horizontalAdvance(chart->yAxis->label()),
+               plot.height());
+        report(chart->xAxis->label(), metrics.horizontalAdvance(chart->xAxis->label()),
+               plot.width());
+    }
+    return problems;
+}
+
+// Siblings that overlap, and children that reach beyond their parent.
+QStringList Overlaps(const QWidget* parent)
+{
+    QStringList problems;
+    QList<const QWidget*> shown;
+    for (const QObject* object : parent->children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        // The size grip lies over the corner on purpose.
+        if (!child || child->isWindow() || !child->isVisible() ||
+            qobject_cast<const QSizeGrip*>(child))
+            continue;
+        shown << child;
+        if (!IsScrolledContent(child) && !parent->rect().contains(child->geometry()))
+            problems << QStringLiteral("%1 reaches beyond %2").arg(Name(child), Name(parent));
+    }
+    // A group box without a layout of its own is a frame drawn around its
+    // siblings.
+    auto frame = [](const QWidget* widget) {
+        return qobject_cast<const QGroupBox*>(widget) && !widget->layout();
+    };
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j)
+            if (!frame(shown[i]) && !frame(shown[j]) &&
+                shown[i]->geometry().intersects(shown[j]->geometry()))
+                problems << QStringLiteral("%1 overlaps %2").arg(Name(shown[i]), Name(shown[j]));
+    return problems;
+}
+
+QStringList Problems(const QWidget* window)
+{
+    QStringList problems = Overlaps(window) + Clipped(window);
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->isWindow() || !widget->isVisible())
+            continue;
+        // The frames Qt puts inside its own composite widgets are its business.
+        if (qobject_cast<const QAbstractScrollArea*>(widget) == nullptr ||
+            qobject_cast<const QScrollArea*>(widget))
+            problems += Overlaps(widget);
+        problems += Clipped(widget);
+    }
+    problems.removeDuplicates();
+    return problems;
+}
+
+} // namespace
+
+class WindowLayoutTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_settings;
+    std::unique_ptr<CTorvanaDlg> m_window;
+    CAppSettingsStore m_store;
+    bool m_forcedChange = false;
+
+    struct SWindow
+    {
+        const char* Name;
+        std::function<std::unique_ptr<QWidget>(CTorvanaDlg&)> Make;
+    };
+
+    std::vector<SWindow> Dialogs()
+    {
+        return {
+            {"trapez",
+             [](CTorvanaDlg& w) {
+                 return std::make_unique<CDlgTrapez>(w.Model().Calculation, w.Model().Phases, 0,
+                                                     TrapezValues{}, &w);
+             }},
+            {"cycle",
+             [this](CTorvanaDlg& w) {
+                 const SCycleDialogContext context{
+                     w.Model().Calculation,
+                     w.Model().Phases,
+                     w.Model().PhaseIndex,
+                     m_forcedChange,
+                     [] {},
+                     [&w](int id) {
+                         auto* field = qobject_cast<QLineEdit*>(FindControl(&w, id));
+                         return field ? field->text().toStdString() : std::string();
+                     }};
+                 return std::make_unique<CDlgEffTorqueOverCycle>(context, &w);
+             }},
+            {"default variables",
+             [this](CTorvanaDlg& w) {
+                 return std::make_unique<CDlgDefaultVariables>(w.Model().Calculation, m_store, &w);
+             }},
+            {"density",
+             [](CTorvanaDlg& w) {
+                 return std::make_unique<CDlgDensityChange>(w.Model().UserPulley,
+                                                            w.Model().BallScrew, 1, &w);
+             }},
+            {"comment", [](CTorvanaDlg& w) { return std::make_unique<CDlgComment>(&w); }},
+            {"motor ranking",
+             [](CTorvanaDlg& w) {
+                 return std::make_unique<CDlgMotorRanking>(
+                     w.Model(), *IMotorManager::Instance(), [](const std::string&) {}, &w);
+             }},
+            {"about",
+             [](CTorvanaDlg& w) {
+                 return std::make_unique<CAboutDlg>(QStringLiteral("Torvana"),
+                                                    CTorvanaApp::VersionLine(), &w);
+             }},
+        };
+    }
+
+    // Shows the window with the example that fills the most fields: a
+    // pulley stage and a gearbox, in the language of command.
+    void Prepare(int command)
+    {
+        m_window->MenuAction(command)->trigger();
+        QVERIFY(m_window->OpenProjectFile(TORVANA_EXAMPLES_DIR "/rack_pulley.xml"));
+        auto* gear = qobject_cast<QCheckBox*>(FindControl(m_window.get(), IDC_GEAR_CHECK));
+        if (!gear->isChecked())
+            gear->click();
+        // New captions resize the groups one nesting level per pass.
+        QTest::qWait(50);
+    }
+
+    static void Settle() { QTest::qWait(50); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        QVERIFY(IMotorManager::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
+        QVERIFY(IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen"));
+    }
+
+    void init()
+    {
+        m_window = std::make_unique<CTorvanaDlg>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup() { m_window.reset(); }
+
+    void languages_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("English") << int(ID_LANGUAGE_FIRST);
+        QTest::newRow("German") << int(ID_LANGUAGE_SECOND);
+    }
+
+    // The main window on the small screen, every mechanism page in turn.
+    void mainWindowFitsAndShowsEverything_data() { languages_data(); }
+    void mainWindowFitsAndShowsEverything()
+    {
+        QFETCH(int, command);
+        Prepare(command);
+        const QSize needed = m_window->minimumSizeHint().expandedTo(m_window->minimumSize());
+        QVERIFY2(
+            needed.width() <= SmallClient.width() && needed.height() <= SmallClient.height(),
+            qPrintable(QStringLiteral("needs %1 x %2").arg(needed.width()).arg(needed.height())));
+        // On the small screen and squeezed to the least the window allows.
+        for (const QSize size : {SmallClient, needed}) {
+            m_window->resize(size);
+            for (int tab = 0; tab < m_window->TabControl()->count(); ++tab) {
+                m_window->TabControl()->setCurrentIndex(tab);
+                Settle();
+                const QStringList problems = Problems(m_window.get());
+                QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 x %2, tab %3:\n")
+                                                            .arg(size.width())
+                                                            .arg(size.height())
+                                                            .arg(tab) +
+                                                        problems.join(QLatin1Char('\n'))));
+            }
+        }
+    }
+
+    // Each dialog on the small screen, at the size it opens with.
+    void dialogsFitAndShowEverything_data() { languages_data(); }
+    void dialogsFitAndShowEverything()
+    {
+        QFETCH(int, command);
+        Prepare(command);
+        for (const SWindow& entry : Dialogs()) {
+            std::unique_ptr<QWidget> dialog = entry.Make(*m_window);
+            dialog->show();
+            Settle();
+            const QSize needed = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+            QVERIFY2(needed.width() <= SmallClient.width() &&
+                         needed.height() <= SmallClient.height(),
+                     qPrintable(QStringLiteral("%1 needs %2 x %3")
+                                    .arg(QLatin1String(entry.Name))
+                                    .arg(needed.width())
+                                    .arg(needed.height())));
+            // As it opens, and squeezed to the least it allows.
+            for (const QSize size : {dialog->size().boundedTo(SmallClient), needed}) {
+                dialog->resize(size);
+                Settle();
+                const QStringList problems = Problems(dialog.get());
+                QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 at %2 x %3:\n")
+                                                            .arg(QLatin1String(entry.Name))
+                                                            .arg(size.width())
+                                                            .arg(size.height()) +
+                                                        problems.join(QLatin1Char('\n'))));
+            }
+        }
+    }
+
+    // The groups side by side need no sideways scrolling where the captions
+    // of the language allow: English on a 1280 pixel wide screen, German on a
+    // 1366 pixel wide one; the lower part scrolls up and down only.
+    void noSidewaysScrolling_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("English, 1280 x 680") << int(ID_LANGUAGE_FIRST) << SmallClient;
+        QTest::newRow("English, 1366 x 768") << int(ID_LANGUAGE_FIRST) << LaptopClient;
+        QTest::newRow("German, 1366 x 768") << int(ID_LANGUAGE_SECOND) << LaptopClient;
+    }
+    void noSidewaysScrolling()
+    {
+        QFETCH(int, command);
+        QFETCH(QSize, client);
+        Prepare(command);
+        m_window->resize(client);
+        Settle();
+        const auto* area = m_window->findChild<QScrollArea*>();
+        QVERIFY(area);
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    }
+
+    // Switching tabs or stages moves nothing: the groups keep their places.
+    void layoutStaysWhenTabsAndStagesChange()
+    {
+        Prepare(ID_LANGUAGE_SECOND);
+        m_window->resize(1366, 728 - 40);
+        Settle();
+        auto places = [this] {
+            QList<QRect> rects;
+            for (int id : {IDC_PULLEY_GROUP, IDC_GEARBOX_GROUP, IDC_MOTOR_GROUP, IDC_RESULTS_GROUP,
+                           IDC_PROFILE_CHART, IDC_REPORT, IDC_SELECTION_RESULT})
+                rects << FindControl(m_window.get(), id)->geometry();
+            return rects;
+        };
+        const QList<QRect> before = places();
+        const std::vector<std::function<void()>> changes{
+            [this] { m_window->TabControl()->setCurrentIndex(1); },
+            [this] { m_window->TabControl()->setCurrentIndex(2); },
+            [this] { m_window->TabControl()->setCurrentIndex(0); },
+            [this] {
+                qobject_cast<QCheckBox*>(FindControl(m_window.get(), IDC_GEAR_CHECK))->click();
+            },
+            [this] {
+                qobject_cast<QCheckBox*>(FindControl(m_window.get(), IDC_PULLEY_CHECK))->click();
+            },
+            [this] {
+                qobject_cast<QCheckBox*>(FindControl(m_window.get(), IDC_INPUT_TEETH1))->click();
+            },
+        };
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            changes[i]();
+            Settle();
+            QCOMPARE(places(), before);
+        }
+    }
+
+    // On a large screen the number fields keep the width of their numbers;
+    // the chart and the report take the room.
+    void largeScreenGoesToChartAndReport()
+    {
+        Prepare(ID_LANGUAGE_SECOND);
+        m_window->resize(SmallClient);
+        Settle();
+        const QSize chartSmall = FindControl(m_window.get(), IDC_PROFILE_CHART)->size();
+        const QSize reportSmall = FindControl(m_window.get(), IDC_REPORT)->size();
+        m_window->resize(LargeClient);
+        Settle();
+        const auto* chart = FindControl(m_window.get(), IDC_PROFILE_CHART);
+        const auto* report = FindControl(m_window.get(), IDC_REPORT);
+        const QString sizes =
+            QStringLiteral("chart %1 x %2 from %3 x %4, report %5 x %6 from %7 x %8")
+                .arg(chart->width())
+                .arg(chart->height())
+                .arg(chartSmall.width())
+                .arg(chartSmall.height())
+                .arg(report->width())
+                .arg(report->height())
+                .arg(reportSmall.width())
+                .arg(reportSmall.height());
+        QVERIFY2(chart->width() > chartSmall.width() + 500, qPrintable(sizes));
+        QVERIFY2(chart->height() > chartSmall.height() + 100, qPrintable(sizes));
+        QVERIFY2(report->width() > reportSmall.width() + 250, qPrintable(sizes));
+        QVERIFY2(report->height() > reportSmall.height() + 300, qPrintable(sizes));
+        QLineEdit sample;
+        const int numberWidth = CEditNegativeNumbers::NumberWidth(sample);
+        for (const auto* field : m_window->findChildren<CEditNegativeNumbers*>()) {
+            if (!field->isVisible())
+                continue;
+            QVERIFY2(
+                field->width() <= 2 * numberWidth,
+                qPrintable(QStringLiteral("%1 is %2 wide").arg(Name(field)).arg(field->width())));
+        }
+    }
+};
+
+QTEST_MAIN(WindowLayoutTest)
+#include "WindowLayoutTest.moc"
