@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -132,8 +133,12 @@ QStringList Clipped(const QWidget* widget)
         for (int i = 0; i < header->count(); ++i) {
             if (header->isSectionHidden(i))
                 continue;
+            // A heading may take more than one line; its widest line counts.
             const QString text = header->model()->headerData(i, Qt::Horizontal).toString();
-            report(text, header->fontMetrics().horizontalAdvance(text) + 8, header->sectionSize(i));
+            int widest = 0;
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                widest = std::max(widest, header->fontMetrics().horizontalAdvance(line));
+            report(text, widest + 8, header->sectionSize(i));
         }
     } else if (const auto* chart = qobject_cast<const CMyChartCtrl*>(widget)) {
         const QRect plot = const_cast<CMyChartCtrl*>(chart)->axisRect()->rect();
