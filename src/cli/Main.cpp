@@ -7,8 +7,10 @@
 #include "engine/DriveCalculator.h"
 #include "engine/MessageIds.h"
 #include "engine/ReportBuilder.h"
+#include "engine/TorqueProfile.h"
 #include "localisation/StringManager.h"
 #include "persistence/MetaInfoParser.h"
+#include "project/CycleExport.h"
 #include "project/MotorRanking.h"
 #include "project/ProjectOperations.h"
 
@@ -38,12 +40,14 @@ constexpr std::uint32_t kTextProjectUnreadable = IDS_PROJECT_UNREADABLE;
 
 const char* const kUsage =
     "usage: torvana-cli evaluate PROJECT.xml [--config DIR] [--language NAME]\n"
-    "                            [--default-efficiency E] [--default-friction F] [--json]\n"
+    "                            [--default-efficiency E] [--default-friction F]\n"
+    "                            [--json | --csv]\n"
     "       torvana-cli rank PROJECT.xml [--top N] [--voltage 48,230,400] [--threads N]\n"
     "                        [--config DIR] [--language NAME] [--json]\n"
     "       torvana-cli convert IN.xml OUT.xml [--config DIR]\n"
     "\n"
-    "evaluate  sizes the drive of a project and prints the report (--json: as JSON)\n"
+    "evaluate  sizes the drive of a project and prints the report (--json: as JSON;\n"
+    "          --csv: the phases with their motor torques and speeds as CSV)\n"
     "rank      evaluates the project with every catalogue motor and lists them,\n"
     "          the motor to pick first (--json: as JSON)\n"
     "convert   reads a project and saves it in the current file version\n"
@@ -73,6 +77,7 @@ struct COptions
     float DefaultEfficiency = 90.0f;
     float DefaultFriction = 0.3f;
     bool Json = false;
+    bool Csv = false;
     std::size_t Top = 0; // 0: all
     bool VoltagesGiven = false;
     bool Volt48 = false;
@@ -209,6 +214,8 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
             options.VoltagesGiven = true;
         } else if (evaluate && arg == "--json" && !inlineValue) {
             options.Json = true;
+        } else if (options.Command == "evaluate" && arg == "--csv" && !inlineValue) {
+            options.Csv = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return UsageError("unknown option '" + std::string(argv[i]) + "' for " +
                               options.Command);
@@ -217,6 +224,8 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
         }
     }
 
+    if (options.Json && options.Csv)
+        return UsageError("--json and --csv exclude each other");
     const std::size_t files = evaluate ? 1 : 2;
     if (options.Files.size() != files)
         return UsageError(evaluate ? options.Command + " takes one project file"
@@ -322,6 +331,8 @@ int Evaluate(const COptions& options)
     CProjectModel model;
     ApplyDefaults(options, model);
     CDriveCalculator calculator;
+    CTorqueProfileRecorder profile;
+    const CTorqueProfileScope recording(calculator, profile);
     CCliResultSink sink;
     CReportBuilder report(calculator, sink);
     CRepairList repairs;
@@ -330,7 +341,10 @@ int Evaluate(const COptions& options)
         return ProjectUnreadable();
     PrintRepairs(repairs);
 
-    if (options.Json) {
+    if (options.Csv) {
+        const std::string csv = CycleCsv(model.Phases, profile.Profile());
+        std::fwrite(csv.data(), 1, csv.size(), stdout);
+    } else if (options.Json) {
         const std::string json = FormatJson(model, sink, repairs);
         std::fwrite(json.data(), 1, json.size(), stdout);
     } else {
