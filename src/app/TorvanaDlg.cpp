@@ -123,6 +123,7 @@ void CTorvanaDlg::OpenWindow()
     ConnectControls();
     PaintGroupColours();
     m_chart->SetUp(*strings);
+    ApplyDiagramTexts();
     calc.Version = kProjectVersion;
     m_forcedChange = false;
     setWindowIcon(CTorvanaApp::ProgramIcon());

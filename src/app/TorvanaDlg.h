@@ -15,6 +15,7 @@
 //                              change detection
 //   TorvanaDlgHelp.cpp         help, about, comment and default values
 //   TorvanaDlgLanguage.cpp     language switch, menu texts, tooltips
+//   TorvanaDlgDiagrams.cpp     the chart tabs and the torque diagrams
 
 #include "app/RecentFileList.h"
 #include "app/TorvanaApp.h"
@@ -22,6 +23,7 @@
 #include "controls/EditNegativeNumbers.h"
 #include "engine/DriveCalculator.h"
 #include "engine/ReportBuilder.h"
+#include "engine/TorqueProfile.h"
 #include "project/ProjectOperations.h"
 
 #include <QHash>
@@ -40,6 +42,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 
 namespace Veltrano::Torvana {
 
@@ -50,6 +53,8 @@ class CDlgSteeringRack;
 class CExTabCtrl;
 class CMyChartCtrl;
 class CStaticTransparentBitmap;
+class CTorqueChartCtrl;
+class CTorqueSpeedChartCtrl;
 
 class CTorvanaDlg : public QMainWindow, public IEditNotify, public IResultSink
 {
@@ -67,6 +72,11 @@ public:
     CDlgMechanismPage* Page(int machine) const;
     CExTabCtrl* TabControl() const { return m_tabs; }
     CMyChartCtrl* Chart() const { return m_chart; }
+    QTabWidget* ChartTabs() const { return m_chartTabs; }
+    CTorqueChartCtrl* TorqueChart() const { return m_torqueChart; }
+    CTorqueSpeedChartCtrl* TorqueSpeedChart() const { return m_torqueSpeedChart; }
+    // What the last cycle calculation found, phase by phase.
+    const STorqueProfile& TorqueProfile() const { return m_profileRecorder.Profile(); }
     QAction* MenuAction(int commandId) const;
     const std::string& LanguageName() const { return m_language; }
     const QString& ProjectPath() const { return m_projectPath; }
@@ -94,6 +104,8 @@ public:
     void RefreshDisplay();
     void DrawPhaseProfile();
     void BuildReport();
+    // TorvanaDlgDiagrams.cpp. The torque diagrams from the last cycle.
+    void DrawTorqueDiagrams();
 
     // TorvanaDlgExchange.cpp. Field exchange of the window's own controls (the
     // pages exchange theirs).
@@ -170,6 +182,8 @@ private:
     // TorvanaDlgLayout.cpp. Building the window.
     void BuildLayout();
     QWidget* BuildTopRow();
+    QWidget* BuildChartTabs(QWidget* parent); // TorvanaDlgDiagrams.cpp
+    void ApplyDiagramTexts();                 // TorvanaDlgDiagrams.cpp
     QWidget* BuildMechanismColumn();
     QWidget* BuildPulleyGroup();
     QWidget* BuildGearboxGroup();
@@ -286,6 +300,10 @@ private:
     QHash<int, QWidget*> m_controls;
     CExTabCtrl* m_tabs = nullptr;
     CMyChartCtrl* m_chart = nullptr;
+    QTabWidget* m_chartTabs = nullptr;
+    CTorqueChartCtrl* m_torqueChart = nullptr;
+    CTorqueSpeedChartCtrl* m_torqueSpeedChart = nullptr;
+    CTorqueProfileRecorder m_profileRecorder;
     QComboBox* m_motorList = nullptr;
     QPlainTextEdit* m_report_field = nullptr;
     QWidget* m_pageHost = nullptr;

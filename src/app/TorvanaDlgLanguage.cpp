@@ -257,6 +257,7 @@ void CTorvanaDlg::ApplyLanguage(int command)
     m_ballScrewPage->ReadFields();
     TranslateMenu();
     m_chart->SetUp(*strings);
+    ApplyDiagramTexts();
     Recalculate();
 }
 

@@ -77,10 +77,7 @@ QWidget* CTorvanaDlg::BuildTopRow()
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    m_chart = new CMyChartCtrl(row);
-    SetControlId(m_chart, IDC_PROFILE_CHART);
-    m_chart->setMinimumHeight(140);
-    layout->addWidget(m_chart, 1);
+    layout->addWidget(BuildChartTabs(row), 1);
     return row;
 }
 

@@ -164,11 +164,13 @@ void CTorvanaDlg::RefreshDisplay()
 void CTorvanaDlg::DrawPhaseProfile()
 {
     m_chart->ShowProfile(ComputePhaseProfile(m_model.Phases), int(m_model.PhaseIndex) + 1);
+    DrawTorqueDiagrams();
 }
 
 void CTorvanaDlg::BuildReport()
 {
     m_report.BuildReport(DriveRecords());
+    DrawTorqueDiagrams();
 }
 
 void CTorvanaDlg::OnNumberCommitted(CEditNegativeNumbers*, int controlId)

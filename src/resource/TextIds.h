@@ -92,6 +92,19 @@ inline constexpr unsigned IDS_RANKING_COLUMN_FIRST = 26020;
 inline constexpr unsigned IDS_RANKING_STATUS_FIRST = 26040;
 inline constexpr unsigned IDS_RANKING_PROGRESS = 26050; // Qt's %v and %m: done, all
 
+// The torque diagrams: the tabs over the charts, axis titles and legend.
+inline constexpr unsigned IDS_TAB_SPEED = 27000;
+inline constexpr unsigned IDS_TAB_TORQUE = 27001;
+inline constexpr unsigned IDS_TAB_TORQUE_SPEED = 27002;
+inline constexpr unsigned IDS_CHART_TORQUE_AXIS = 27003;
+inline constexpr unsigned IDS_CHART_MOTOR_SPEED_AXIS = 27004;
+inline constexpr unsigned IDS_CHART_MOTOR_TORQUE = 27005;
+inline constexpr unsigned IDS_CHART_EFF_TORQUE = 27006;
+inline constexpr unsigned IDS_CHART_RATED_TORQUE = 27007;
+inline constexpr unsigned IDS_CHART_MAX_TORQUE = 27008;
+inline constexpr unsigned IDS_CHART_PHASE_PEAKS = 27009;
+inline constexpr unsigned IDS_CHART_EFF_POINT = 27010;
+
 // Commands of the cycle grid's context menu (their command ids are
 // ID_GRID_INSERT_ROW and ID_GRID_DELETE_ROW).
 inline constexpr unsigned IDS_GRID_INSERT_ROW = 32796;
