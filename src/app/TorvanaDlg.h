@@ -39,6 +39,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QPagedPaintDevice;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -106,6 +107,17 @@ public:
     void BuildReport();
     // TorvanaDlgDiagrams.cpp. The torque diagrams from the last cycle.
     void DrawTorqueDiagrams();
+    // TorvanaDlgExport.cpp. The sizing report as HTML in the current
+    // language, and on the pages of a PDF file or a printer (the diagrams as
+    // vector graphics on a page of their own); the cycle as CSV. False when
+    // the file or device cannot be written.
+    QString ReportHtml() const;
+    bool PaintReport(QPagedPaintDevice& device);
+    bool ExportReportPdf(const QString& path);
+    bool ExportCycleCsv(const QString& path) const;
+    // The file the project was read from, for a project opened without the
+    // Open command.
+    void SetProjectPath(const QString& path);
 
     // TorvanaDlgExchange.cpp. Field exchange of the window's own controls (the
     // pages exchange theirs).
@@ -190,6 +202,10 @@ private:
     QWidget* BuildMotorGroup();
     QWidget* BuildResultGroup();
     void BuildMenu();
+    void AddExportCommands(QMenu* menu); // TorvanaDlgExport.cpp
+    void OnExportReport();
+    void OnPrintReport();
+    void OnExportCycleCsv();
     void BuildLanguageMenu();
     void CreatePages();
     void CollectControls();

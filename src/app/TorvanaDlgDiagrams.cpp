@@ -33,8 +33,10 @@ QWidget* CTorvanaDlg::BuildChartTabs(QWidget* parent)
     for (QWidget* page : {static_cast<QWidget*>(m_chart), static_cast<QWidget*>(m_torqueChart),
                           static_cast<QWidget*>(m_torqueSpeedChart)})
         m_chartTabs->addTab(page, QString());
-    // Every cycle the window's engine runs is recorded for the diagrams.
+    // Every cycle the window's engine runs is recorded for the diagrams; a
+    // diagram behind its tab is drawn when it comes to the front.
     m_calculator.SetCycleObserver(&m_profileRecorder);
+    connect(m_chartTabs, &QTabWidget::currentChanged, this, [this] { DrawTorqueDiagrams(); });
     return m_chartTabs;
 }
 
@@ -50,8 +52,11 @@ void CTorvanaDlg::ApplyDiagramTexts()
 void CTorvanaDlg::DrawTorqueDiagrams()
 {
     const int phase = int(m_model.PhaseIndex);
-    m_torqueChart->ShowProfile(m_profileRecorder.Profile(), phase);
-    m_torqueSpeedChart->ShowProfile(m_profileRecorder.Profile(), phase);
+    QWidget* shown = m_chartTabs->currentWidget();
+    if (shown == m_torqueChart)
+        m_torqueChart->ShowProfile(m_profileRecorder.Profile(), phase);
+    else if (shown == m_torqueSpeedChart)
+        m_torqueSpeedChart->ShowProfile(m_profileRecorder.Profile(), phase);
 }
 
 } // namespace Veltrano::Torvana

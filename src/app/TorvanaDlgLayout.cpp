@@ -280,6 +280,7 @@ void CTorvanaDlg::BuildMenu()
         m_actions.insert(ID_SUGGEST_MOTOR, suggest);
         connect(suggest, &QAction::triggered, this, &CTorvanaDlg::OnSuggestMotor);
     }
+    AddExportCommands(m_fileMenu);
     m_fileMenu->addSeparator();
     addAction(m_fileMenu, ID_FILE_RECENT_FILES, "Recent files")->setEnabled(false);
     QAction* separator = m_fileMenu->addSeparator();

@@ -17,7 +17,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -175,14 +178,17 @@ private Q_SLOTS:
                  qobject_cast<QLineEdit*>(m_window->Control(IDC_MAX_TORQUE))->text());
     }
 
-    // Stepping to another phase moves the shade and the ring with it.
+    // Stepping to another phase moves the shade and the ring with it; a
+    // diagram behind its tab catches up when it is shown.
     void currentPhaseFollowsTheWindow()
     {
         LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        ShowTab(1);
         m_window->Model().PhaseIndex = 2;
         m_window->ShowEvaluation();
         QCOMPARE(Torque()->PhaseShade()->topLeft->coords().x(), 1250.0);
         QCOMPARE(Torque()->PhaseShade()->bottomRight->coords().x(), 1500.0);
+        ShowTab(2);
         QCOMPARE(TorqueSpeed()->CurrentPeak()->data()->size(), 1);
         const STorquePhase& braking = m_window->TorqueProfile().Phases[2];
         QCOMPARE(TorqueSpeed()->CurrentPeak()->data()->at(0)->key, double(braking.StartRevs));
@@ -195,6 +201,7 @@ private Q_SLOTS:
     void cycleDialogUpdatesTheDiagrams()
     {
         LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        ShowTab(1);
         bool ran = false;
         QTimer::singleShot(0, this, [&] {
             auto* dialog = qobject_cast<CDlgEffTorqueOverCycle*>(QApplication::activeModalWidget());
@@ -245,6 +252,91 @@ private Q_SLOTS:
                     QVERIFY2(!text.contains(QLatin1String(marker)), qPrintable(text));
             }
         }
+    }
+
+    // The report as a PDF file, in English: a PDF, its pages (the text and
+    // one of diagrams), and the status and effective torque in its text.
+    void reportAsPdf()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        if (pdftotext.isEmpty() || pdfinfo.isEmpty())
+            QSKIP("poppler-utils missing; scripts/setup installs them");
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        m_window->MenuAction(ID_LANGUAGE_FIRST)->trigger();
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("report.pdf"));
+        QVERIFY(m_window->ExportReportPdf(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(5), QByteArray("%PDF-"));
+
+        QProcess info;
+        info.start(pdfinfo, {path});
+        QVERIFY(info.waitForFinished());
+        const QString pages = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(pages.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))),
+                 qPrintable(pages));
+
+        QProcess text;
+        text.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        // Compatibility form: the typesetter may join "ff" into one glyph.
+        const QString content = QString::fromUtf8(text.readAllStandardOutput())
+                                    .normalized(QString::NormalizationForm_KC);
+        const QString effective =
+            qobject_cast<QLineEdit*>(m_window->Control(IDC_EFFECTIVE_TORQUE))->text();
+        QVERIFY(!effective.isEmpty());
+        QVERIFY2(content.contains(QRegularExpression(
+                     QStringLiteral("Eff. torque over cycle\\s+%1").arg(effective))),
+                 qPrintable(content));
+        QVERIFY2(content.contains(QStringLiteral("Status: OK")), qPrintable(content));
+        QVERIFY(content.contains(QStringLiteral("Drennick")));
+        for (const char* heading : {"Phases", "Results", "Diagrams", "Torque-speed"})
+            QVERIFY2(content.contains(QLatin1String(heading)), heading);
+    }
+
+    // A file that cannot be written is a failure, not a report.
+    void reportIntoAMissingDirectoryFails()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        QTemporaryDir directory;
+        QVERIFY(!m_window->ExportReportPdf(directory.filePath(QStringLiteral("no/such/r.pdf"))));
+        QVERIFY(!m_window->ExportCycleCsv(directory.filePath(QStringLiteral("no/such/c.csv"))));
+    }
+
+    // The program writes the report without a window and exits.
+    void reportFromTheCommandLine()
+    {
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("headless.pdf"));
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), directory.path());
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TORVANA_PROGRAM_PATH),
+                      {QStringLiteral("--export-pdf"), path,
+                       QStringLiteral(TORVANA_EXAMPLES_DIR "/conveyor.xml")});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(5), QByteArray("%PDF-"));
+
+        // Without a project there is nothing to report.
+        program.start(QStringLiteral(TORVANA_PROGRAM_PATH), {QStringLiteral("--export-pdf"), path});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 64);
+        // A project that cannot be read leaves no report.
+        const QString missing = directory.filePath(QStringLiteral("missing.pdf"));
+        program.start(QStringLiteral(TORVANA_PROGRAM_PATH),
+                      {QStringLiteral("--export-pdf"), missing,
+                       directory.filePath(QStringLiteral("none.xml"))});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 2);
+        QVERIFY(!QFile::exists(missing));
     }
 
     // Not a check: the window with each diagram, for a person to look at,
