@@ -10,11 +10,17 @@
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"
 
+#include <QTabBar>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace Veltrano::Torvana {
 
 namespace {
+
+// What the speed chart alone took before the tabs held it.
+constexpr int kChartMinimumHeight = 140;
 
 // Tab order, and the text of each tab.
 const unsigned ChartTabTexts[] = {IDS_TAB_SPEED, IDS_TAB_TORQUE, IDS_TAB_TORQUE_SPEED};
@@ -27,7 +33,6 @@ QWidget* CTorvanaDlg::BuildChartTabs(QWidget* parent)
     m_chartTabs->setDocumentMode(true);
     m_chart = new CMyChartCtrl(m_chartTabs);
     SetControlId(m_chart, IDC_PROFILE_CHART);
-    m_chart->setMinimumHeight(140);
     m_torqueChart = new CTorqueChartCtrl(m_chartTabs);
     m_torqueSpeedChart = new CTorqueSpeedChartCtrl(m_chartTabs);
     for (QWidget* page : {static_cast<QWidget*>(m_chart), static_cast<QWidget*>(m_torqueChart),
@@ -47,6 +52,13 @@ void CTorvanaDlg::ApplyDiagramTexts()
     const STorqueChartTexts texts = STorqueChartTexts::FromLanguage(*IStringManager::Instance());
     m_torqueChart->SetTexts(texts);
     m_torqueSpeedChart->SetTexts(texts);
+    // The tab bar comes out of the charts' height: the row is no taller than
+    // with the speed chart alone.
+    const int tabBar = m_chartTabs->minimumSizeHint().height() - m_chart->minimumHeight();
+    const int chartHeight = std::max(kChartMinimumHeight - tabBar, 60);
+    for (QWidget* chart : {static_cast<QWidget*>(m_chart), static_cast<QWidget*>(m_torqueChart),
+                           static_cast<QWidget*>(m_torqueSpeedChart)})
+        chart->setMinimumHeight(chartHeight);
 }
 
 void CTorvanaDlg::DrawTorqueDiagrams()

@@ -102,6 +102,9 @@ private Q_SLOTS:
         m_window.reset();
     }
 
+    // The tabs take no more height than the speed chart did alone.
+    void tabsKeepTheHeight() { QVERIFY(m_window->ChartTabs()->minimumSizeHint().height() <= 140); }
+
     // The conveyor example: accelerate 250 ms, travel 1000 ms, brake 250 ms,
     // dwell 500 ms.
     void torqueOverTimeOfASmallCycle()
