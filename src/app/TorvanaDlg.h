@@ -31,6 +31,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,10 @@ private:
     void OnExportReport();
     void OnPrintReport();
     void OnExportCycleCsv();
+    // Asks for the file (title and filter are text ids; suffix names the
+    // default beside the project) and writes it; tells when that failed.
+    void ExportWithDialog(unsigned title, unsigned filter, const char* suffix,
+                          const std::function<bool(const QString&)>& write);
     void BuildLanguageMenu();
     void CreatePages();
     void CollectControls();

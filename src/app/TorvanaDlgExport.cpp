@@ -368,11 +368,8 @@ QString DefaultExportPath(const QString& projectPath, bool named, const char* su
 
 void CTorvanaDlg::OnExportReport()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, Caption(Text(IDS_MENU_EXPORT_REPORT)),
-        DefaultExportPath(m_projectPath, m_projectNamed, ".pdf"), Text(IDS_PDF_FILES));
-    if (!path.isEmpty() && !ExportReportPdf(path))
-        Prompts().ShowError(this, Text(IDS_EXPORT_FAILED) + QLatin1Char('\n') + path);
+    ExportWithDialog(IDS_MENU_EXPORT_REPORT, IDS_PDF_FILES, ".pdf",
+                     [this](const QString& path) { return ExportReportPdf(path); });
 }
 
 void CTorvanaDlg::OnPrintReport()
@@ -388,10 +385,17 @@ void CTorvanaDlg::OnPrintReport()
 
 void CTorvanaDlg::OnExportCycleCsv()
 {
+    ExportWithDialog(IDS_MENU_EXPORT_CSV, IDS_CSV_FILES, ".csv",
+                     [this](const QString& path) { return ExportCycleCsv(path); });
+}
+
+void CTorvanaDlg::ExportWithDialog(unsigned title, unsigned filter, const char* suffix,
+                                   const std::function<bool(const QString&)>& write)
+{
     const QString path = QFileDialog::getSaveFileName(
-        this, Caption(Text(IDS_MENU_EXPORT_CSV)),
-        DefaultExportPath(m_projectPath, m_projectNamed, ".csv"), Text(IDS_CSV_FILES));
-    if (!path.isEmpty() && !ExportCycleCsv(path))
+        this, Caption(Text(title)), DefaultExportPath(m_projectPath, m_projectNamed, suffix),
+        Text(filter));
+    if (!path.isEmpty() && !write(path))
         Prompts().ShowError(this, Text(IDS_EXPORT_FAILED) + QLatin1Char('\n') + path);
 }
 

@@ -46,6 +46,21 @@ void SetUpAxes(QCustomPlot& plot)
     plot.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
 }
 
+// sorted: the points are in key order already; a graph keeps equal keys in
+// the order given.
+void SetGraphPoints(QCPGraph* graph, const QVector<QPointF>& points, bool sorted)
+{
+    QVector<double> keys;
+    QVector<double> values;
+    keys.reserve(points.size());
+    values.reserve(points.size());
+    for (const QPointF& point : points) {
+        keys.append(point.x());
+        values.append(point.y());
+    }
+    graph->setData(keys, values, sorted);
+}
+
 QCPGraph* AddLine(QCustomPlot& plot, const QPen& pen)
 {
     QCPGraph* graph = plot.addGraph();
@@ -206,16 +221,8 @@ void CTorqueChartCtrl::SetTexts(const STorqueChartTexts& texts)
 void CTorqueChartCtrl::ShowProfile(const STorqueProfile& profile, int phase)
 {
     const STorqueTimeDiagram diagram = ComputeTorqueTimeDiagram(profile);
-    QVector<double> times;
-    QVector<double> torques;
-    times.reserve(diagram.Steps.size());
-    torques.reserve(diagram.Steps.size());
-    for (const QPointF& point : diagram.Steps) {
-        times.append(point.x());
-        torques.append(point.y());
-    }
     // Already in time order; a phase without time adds a vertical edge.
-    m_steps->setData(times, torques, true);
+    SetGraphPoints(m_steps, diagram.Steps, true);
     const double levels[] = {diagram.EffectiveTorque, diagram.RatedLoadTorque,
                              diagram.MaxLoadTorque};
     for (int i = 0; i < 3; ++i)
@@ -276,15 +283,7 @@ void CTorqueSpeedChartCtrl::ShowProfile(const STorqueProfile& profile, int phase
     };
     setCurve(m_maxLimit, diagram.MaxLimit);
     setCurve(m_ratedLimit, diagram.RatedLimit);
-    QVector<double> speeds;
-    QVector<double> torques;
-    speeds.reserve(diagram.PeakPoints.size());
-    torques.reserve(diagram.PeakPoints.size());
-    for (const QPointF& point : diagram.PeakPoints) {
-        speeds.append(point.x());
-        torques.append(point.y());
-    }
-    m_peaks->setData(speeds, torques);
+    SetGraphPoints(m_peaks, diagram.PeakPoints, false);
     m_effective->setData({diagram.EffectivePoint.x()}, {diagram.EffectivePoint.y()}, true);
     if (phase >= 0 && phase < diagram.PeakPoints.size()) {
         const QPointF point = diagram.PeakPoints[phase];
