@@ -125,8 +125,8 @@ inline constexpr unsigned IDS_MENU_EXPORT_REPORT = 27040;
 inline constexpr unsigned IDS_MENU_PRINT = 27041;
 inline constexpr unsigned IDS_MENU_EXPORT_CSV = 27042;
 inline constexpr unsigned IDS_EXPORT_FAILED = 27043; // the path follows on its own line
-inline constexpr unsigned IDS_PDF_FILES = 27044;       // file dialog filter
-inline constexpr unsigned IDS_CSV_FILES = 27045;       // file dialog filter
+inline constexpr unsigned IDS_PDF_FILES = 27044;     // file dialog filter
+inline constexpr unsigned IDS_CSV_FILES = 27045;     // file dialog filter
 
 // Commands of the cycle grid's context menu (their command ids are
 // ID_GRID_INSERT_ROW and ID_GRID_DELETE_ROW).
