@@ -135,7 +135,7 @@ void AppendTable(QString& html, const QString& title, const std::vector<SValueRo
         return;
     html += QStringLiteral("<h3>%1</h3><table cellspacing=0 cellpadding=1>").arg(Html(title));
     for (const SValueRow& row : rows)
-        html += QStringLiteral("<tr><td width=220>%1</td><td align=right width=110>%2</td>"
+        html += QStringLiteral("<tr><td width=220>%1</td><td align=right width=170>%2</td>"
                                "<td>&nbsp;%3</td></tr>")
                     .arg(Html(row.Label), Html(row.Value), Html(row.Unit));
     html += QStringLiteral("</table>");
