@@ -325,6 +325,7 @@ private:
     CTorqueChartCtrl* m_torqueChart = nullptr;
     CTorqueSpeedChartCtrl* m_torqueSpeedChart = nullptr;
     CTorqueProfileRecorder m_profileRecorder;
+    bool m_speedChartHeld = false; // its refresh suspended while another tab is in front
     QComboBox* m_motorList = nullptr;
     QPlainTextEdit* m_report_field = nullptr;
     QWidget* m_pageHost = nullptr;

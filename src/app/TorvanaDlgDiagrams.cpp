@@ -41,7 +41,16 @@ QWidget* CTorvanaDlg::BuildChartTabs(QWidget* parent)
     // Every cycle the window's engine runs is recorded for the diagrams; a
     // diagram behind its tab is drawn when it comes to the front.
     m_calculator.SetCycleObserver(&m_profileRecorder);
-    connect(m_chartTabs, &QTabWidget::currentChanged, this, [this] { DrawTorqueDiagrams(); });
+    // The speed chart collects its changes while behind its tab and draws
+    // them once when it comes back.
+    connect(m_chartTabs, &QTabWidget::currentChanged, this, [this] {
+        const bool speedShown = m_chartTabs->currentWidget() == m_chart;
+        if (speedShown == m_speedChartHeld) {
+            m_chart->EnableRefresh(speedShown);
+            m_speedChartHeld = !speedShown;
+        }
+        DrawTorqueDiagrams();
+    });
     return m_chartTabs;
 }
 

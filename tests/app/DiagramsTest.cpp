@@ -193,6 +193,12 @@ private Q_SLOTS:
         QCOMPARE(Torque()->PhaseShade()->bottomRight->coords().x(), 1500.0);
         ShowTab(2);
         QCOMPARE(TorqueSpeed()->CurrentPeak()->data()->size(), 1);
+        // The speed chart behind its tab waits, and catches up when shown.
+        QVERIFY(m_window->Chart()->IsRefreshSuspended());
+        ShowTab(0);
+        QVERIFY(!m_window->Chart()->IsRefreshSuspended());
+        QCOMPARE(m_window->Chart()->GetHighlight(), 3);
+        ShowTab(2);
         const STorquePhase& braking = m_window->TorqueProfile().Phases[2];
         QCOMPARE(TorqueSpeed()->CurrentPeak()->data()->at(0)->key, double(braking.StartRevs));
         QCOMPARE(TorqueSpeed()->CurrentPeak()->data()->at(0)->value,
@@ -267,6 +273,8 @@ private Q_SLOTS:
             QSKIP("poppler-utils missing; scripts/setup installs them");
         LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
         m_window->MenuAction(ID_LANGUAGE_FIRST)->trigger();
+        // Every diagram goes into the report, whichever tab is in front.
+        ShowTab(1);
         QTemporaryDir directory;
         const QString path = directory.filePath(QStringLiteral("report.pdf"));
         QVERIFY(m_window->ExportReportPdf(path));
@@ -294,6 +302,8 @@ private Q_SLOTS:
                      QStringLiteral("Eff. torque over cycle\\s+%1").arg(effective))),
                  qPrintable(content));
         QVERIFY2(content.contains(QStringLiteral("Status: OK")), qPrintable(content));
+        // The speed chart's axis, drawn though behind its tab.
+        QVERIFY(content.contains(QStringLiteral("Speed [m/s]")));
         QVERIFY(content.contains(QStringLiteral("Drennick")));
         for (const char* heading : {"Phases", "Results", "Diagrams", "Torque-speed"})
             QVERIFY2(content.contains(QLatin1String(heading)), heading);
