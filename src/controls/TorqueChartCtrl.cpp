@@ -77,18 +77,24 @@ STorqueTimeDiagram ComputeTorqueTimeDiagram(const STorqueProfile& profile)
     diagram.EffectiveTorque = profile.EffectiveTorque;
     diagram.RatedLoadTorque = profile.RatedLoadTorque;
     diagram.MaxLoadTorque = profile.MaxLoadTorque;
+    // A value that is not a number stays out of the ranges, so that the rest
+    // can still be seen.
     double low = 0;
-    double high =
-        std::max({diagram.EffectiveTorque, diagram.RatedLoadTorque, diagram.MaxLoadTorque});
+    double high = 0;
+    const auto take = [&](double torque) {
+        if (std::isfinite(torque)) {
+            low = std::min(low, torque);
+            high = std::max(high, torque);
+        }
+    };
+    for (double level : {diagram.EffectiveTorque, diagram.RatedLoadTorque, diagram.MaxLoadTorque})
+        take(level);
     diagram.Steps.reserve(qsizetype(profile.Phases.size()) * 2);
     for (const STorquePhase& phase : profile.Phases) {
         const double torque = phase.MoveTorque;
         diagram.Steps.append({phase.StartMs, torque});
         diagram.Steps.append({phase.EndMs, torque});
-        if (std::isfinite(torque)) {
-            low = std::min(low, torque);
-            high = std::max(high, torque);
-        }
+        take(torque);
     }
     if (high <= low)
         high = low + 1;
