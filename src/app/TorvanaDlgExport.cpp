@@ -214,13 +214,16 @@ QString CTorvanaDlg::ReportHtml() const
 
     // The phases with what the cycle found for each.
     const STorqueProfile& profile = m_profileRecorder.Profile();
-    html += QStringLiteral("<h3>%1</h3><table border=1 cellspacing=0 cellpadding=2><tr>")
+    html += QStringLiteral("<h3>%1</h3><table border=1 cellspacing=0 cellpadding=2 "
+                           "width=100%><tr>")
                 .arg(Html(Text(IDS_REPORT_PHASES)));
     for (unsigned id :
          {IDS_CYCLE_COLUMN_PHASE, IDS_CYCLE_COLUMN_PREVIOUS_SPEED, IDS_CYCLE_COLUMN_MAX_SPEED,
           IDS_CYCLE_COLUMN_MOTION_TIME, IDS_CYCLE_COLUMN_DISTANCE, IDS_REPORT_MOTOR_SPEED,
           IDS_REPORT_MOTOR_TORQUE, IDS_REPORT_TOTAL_TORQUE, IDS_REPORT_MESSAGES})
-        html += QStringLiteral("<th>%1</th>").arg(Html(Text(id)));
+        html += QStringLiteral("<th%1>%2</th>")
+                    .arg(id == IDS_REPORT_MESSAGES ? QStringLiteral(" width=35%") : QString(),
+                         Html(Text(id)));
     html += QStringLiteral("</tr>");
     for (std::size_t i = 0; i < m_model.Phases.size(); ++i) {
         const CRouteParameter& phase = m_model.Phases[i];

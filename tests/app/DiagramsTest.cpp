@@ -309,6 +309,45 @@ private Q_SLOTS:
             QVERIFY2(content.contains(QLatin1String(heading)), heading);
     }
 
+    // Ten times the load: the drive cannot carry it, and the report's phase
+    // table says so beside the phase, in the language shown.
+    void reportShowsThePhasesMessages()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("poppler-utils missing; scripts/setup installs them");
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        m_window->Model().Conveyor.MassBand = 250;
+        m_window->ShowEvaluation();
+        const QString status = QString::fromLatin1(m_window->Model().Motor.SelectionResult);
+        QVERIFY(status != QStringLiteral("OK"));
+        for (int command : {ID_LANGUAGE_FIRST, ID_LANGUAGE_SECOND}) {
+            m_window->MenuAction(command)->trigger();
+            // The first message of the first phase, up to its first number.
+            const CProjectModel& model = m_window->Model();
+            const auto entry =
+                std::find_if(model.Phases[0].Errors.begin(), model.Phases[0].Errors.end(),
+                             [](const ErrorEntry& e) { return e.code != 0; });
+            QVERIFY(entry != model.Phases[0].Errors.end());
+            const std::string message = model.Errors.Message(entry->code);
+            const QString expected =
+                QString::fromLatin1(message.substr(0, message.find('%'))).simplified();
+            QVERIFY(expected.size() > 5);
+
+            QTemporaryDir directory;
+            const QString path = directory.filePath(QStringLiteral("report.pdf"));
+            QVERIFY(m_window->ExportReportPdf(path));
+            QProcess text;
+            text.start(pdftotext, {path, QStringLiteral("-")});
+            QVERIFY(text.waitForFinished());
+            const QString content = QString::fromUtf8(text.readAllStandardOutput())
+                                        .normalized(QString::NormalizationForm_KC)
+                                        .simplified();
+            QVERIFY2(content.contains(expected), qPrintable(expected));
+            QVERIFY2(content.contains(QStringLiteral(": ") + status), qPrintable(status));
+        }
+    }
+
     // A file that cannot be written is a failure, not a report.
     void reportIntoAMissingDirectoryFails()
     {
