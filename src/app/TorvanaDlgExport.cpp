@@ -222,7 +222,7 @@ QString CTorvanaDlg::ReportHtml() const
           IDS_CYCLE_COLUMN_MOTION_TIME, IDS_CYCLE_COLUMN_DISTANCE, IDS_REPORT_MOTOR_SPEED,
           IDS_REPORT_MOTOR_TORQUE, IDS_REPORT_TOTAL_TORQUE, IDS_REPORT_MESSAGES})
         html += QStringLiteral("<th%1>%2</th>")
-                    .arg(id == IDS_REPORT_MESSAGES ? QStringLiteral(" width=35%") : QString(),
+                    .arg(id == IDS_REPORT_MESSAGES ? QStringLiteral(" width=25%") : QString(),
                          Html(Text(id)));
     html += QStringLiteral("</tr>");
     for (std::size_t i = 0; i < m_model.Phases.size(); ++i) {
@@ -232,7 +232,7 @@ QString CTorvanaDlg::ReportHtml() const
                           Number(phase.Distance)};
         if (i < profile.Phases.size()) {
             const STorquePhase& step = profile.Phases[i];
-            cells << Number(step.StartRevs, 0) + QStringLiteral(" - ") + Number(step.EndRevs, 0)
+            cells << Number(step.StartRevs, 0) + QChar(0x2013) + Number(step.EndRevs, 0)
                   << Number(step.MoveTorque) << Number(step.TotalTorque);
         } else {
             cells << QString() << QString() << QString();
