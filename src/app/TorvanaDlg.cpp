@@ -50,6 +50,7 @@ CTorvanaDlg::CTorvanaDlg(QWidget* parent) : QMainWindow(parent), m_report(m_calc
 
 CTorvanaDlg::~CTorvanaDlg()
 {
+    ReleaseDiagrams();
     qApp->removeEventFilter(this);
     CWindowTextService::Instance().Unregister(this);
 }

@@ -197,6 +197,7 @@ private:
     QWidget* BuildTopRow();
     QWidget* BuildChartTabs(QWidget* parent); // TorvanaDlgDiagrams.cpp
     void ApplyDiagramTexts();                 // TorvanaDlgDiagrams.cpp
+    void ReleaseDiagrams();                   // TorvanaDlgDiagrams.cpp
     QWidget* BuildMechanismColumn();
     QWidget* BuildPulleyGroup();
     QWidget* BuildGearboxGroup();

@@ -54,6 +54,14 @@ QWidget* CTorvanaDlg::BuildChartTabs(QWidget* parent)
     return m_chartTabs;
 }
 
+void CTorvanaDlg::ReleaseDiagrams()
+{
+    // The tabs lose their pages while the window's children go, and would
+    // report a new current tab to a window that is gone.
+    disconnect(m_chartTabs, nullptr, this, nullptr);
+    m_calculator.SetCycleObserver(nullptr);
+}
+
 void CTorvanaDlg::ApplyDiagramTexts()
 {
     for (int tab = 0; tab < m_chartTabs->count(); ++tab)
