@@ -1,6 +1,7 @@
 // The desktop program's start-up against a minimal Qt Widgets program, both as
 // whole processes on the offscreen platform, and one committed entry of the
-// main window with a 100-phase cycle loaded, up to the repainted window.
+// main window with a 100-phase cycle loaded, up to the repainted window, with
+// each of the chart tabs in front.
 
 #include "BenchSupport.h"
 #include "RatioMain.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QSettings>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <algorithm>
@@ -215,8 +217,10 @@ private:
 };
 
 std::unique_ptr<CWindowFixture> g_fixture;
-std::vector<double> g_commitMs;
-std::vector<double> g_commitCpuMs;
+// Per chart tab in front: speed, torque over time, torque over speed.
+constexpr int kChartTabs = 3;
+std::vector<double> g_commitMs[kChartTabs];
+std::vector<double> g_commitCpuMs[kChartTabs];
 
 // CPU time of this thread, where the window does all its work.
 double ThreadCpuMs()
@@ -235,6 +239,9 @@ void BM_CommitConveyorEntry100Phases(benchmark::State& state)
         return;
     }
     CTorvanaDlg& window = g_fixture->Window();
+    const int tab = int(state.range(0));
+    window.ChartTabs()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
     auto* page = qobject_cast<CDlgConveyorBelt*>(window.Page(0));
     CEditNegativeNumbers* field = page ? page->GetNumericEdit(1200) : nullptr;
     if (!field) {
@@ -261,8 +268,8 @@ void BM_CommitConveyorEntry100Phases(benchmark::State& state)
         window.repaint();
         const std::chrono::duration<double> elapsed = Clock::now() - start;
         state.SetIterationTime(elapsed.count());
-        g_commitMs.push_back(elapsed.count() * 1000.0);
-        g_commitCpuMs.push_back(ThreadCpuMs() - startCpu);
+        g_commitMs[tab].push_back(elapsed.count() * 1000.0);
+        g_commitCpuMs[tab].push_back(ThreadCpuMs() - startCpu);
         if (page->GetRecord().MassBand != expected[turn]) {
             state.SkipWithError("the entry did not reach the record");
             break;
@@ -270,7 +277,10 @@ void BM_CommitConveyorEntry100Phases(benchmark::State& state)
         turn = 1 - turn;
     }
 }
+// The diagram in front is redrawn with every entry; the others wait until shown.
 BENCHMARK(BM_CommitConveyorEntry100Phases)
+    ->ArgName("chart_tab")
+    ->DenseRange(0, kChartTabs - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Repetitions(5);
@@ -293,16 +303,22 @@ int main(int argc, char** argv)
         {{"BM_TorvanaStartup/real_time", "BM_MinimalDialogStartup/real_time", 1.5,
           "start-up to the shown main window / minimal dialog program"}});
     g_fixture.reset();
-    if (!g_commitMs.empty()) {
-        const double median = Median(g_commitMs);
+    const char* const tabNames[kChartTabs] = {"speed", "torque", "torque-speed"};
+    for (int tab = 0; tab < kChartTabs; ++tab) {
+        const std::vector<double>& ms = g_commitMs[tab];
+        if (ms.empty())
+            continue;
+        const double median = Median(ms);
         const bool met = median < kFrameMs;
-        std::printf("%-60s %8.2f %8.2f %s\n", "committed entry, 100 phases: median ms of all",
-                    median, kFrameMs, met ? "ok" : "EXCEEDED");
-        std::printf("  (%zu entries, fastest %.2f ms, slowest %.2f ms)\n", g_commitMs.size(),
-                    *std::min_element(g_commitMs.begin(), g_commitMs.end()),
-                    *std::max_element(g_commitMs.begin(), g_commitMs.end()));
+        const std::string title = std::string("committed entry, 100 phases, ") + tabNames[tab] +
+                                  " chart: median ms of all";
+        std::printf("%-60s %8.2f %8.2f %s\n", title.c_str(), median, kFrameMs,
+                    met ? "ok" : "EXCEEDED");
+        std::printf("  (%zu entries, fastest %.2f ms, slowest %.2f ms)\n", ms.size(),
+                    *std::min_element(ms.begin(), ms.end()),
+                    *std::max_element(ms.begin(), ms.end()));
         std::printf("  (median CPU time of the window's thread per entry %.2f ms)\n",
-                    Median(g_commitCpuMs));
+                    Median(g_commitCpuMs[tab]));
         if (!met && std::getenv("TORVANA_BENCH_STRICT") != nullptr)
             result = 2;
     }

@@ -247,7 +247,8 @@ QString CTorvanaApp::VersionLine()
     return QStringLiteral("Version : %1 (Build: %2)").arg(Version(), Build());
 }
 
-std::optional<int> CTorvanaApp::ParseCommandLine(int argc, char** argv, QString& project)
+std::optional<int> CTorvanaApp::ParseCommandLine(int argc, char** argv, QString& project,
+                                                 QString* exportPdf)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -261,6 +262,11 @@ std::optional<int> CTorvanaApp::ParseCommandLine(int argc, char** argv, QString&
     parser.addPositionalArgument(QStringLiteral("PROJECT"),
                                  QStringLiteral("A project file to open after start-up."),
                                  QStringLiteral("[PROJECT]"));
+    const QCommandLineOption pdf(
+        QStringLiteral("export-pdf"),
+        QStringLiteral("Writes the sizing report of PROJECT to FILE and exits, no window shown."),
+        QStringLiteral("FILE"));
+    parser.addOption(pdf);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return 64;
@@ -269,7 +275,9 @@ std::optional<int> CTorvanaApp::ParseCommandLine(int argc, char** argv, QString&
         std::printf("Usage: %s [options] [PROJECT]\n%s\n\n", qPrintable(name),
                     qPrintable(parser.applicationDescription()));
         std::printf("Options:\n  -h, --help     Displays this help.\n"
-                    "  -v, --version  Displays version information.\n\n"
+                    "  -v, --version  Displays version information.\n"
+                    "  --export-pdf FILE  Writes the sizing report of PROJECT to FILE\n"
+                    "                 and exits, no window shown.\n\n"
                     "Arguments:\n  PROJECT        A project file to open after start-up.\n");
         return 0;
     }
@@ -284,6 +292,13 @@ std::optional<int> CTorvanaApp::ParseCommandLine(int argc, char** argv, QString&
     }
     if (!positional.isEmpty())
         project = QFileInfo(positional.constFirst()).absoluteFilePath();
+    if (parser.isSet(pdf)) {
+        if (!exportPdf || project.isEmpty()) {
+            std::fprintf(stderr, "%s: --export-pdf needs a project\n", qPrintable(name));
+            return 64;
+        }
+        *exportPdf = QFileInfo(parser.value(pdf)).absoluteFilePath();
+    }
     return std::nullopt;
 }
 
@@ -309,6 +324,29 @@ int CTorvanaApp::InitInstance(const QString& project)
     const int result = exec();
     m_enterFilter.SetTarget(nullptr);
     return result;
+}
+
+int CTorvanaApp::ExportReport(const QString& project, const QString& pdf)
+{
+    // Nobody would see a message box here: everything goes to standard error.
+    if (!IMotorManager::Instance()->Load(MotorDirectory()) ||
+        !IStringManager::Instance()->Load(LanguageDirectory())) {
+        std::fprintf(stderr, "%s: cannot read %s or %s\n", qPrintable(ProgramName()),
+                     MotorDirectory().c_str(), LanguageDirectory().c_str());
+        return 3;
+    }
+    CTorvanaDlg window;
+    if (!window.OpenProjectFile(QFile::encodeName(project).toStdString())) {
+        std::fprintf(stderr, "%s: cannot read the project %s\n", qPrintable(ProgramName()),
+                     qPrintable(project));
+        return 2;
+    }
+    window.SetProjectPath(project);
+    if (!window.ExportReportPdf(pdf)) {
+        std::fprintf(stderr, "%s: cannot write %s\n", qPrintable(ProgramName()), qPrintable(pdf));
+        return 74;
+    }
+    return 0;
 }
 
 } // namespace Veltrano::Torvana

@@ -66,7 +66,13 @@ public:
     // Parses the command line before any window system is needed; returns an
     // exit code when the program is done (--help, --version, a bad option),
     // else nothing, with the project to open as an absolute path or "".
-    static std::optional<int> ParseCommandLine(int argc, char** argv, QString& project);
+    // exportPdf, when given, receives the file of --export-pdf ("" without).
+    static std::optional<int> ParseCommandLine(int argc, char** argv, QString& project,
+                                               QString* exportPdf = nullptr);
+    // Without showing a window: opens project and writes its sizing report to
+    // pdf in the language of the settings. 0 when written; messages go to
+    // standard error.
+    int ExportReport(const QString& project, const QString& pdf);
 
     // The directory of the program file, with a trailing separator.
     static QString ProgramDirectory();

@@ -50,6 +50,7 @@ CTorvanaDlg::CTorvanaDlg(QWidget* parent) : QMainWindow(parent), m_report(m_calc
 
 CTorvanaDlg::~CTorvanaDlg()
 {
+    ReleaseDiagrams();
     qApp->removeEventFilter(this);
     CWindowTextService::Instance().Unregister(this);
 }
@@ -127,6 +128,7 @@ void CTorvanaDlg::OpenWindow()
     ConnectControls();
     PaintGroupColours();
     m_chart->SetUp(*strings);
+    ApplyDiagramTexts();
     calc.Version = kProjectVersion;
     m_forcedChange = false;
     setWindowIcon(CTorvanaApp::ProgramIcon());

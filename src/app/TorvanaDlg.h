@@ -15,6 +15,7 @@
 //                              change detection
 //   TorvanaDlgHelp.cpp         help, about, comment and default values
 //   TorvanaDlgLanguage.cpp     language switch, menu texts, tooltips
+//   TorvanaDlgDiagrams.cpp     the chart tabs and the torque diagrams
 
 #include "app/RecentFileList.h"
 #include "app/TorvanaApp.h"
@@ -23,6 +24,7 @@
 #include "controls/EditNegativeNumbers.h"
 #include "engine/DriveCalculator.h"
 #include "engine/ReportBuilder.h"
+#include "engine/TorqueProfile.h"
 #include "project/ProjectOperations.h"
 
 #include <QHash>
@@ -30,6 +32,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,9 +42,11 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QPagedPaintDevice;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 
 namespace Veltrano::Torvana {
 
@@ -52,6 +57,8 @@ class CDlgSteeringRack;
 class CExTabCtrl;
 class CMyChartCtrl;
 class CStaticTransparentBitmap;
+class CTorqueChartCtrl;
+class CTorqueSpeedChartCtrl;
 
 // What a field of the window shows for a text of the records: the status
 // words and the default gearbox type in the current language, any other text
@@ -74,6 +81,11 @@ public:
     CDlgMechanismPage* Page(int machine) const;
     CExTabCtrl* TabControl() const { return m_tabs; }
     CMyChartCtrl* Chart() const { return m_chart; }
+    QTabWidget* ChartTabs() const { return m_chartTabs; }
+    CTorqueChartCtrl* TorqueChart() const { return m_torqueChart; }
+    CTorqueSpeedChartCtrl* TorqueSpeedChart() const { return m_torqueSpeedChart; }
+    // What the last cycle calculation found, phase by phase.
+    const STorqueProfile& TorqueProfile() const { return m_profileRecorder.Profile(); }
     QAction* MenuAction(int commandId) const;
     const std::string& LanguageName() const { return m_language; }
     const QString& ProjectPath() const { return m_projectPath; }
@@ -101,6 +113,19 @@ public:
     void RefreshDisplay();
     void DrawPhaseProfile();
     void BuildReport();
+    // TorvanaDlgDiagrams.cpp. The torque diagrams from the last cycle.
+    void DrawTorqueDiagrams();
+    // TorvanaDlgExport.cpp. The sizing report as HTML in the current
+    // language, and on the pages of a PDF file or a printer (the diagrams as
+    // vector graphics on a page of their own); the cycle as CSV. False when
+    // the file or device cannot be written.
+    QString ReportHtml() const;
+    bool PaintReport(QPagedPaintDevice& device);
+    bool ExportReportPdf(const QString& path);
+    bool ExportCycleCsv(const QString& path) const;
+    // The file the project was read from, for a project opened without the
+    // Open command.
+    void SetProjectPath(const QString& path);
 
     // TorvanaDlgExchange.cpp. Field exchange of the window's own controls (the
     // pages exchange theirs).
@@ -185,12 +210,23 @@ private:
     // TorvanaDlgLayout.cpp. Building the window.
     void BuildLayout();
     QWidget* BuildTopRow();
+    QWidget* BuildChartTabs(QWidget* parent); // TorvanaDlgDiagrams.cpp
+    void ApplyDiagramTexts();                 // TorvanaDlgDiagrams.cpp
+    void ReleaseDiagrams();                   // TorvanaDlgDiagrams.cpp
     QWidget* BuildMechanismColumn();
     QWidget* BuildPulleyGroup();
     QWidget* BuildGearboxGroup();
     QWidget* BuildMotorGroup();
     QWidget* BuildResultGroup();
     void BuildMenu();
+    void AddExportCommands(QMenu* menu); // TorvanaDlgExport.cpp
+    void OnExportReport();
+    void OnPrintReport();
+    void OnExportCycleCsv();
+    // Asks for the file (title and filter are text ids; suffix names the
+    // default beside the project) and writes it; tells when that failed.
+    void ExportWithDialog(unsigned title, unsigned filter, const char* suffix,
+                          const std::function<bool(const QString&)>& write);
     void BuildLanguageMenu();
     void CreatePages();
     void CollectControls();
@@ -312,6 +348,11 @@ private:
     QHash<int, QWidget*> m_controls;
     CExTabCtrl* m_tabs = nullptr;
     CMyChartCtrl* m_chart = nullptr;
+    QTabWidget* m_chartTabs = nullptr;
+    CTorqueChartCtrl* m_torqueChart = nullptr;
+    CTorqueSpeedChartCtrl* m_torqueSpeedChart = nullptr;
+    CTorqueProfileRecorder m_profileRecorder;
+    bool m_speedChartHeld = false; // its refresh suspended while another tab is in front
     QComboBox* m_motorList = nullptr;
     QPlainTextEdit* m_report_field = nullptr;
     QWidget* m_pageHost = nullptr;

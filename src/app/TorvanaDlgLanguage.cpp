@@ -260,6 +260,7 @@ void CTorvanaDlg::ApplyLanguage(int command)
     m_ballScrewPage->ReadFields();
     TranslateMenu();
     m_chart->SetUp(*strings);
+    ApplyDiagramTexts();
     Recalculate();
 }
 

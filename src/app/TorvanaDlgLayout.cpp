@@ -189,9 +189,7 @@ QWidget* CTorvanaDlg::BuildTopRow()
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    m_chart = new CMyChartCtrl(row);
-    SetControlId(m_chart, IDC_PROFILE_CHART);
-    layout->addWidget(m_chart, 1);
+    layout->addWidget(BuildChartTabs(row), 1);
     return row;
 }
 
@@ -417,6 +415,7 @@ void CTorvanaDlg::BuildMenu()
         m_actions.insert(ID_SUGGEST_MOTOR, suggest);
         connect(suggest, &QAction::triggered, this, &CTorvanaDlg::OnSuggestMotor);
     }
+    AddExportCommands(m_fileMenu);
     m_fileMenu->addSeparator();
     addAction(m_fileMenu, ID_FILE_RECENT_FILES, "Recent files")->setEnabled(false);
     QAction* separator = m_fileMenu->addSeparator();

@@ -178,6 +178,9 @@ bool SameProfile(const SPhaseProfile& a, const SPhaseProfile& b)
 
 void CTorvanaDlg::DrawPhaseProfile()
 {
+    // The torques change with the motor while the speeds stay: drawn always
+    // (only the diagram in front draws at all).
+    DrawTorqueDiagrams();
     SPhaseProfile profile = ComputePhaseProfile(m_model.Phases);
     const int highlight = int(m_model.PhaseIndex) + 1;
     std::optional<SPhaseProfile>& shown = m_shownInAction.Profile;
@@ -194,6 +197,7 @@ void CTorvanaDlg::DrawPhaseProfile()
 void CTorvanaDlg::BuildReport()
 {
     m_report.BuildReport(DriveRecords());
+    DrawTorqueDiagrams();
 }
 
 void CTorvanaDlg::OnNumberCommitted(CEditNegativeNumbers*, int controlId)

@@ -5,9 +5,16 @@
 int main(int argc, char** argv)
 {
     QString project;
-    if (const auto done = Veltrano::Torvana::CTorvanaApp::ParseCommandLine(argc, argv, project))
+    QString exportPdf;
+    if (const auto done =
+            Veltrano::Torvana::CTorvanaApp::ParseCommandLine(argc, argv, project, &exportPdf))
         return *done;
+    // The report is written without any window shown, with or without a display.
+    if (!exportPdf.isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     Veltrano::Torvana::CTorvanaApp app(argc, argv);
+    if (!exportPdf.isEmpty())
+        return app.ExportReport(project, exportPdf);
     // Measurement hook for the start-up benchmark.
     Veltrano::Torvana::CQuitWhenShown quitWhenShown;
     if (qEnvironmentVariableIsSet("TORVANA_QUIT_WHEN_SHOWN"))

@@ -7,8 +7,10 @@
 #include "engine/DriveCalculator.h"
 #include "engine/MessageIds.h"
 #include "engine/ReportBuilder.h"
+#include "engine/TorqueProfile.h"
 #include "localisation/StringManager.h"
 #include "persistence/MetaInfoParser.h"
+#include "project/CycleExport.h"
 #include "project/MotorRanking.h"
 #include "project/ProjectOperations.h"
 
@@ -39,12 +41,14 @@ constexpr std::uint32_t kTextProjectUnreadable = IDS_PROJECT_UNREADABLE;
 
 const char* const kUsage =
     "usage: torvana-cli evaluate PROJECT.xml [--config DIR] [--language NAME]\n"
-    "                            [--default-efficiency E] [--default-friction F] [--json]\n"
+    "                            [--default-efficiency E] [--default-friction F]\n"
+    "                            [--json | --csv]\n"
     "       torvana-cli rank PROJECT.xml [--top N] [--voltage 48,230,400] [--threads N]\n"
     "                        [--config DIR] [--language NAME] [--json]\n"
     "       torvana-cli convert IN.xml OUT.xml [--config DIR]\n"
     "\n"
-    "evaluate  sizes the drive of a project and prints the report (--json: as JSON)\n"
+    "evaluate  sizes the drive of a project and prints the report (--json: as JSON;\n"
+    "          --csv: the phases with their motor torques and speeds as CSV)\n"
     "rank      evaluates the project with every catalogue motor and lists them,\n"
     "          the motor to pick first (--json: as JSON)\n"
     "convert   reads a project and saves it in the current file version\n"
@@ -74,6 +78,7 @@ struct COptions
     float DefaultEfficiency = 90.0f;
     float DefaultFriction = 0.3f;
     bool Json = false;
+    bool Csv = false;
     std::size_t Top = 0; // 0: all
     bool VoltagesGiven = false;
     bool Volt48 = false;
@@ -210,6 +215,8 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
             options.VoltagesGiven = true;
         } else if (evaluate && arg == "--json" && !inlineValue) {
             options.Json = true;
+        } else if (options.Command == "evaluate" && arg == "--csv" && !inlineValue) {
+            options.Csv = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return UsageError("unknown option '" + std::string(argv[i]) + "' for " +
                               options.Command);
@@ -218,6 +225,8 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
         }
     }
 
+    if (options.Json && options.Csv)
+        return UsageError("--json and --csv exclude each other");
     const std::size_t files = evaluate ? 1 : 2;
     if (options.Files.size() != files)
         return UsageError(evaluate ? options.Command + " takes one project file"
@@ -320,6 +329,9 @@ struct COpenedProject
 {
     CProjectModel Model;
     CDriveCalculator Calculator;
+    // The torques of every cycle the calculator runs, for the CSV.
+    CTorqueProfileRecorder Profile;
+    CTorqueProfileScope Recording{Calculator, Profile};
     CCliResultSink Sink;
     CReportBuilder Report{Calculator, Sink};
     CRepairList Repairs;
@@ -347,7 +359,10 @@ int Evaluate(const COptions& options)
     std::unique_ptr<COpenedProject> opened;
     if (auto failed = OpenForCommand(options, opened))
         return *failed;
-    if (options.Json) {
+    if (options.Csv) {
+        const std::string csv = CycleCsv(opened->Model.Phases, opened->Profile.Profile());
+        std::fwrite(csv.data(), 1, csv.size(), stdout);
+    } else if (options.Json) {
         const std::string json = FormatJson(opened->Model, opened->Sink, opened->Repairs);
         std::fwrite(json.data(), 1, json.size(), stdout);
     } else {

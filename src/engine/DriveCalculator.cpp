@@ -224,6 +224,7 @@ void MoveTorque(CCalculationParameter& rec, float maxSpeed, float previousSpeed,
         torque = lifting ? F + A + L : F + A - W;
     else
         torque = lifting ? F - A + L : F - A - W;
+    rec.MoveTorque = torque;
     rec.SquaredTorqueTime = torque * torque * (motionTime / 1000.0f);
 }
 
@@ -614,6 +615,7 @@ void CDriveCalculator::ClearResults(CCalculationParameter& calculation,
         rec->AccelTorque = 0.0f;
         rec->MaxLiftTorque = 0.0f;
         rec->SquaredTorqueTime = 0.0f;
+        rec->MoveTorque = 0.0f;
         rec->TotalTorque = 0.0f;
         rec->MechanicalPower = 0.0f;
         rec->LoadFrictionTorque = 0.0f;
@@ -651,9 +653,7 @@ void CDriveCalculator::CalculateMove(const CDriveRecords& r)
     if (change > std::fabs(vMax) && change > std::fabs(vPrev))
         r.Errors.Add(ERR_SPEED_SIGN);
 
-    const bool standstill = c.MotionTime == 0.0f || (vMax == 0.0f && vPrev == 0.0f) ||
-                            (c.AccelTime == 0.0f && vMax == 0.0f);
-    if (standstill) {
+    if (IsStandstill(c)) {
         CalculateStandstill(r);
     } else if (vMax != 0.0f) {
         CalculateMoving(r, vMax, vPrev);
@@ -740,6 +740,31 @@ bool CDriveCalculator::CalculatePulley(const CDriveRecords& r)
     return true;
 }
 
+float CDriveCalculator::MotorShaftRevs(const CDriveRecords& r, float loadRevs)
+{
+    const float motorGear = r.Calculation.Gearbox == 1 ? r.Gearbox.Ratio : 1.0f;
+    const float motorPulley = r.Calculation.Pulley == 1 ? r.Pulley.Ratio : 1.0f;
+    return loadRevs * motorGear * motorPulley;
+}
+
+bool CDriveCalculator::IsStandstill(const CCalculationParameter& c)
+{
+    return c.MotionTime == 0.0f || (c.MaxSpeed == 0.0f && c.PreviousSpeed == 0.0f) ||
+           (c.AccelTime == 0.0f && c.MaxSpeed == 0.0f);
+}
+
+std::pair<float, float> CDriveCalculator::MoveMotorRevs(const CDriveRecords& r)
+{
+    const CCalculationParameter& c = r.Calculation;
+    if (IsStandstill(c))
+        return {0.0f, 0.0f};
+    const float start = MotorShaftRevs(r, c.LoadRevsStart);
+    // Braking to rest is calculated from rest up to the previous speed.
+    if (c.MaxSpeed == 0.0f)
+        return {c.MotorRevs, start};
+    return {start, c.MotorRevs};
+}
+
 float CDriveCalculator::CalculateCycle(const CDriveRecords& r)
 {
     CCalculationParameter& c = r.Calculation;
@@ -756,9 +781,8 @@ float CDriveCalculator::CalculateCycle(const CDriveRecords& r)
     float revsSum = 0.0f;
     CCalculationParameter snapshot = c;
 
-    const float motorGear = c.Gearbox == 1 ? r.Gearbox.Ratio : 1.0f;
-    const float motorPulley = c.Pulley == 1 ? r.Pulley.Ratio : 1.0f;
-
+    if (m_observer)
+        m_observer->OnCycleStarted(r);
     for (const CRouteParameter& phase : r.Phases) {
         for (CCalculationParameter* rec : {&c, &d}) {
             rec->MotionTime = phase.MotionTime;
@@ -778,6 +802,8 @@ float CDriveCalculator::CalculateCycle(const CDriveRecords& r)
         m_inCycle = true;
         CalculateMove(r);
         m_inCycle = false;
+        if (m_observer)
+            m_observer->OnPhaseCalculated(r, phase);
 
         squareSum += c.SquaredTorqueTime;
         directSquareSum += d.SquaredTorqueTime;
@@ -786,7 +812,7 @@ float CDriveCalculator::CalculateCycle(const CDriveRecords& r)
 
         // Speed over time of the phase as a straight line from start to end.
         const float endRevs = c.MotorRevs;
-        const float startRevs = c.LoadRevsStart * motorGear * motorPulley;
+        const float startRevs = MotorShaftRevs(r, c.LoadRevsStart);
         const float seconds = c.MotionTime / 1000.0f;
         if (endRevs == startRevs)
             revsSum += seconds * endRevs;
@@ -824,7 +850,10 @@ float CDriveCalculator::CalculateCycle(const CDriveRecords& r)
     c.MaxBeltForce = cycle.MaxBeltForce;
     d.MaxBeltForce = 0.0f;
 
-    return RootMeanSquare(squareSum, totalTime);
+    const float effectiveTorque = RootMeanSquare(squareSum, totalTime);
+    if (m_observer)
+        m_observer->OnCycleFinished(effectiveTorque, c);
+    return effectiveTorque;
 }
 
 void CDriveCalculator::UpdateCycleStatus(const CDriveRecords& r)

@@ -11,6 +11,7 @@
 #include "records/PulleyParameter.h"
 #include "records/RouteParameter.h"
 
+#include <utility>
 #include <vector>
 
 namespace Veltrano::Torvana {
@@ -44,6 +45,20 @@ struct CGearboxLoads
     float EffectiveTorque = 0.0f; // Nm at the output, against RatedLoadTorque
 };
 
+// Told about every phase as the cycle calculates it, so that a front end can
+// show what the cycle is made of without calculating it a second time.
+class ICycleObserver
+{
+public:
+    virtual ~ICycleObserver() = default;
+    virtual void OnCycleStarted(const CDriveRecords& records) = 0;
+    // records.Calculation holds the phase's move results.
+    virtual void OnPhaseCalculated(const CDriveRecords& records, const CRouteParameter& phase) = 0;
+    // Not called when a phase with a parameter error stops the cycle.
+    virtual void OnCycleFinished(float effectiveTorque,
+                                 const CCalculationParameter& calculation) = 0;
+};
+
 class CDriveCalculator
 {
 public:
@@ -64,12 +79,25 @@ public:
     void UpdateCycleStatus(const CDriveRecords& records);
     static void ClearResults(CCalculationParameter& calculation,
                              CCalculationParameter& directDrive);
+    // A speed at the mechanism shaft (rpm) carried to the motor shaft through
+    // the stages that are switched on.
+    static float MotorShaftRevs(const CDriveRecords& records, float loadRevs);
+    // The motion inputs of the calculation record describe a standstill: no
+    // motion time, or no speed before and after, or no speed after and no
+    // acceleration time.
+    static bool IsStandstill(const CCalculationParameter& calculation);
+    // The motor speeds (rpm) at the start and the end of the move just
+    // calculated, in the order the motion passes them; 0 for a standstill.
+    static std::pair<float, float> MoveMotorRevs(const CDriveRecords& records);
 
     bool InCycle() const { return m_inCycle; }
+    // Every later cycle reports to observer (nullptr: none); not owned.
+    void SetCycleObserver(ICycleObserver* observer) { m_observer = observer; }
     const CGearboxLoads& GearboxLoads() const { return m_gearboxLoads; }
 
 private:
     bool m_inCycle = false;
+    ICycleObserver* m_observer = nullptr;
     CGearboxLoads m_gearboxLoads;
 };
 

@@ -81,23 +81,23 @@ private:
 // that an evaluation starts from the inputs alone.
 void ClearCalculationResults(CCalculationParameter& c)
 {
-    for (float* result : {&c.LoadRevsStart,     &c.LoadRevs,
-                          &c.GearRatioLimit,    &c.LoadFrictionTorque,
-                          &c.TotalTorque,       &c.LoadInertia,
-                          &c.DeltaOmega,        &c.AngularAcceleration,
-                          &c.AccelTorque,       &c.FrictionTorque,
-                          &c.SquaredTorqueTime, &c.HoldingTorque,
-                          &c.LiftTorque,        &c.LowerTorque,
-                          &c.ReflectedInertia,  &c.InertiaRatio,
-                          &c.MotorRevs,         &c.GearOutputRevs,
-                          &c.PulleyOutputRevs,  &c.MechanicalPower,
-                          &c.MaxBeltSpeed,      &c.MaxBeltForce,
-                          &c.MaxGearRatio,      &c.MaxAccelTorque,
-                          &c.MaxFrictionTorque, &c.MaxTotalTorque,
-                          &c.MaxLiftTorque,     &c.MaxMotorRevs,
-                          &c.MaxGearOutputRevs, &c.MaxPulleyOutputRevs,
-                          &c.MeanMotorRevs,     &c.MeanMotorRevsShown,
-                          &c.EffectiveTorque})
+    for (float* result : {&c.LoadRevsStart,       &c.LoadRevs,
+                          &c.GearRatioLimit,      &c.LoadFrictionTorque,
+                          &c.TotalTorque,         &c.LoadInertia,
+                          &c.DeltaOmega,          &c.AngularAcceleration,
+                          &c.AccelTorque,         &c.FrictionTorque,
+                          &c.SquaredTorqueTime,   &c.MoveTorque,
+                          &c.HoldingTorque,       &c.LiftTorque,
+                          &c.LowerTorque,         &c.ReflectedInertia,
+                          &c.InertiaRatio,        &c.MotorRevs,
+                          &c.GearOutputRevs,      &c.PulleyOutputRevs,
+                          &c.MechanicalPower,     &c.MaxBeltSpeed,
+                          &c.MaxBeltForce,        &c.MaxGearRatio,
+                          &c.MaxAccelTorque,      &c.MaxFrictionTorque,
+                          &c.MaxTotalTorque,      &c.MaxLiftTorque,
+                          &c.MaxMotorRevs,        &c.MaxGearOutputRevs,
+                          &c.MaxPulleyOutputRevs, &c.MeanMotorRevs,
+                          &c.MeanMotorRevsShown,  &c.EffectiveTorque})
         *result = 0.0f;
     c.EffTorqueExceeded = false;
     c.NotOptimal = false;

@@ -106,6 +106,7 @@ void CCalculationParameter::SetDefaults()
     AccelTorque = 0;
     FrictionTorque = 0;
     SquaredTorqueTime = 0;
+    MoveTorque = 0;
     HoldingTorque = 0;
     LiftTorque = 0;
     LowerTorque = 0;

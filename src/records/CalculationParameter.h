@@ -104,6 +104,7 @@ public:
     float AccelTorque = 0;
     float FrictionTorque = 0; // at the motor, gearbox no-load torque included
     float SquaredTorqueTime = 0;
+    float MoveTorque = 0; // Nm at the motor over the whole move, signed
     float HoldingTorque = 0;
     float LiftTorque = 0;
     float LowerTorque = 0;

@@ -39,4 +39,10 @@ inline constexpr int ID_GRID_DELETE_ROW = 5001;
 // Motor ranking, in the File menu.
 inline constexpr int ID_SUGGEST_MOTOR = 32950;
 
+// Handing the sizing on, in the File menu; their texts are IDS_MENU_EXPORT_REPORT,
+// IDS_MENU_PRINT and IDS_MENU_EXPORT_CSV.
+inline constexpr int ID_FILE_EXPORT_REPORT = 33000;
+inline constexpr int ID_FILE_PRINT = 33001;
+inline constexpr int ID_FILE_EXPORT_CSV = 33002;
+
 } // namespace Veltrano::Torvana

@@ -92,6 +92,41 @@ inline constexpr unsigned IDS_RANKING_COLUMN_FIRST = 26020;
 inline constexpr unsigned IDS_RANKING_STATUS_FIRST = 26040;
 inline constexpr unsigned IDS_RANKING_PROGRESS = 26050; // Qt's %v and %m: done, all
 
+// The torque diagrams: the tabs over the charts, axis titles and legend.
+inline constexpr unsigned IDS_TAB_SPEED = 27000;
+inline constexpr unsigned IDS_TAB_TORQUE = 27001;
+inline constexpr unsigned IDS_TAB_TORQUE_SPEED = 27002;
+inline constexpr unsigned IDS_CHART_TORQUE_AXIS = 27003;
+inline constexpr unsigned IDS_CHART_MOTOR_SPEED_AXIS = 27004;
+inline constexpr unsigned IDS_CHART_MOTOR_TORQUE = 27005;
+inline constexpr unsigned IDS_CHART_EFF_TORQUE = 27006;
+inline constexpr unsigned IDS_CHART_RATED_TORQUE = 27007;
+inline constexpr unsigned IDS_CHART_MAX_TORQUE = 27008;
+inline constexpr unsigned IDS_CHART_PHASE_PEAKS = 27009;
+inline constexpr unsigned IDS_CHART_EFF_POINT = 27010;
+
+// The sizing report (PDF and print) and its commands.
+inline constexpr unsigned IDS_REPORT_TITLE = 27020;
+inline constexpr unsigned IDS_REPORT_PROJECT = 27021;
+inline constexpr unsigned IDS_REPORT_DATE = 27022;
+inline constexpr unsigned IDS_REPORT_COMMENT = 27023;
+inline constexpr unsigned IDS_REPORT_UNTITLED = 27024;
+inline constexpr unsigned IDS_REPORT_PHASES = 27025;
+inline constexpr unsigned IDS_REPORT_MOTOR_TORQUE = 27026;
+inline constexpr unsigned IDS_REPORT_TOTAL_TORQUE = 27027;
+inline constexpr unsigned IDS_REPORT_MOTOR_SPEED = 27028;
+inline constexpr unsigned IDS_REPORT_MESSAGES = 27029;
+inline constexpr unsigned IDS_REPORT_RESULTS = 27030;
+inline constexpr unsigned IDS_REPORT_STATUS = 27031;
+inline constexpr unsigned IDS_REPORT_TEXT = 27032;
+inline constexpr unsigned IDS_REPORT_DIAGRAMS = 27033;
+inline constexpr unsigned IDS_REPORT_PAGE = 27034; // printf: page number
+inline constexpr unsigned IDS_MENU_EXPORT_REPORT = 27040;
+inline constexpr unsigned IDS_MENU_PRINT = 27041;
+inline constexpr unsigned IDS_MENU_EXPORT_CSV = 27042;
+inline constexpr unsigned IDS_EXPORT_FAILED = 27043; // the path follows on its own line
+inline constexpr unsigned IDS_PDF_FILES = 27044;     // file dialog filter
+inline constexpr unsigned IDS_CSV_FILES = 27045;     // file dialog filter
 // The Help menu's submenu of change histories.
 inline constexpr unsigned IDS_RECENT_CHANGES_MENU = 27500;
 // The gearbox record's default type, shown in the language of the window.

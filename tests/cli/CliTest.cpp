@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -312,6 +313,9 @@ TEST_F(Cli, BadUsageExitsWith64AndShowsTheUsage)
         {"evaluate", project, "--language", "Klingon"},
         {"convert", project},
         {"convert", project, (m_Dir / "out.xml").string(), "--json"},
+        {"evaluate", project, "--json", "--csv"},
+        {"evaluate", project, "--csv=yes"},
+        {"rank", project, "--csv"},
     };
     for (const std::vector<std::string>& args : cases) {
         std::string joined;
@@ -324,6 +328,51 @@ TEST_F(Cli, BadUsageExitsWith64AndShowsTheUsage)
         EXPECT_NE(run.Err.find("usage: torvana-cli"), std::string::npos) << run.Err;
     }
     EXPECT_FALSE(fs::exists(m_Dir / "out.xml"));
+}
+
+// The CSV of a cycle: a header, one line per phase of the file, each with the
+// same number of cells, the phases back to back in time.
+TEST_F(Cli, CsvListsEveryPhaseBackToBack)
+{
+    for (const fs::path& example : Examples()) {
+        SCOPED_TRACE(example.filename().string());
+        const std::string file = ReadBytes(example);
+        std::size_t routes = 0;
+        for (std::size_t at = file.find("<Route"); at != std::string::npos;
+             at = file.find("<Route", at + 1))
+            ++routes;
+
+        const CRun run = Run({"evaluate", example.string(), "--csv"});
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.Err, "");
+        std::istringstream csv(run.Out);
+        std::string line;
+        ASSERT_TRUE(std::getline(csv, line));
+        ASSERT_EQ(line.rfind("phase,", 0), 0u) << line;
+        const auto cells = [](const std::string& text) {
+            std::vector<std::string> split;
+            std::size_t start = 0;
+            for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos;
+                 start = comma + 1)
+                split.push_back(text.substr(start, comma - start));
+            split.push_back(text.substr(start));
+            return split;
+        };
+        const std::size_t columns = cells(line).size();
+        std::size_t rows = 0;
+        double end = 0;
+        while (std::getline(csv, line)) {
+            const std::vector<std::string> row = cells(line);
+            ASSERT_EQ(row.size(), columns) << line;
+            EXPECT_EQ(row[0], std::to_string(++rows));
+            // motion time, start and end of the phase
+            EXPECT_DOUBLE_EQ(std::strtod(row[7].c_str(), nullptr), end) << line;
+            end += std::strtod(row[3].c_str(), nullptr);
+            EXPECT_NEAR(std::strtod(row[8].c_str(), nullptr), end, 1e-6 * end) << line;
+        }
+        EXPECT_EQ(rows, routes);
+        EXPECT_TRUE(IsCleanUtf8(run.Out));
+    }
 }
 
 TEST_F(Cli, OptionsInEitherSpellingAreAccepted)

@@ -1,0 +1,405 @@
+// The main window: handing the sizing on. The report as a PDF file or on a
+// printer (the same pages), and the cycle as comma-separated values.
+#include "app/TorvanaDlg.h"
+
+#include "app/WindowTextService.h"
+#include "controls/ExTabCtrl.h"
+#include "controls/MyChartCtrl.h"
+#include "controls/TorqueChartCtrl.h"
+#include "dialogs/MechanismPage.h"
+#include "engine/SafeFormat.h"
+#include "project/CycleExport.h"
+#include "resource/CommandIds.h"
+#include "resource/ControlIds.h"
+#include "resource/TextIds.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSet>
+#include <QTabWidget>
+#include <QTextDocument>
+
+#include <qcustomplot.h>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+// Pages are laid out at the screen's 96 dots per inch, so that point sizes,
+// pens and the charts' pixel sizes mean on paper what they mean on screen;
+// PDF and printer keep text and diagrams as vector graphics anyway.
+constexpr int kReportDpi = 96;
+const QMarginsF kPageMargins(15, 12, 15, 12); // mm
+
+QString Text(unsigned id)
+{
+    return CWindowTextService::WindowText(id);
+}
+
+QString Html(const QString& text)
+{
+    return text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
+// A caption as shown, without the mnemonic marks.
+QString Caption(QString text)
+{
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text.simplified();
+}
+
+// What a widget shows as text: a caption, a field, a list's choice; a check
+// box is its caption when checked, nothing otherwise.
+QString Shown(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return Caption(label->text());
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+        return field->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(widget))
+        return list->currentText();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->isCheckable() && button->isChecked() ? Caption(button->text()) : QString();
+    return QString();
+}
+
+struct SValueRow
+{
+    QString Label;
+    QString Value;
+    QString Unit;
+};
+
+// The lines of label, value and unit in the grids of a group, as the window
+// shows them: a line counts when it has a field or a list; what stands before
+// it is its label, what stands after its unit. Hidden lines are left out.
+std::vector<SValueRow> ValueRows(const QWidget* group)
+{
+    std::vector<SValueRow> rows;
+    for (const QGridLayout* grid : group->findChildren<QGridLayout*>()) {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            SValueRow line;
+            bool valueSeen = false;
+            QSet<const QWidget*> seen;
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                const QLayoutItem* item = grid->itemAtPosition(row, column);
+                const QWidget* widget = item ? item->widget() : nullptr;
+                if (!widget || seen.contains(widget) || !widget->isVisibleTo(group))
+                    continue;
+                seen.insert(widget);
+                const bool value = qobject_cast<const QLineEdit*>(widget) ||
+                                   qobject_cast<const QComboBox*>(widget);
+                const QString text = Shown(widget);
+                if (value && !valueSeen) {
+                    line.Value = text;
+                    valueSeen = true;
+                } else if (!text.isEmpty()) {
+                    QString& part = valueSeen ? line.Unit : line.Label;
+                    part += (part.isEmpty() ? QString() : QStringLiteral(" ")) + text;
+                }
+            }
+            if (valueSeen)
+                rows.push_back(line);
+        }
+    }
+    return rows;
+}
+
+QString GroupTitle(const QWidget* group)
+{
+    if (const auto* box = qobject_cast<const QGroupBox*>(group))
+        return Caption(box->title());
+    return QString();
+}
+
+void AppendTable(QString& html, const QString& title, const std::vector<SValueRow>& rows)
+{
+    if (rows.empty())
+        return;
+    html += QStringLiteral("<h3>%1</h3><table cellspacing=0 cellpadding=1>").arg(Html(title));
+    for (const SValueRow& row : rows)
+        html += QStringLiteral("<tr><td width=220>%1</td><td align=right width=170>%2</td>"
+                               "<td>&nbsp;%3</td></tr>")
+                    .arg(Html(row.Label), Html(row.Value), Html(row.Unit));
+    html += QStringLiteral("</table>");
+}
+
+QString Number(double value, int decimals = 3)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+} // namespace
+
+void CTorvanaDlg::AddExportCommands(QMenu* menu)
+{
+    const struct
+    {
+        int Command;
+        unsigned Text;
+        const char* Caption;
+        void (CTorvanaDlg::*Handler)();
+    } commands[] = {
+        {ID_FILE_EXPORT_REPORT, IDS_MENU_EXPORT_REPORT, "Export report...",
+         &CTorvanaDlg::OnExportReport},
+        {ID_FILE_PRINT, IDS_MENU_PRINT, "Print...", &CTorvanaDlg::OnPrintReport},
+        {ID_FILE_EXPORT_CSV, IDS_MENU_EXPORT_CSV, "Export cycle as CSV...",
+         &CTorvanaDlg::OnExportCycleCsv},
+    };
+    for (const auto& command : commands) {
+        QAction* action = menu->addAction(QString::fromLatin1(command.Caption));
+        // The menu's texts follow the language by the data of each action.
+        action->setData(int(command.Text));
+        m_actions.insert(command.Command, action);
+        connect(action, &QAction::triggered, this, command.Handler);
+    }
+}
+
+QString CTorvanaDlg::ReportHtml() const
+{
+    const CCalculationParameter& c = m_model.Calculation;
+    QString html = QStringLiteral("<html><body>");
+    html += QStringLiteral("<h2>%1</h2>").arg(Html(Text(IDS_REPORT_TITLE)));
+    html += QStringLiteral("<table cellspacing=0 cellpadding=1>");
+    const QString path =
+        m_projectNamed ? QDir::toNativeSeparators(m_projectPath) : Text(IDS_REPORT_UNTITLED);
+    const std::pair<unsigned, QString> head[] = {
+        {IDS_REPORT_PROJECT, path},
+        {IDS_REPORT_DATE, QDateTime::currentDateTime().toString(Qt::ISODate)},
+        {IDS_REPORT_COMMENT, QString::fromLatin1(c.Comment)},
+    };
+    for (const auto& [id, value] : head)
+        html += QStringLiteral("<tr><td width=120><b>%1</b></td><td>%2</td></tr>")
+                    .arg(Html(Text(id)), Html(value));
+    html += QStringLiteral("</table>");
+
+    // The drive train as the window shows it, stages switched off left out.
+    const int machine = int(c.Machine);
+    if (QWidget* page = Page(machine))
+        AppendTable(html, Caption(m_tabs->tabText(machine)), ValueRows(page));
+    std::vector<int> groups{};
+    if (c.Pulley == 1)
+        groups.push_back(IDC_PULLEY_GROUP);
+    if (c.Gearbox == 1)
+        groups.push_back(IDC_GEARBOX_GROUP);
+    groups.push_back(IDC_MOTOR_GROUP);
+    for (int id : groups) {
+        const QWidget* group = Control(id);
+        if (!group)
+            continue;
+        std::vector<SValueRow> rows = ValueRows(group);
+        // The motor list stands beside its label, outside the group's grid.
+        if (id == IDC_MOTOR_GROUP)
+            rows.insert(rows.begin(), SValueRow{Shown(Control(IDC_MOTOR_LIST_LABEL)),
+                                                QString::fromLatin1(c.MotorName), QString()});
+        AppendTable(html, GroupTitle(group), rows);
+    }
+
+    // The phases with what the cycle found for each.
+    const STorqueProfile& profile = m_profileRecorder.Profile();
+    html += QStringLiteral("<h3>%1</h3><table border=1 cellspacing=0 cellpadding=2 "
+                           "width=100%><tr>")
+                .arg(Html(Text(IDS_REPORT_PHASES)));
+    for (unsigned id :
+         {IDS_CYCLE_COLUMN_PHASE, IDS_CYCLE_COLUMN_PREVIOUS_SPEED, IDS_CYCLE_COLUMN_MAX_SPEED,
+          IDS_CYCLE_COLUMN_MOTION_TIME, IDS_CYCLE_COLUMN_DISTANCE, IDS_REPORT_MOTOR_SPEED,
+          IDS_REPORT_MOTOR_TORQUE, IDS_REPORT_TOTAL_TORQUE, IDS_REPORT_MESSAGES})
+        html += QStringLiteral("<th%1>%2</th>")
+                    .arg(id == IDS_REPORT_MESSAGES ? QStringLiteral(" width=25%") : QString(),
+                         Html(Text(id)));
+    html += QStringLiteral("</tr>");
+    for (std::size_t i = 0; i < m_model.Phases.size(); ++i) {
+        const CRouteParameter& phase = m_model.Phases[i];
+        QStringList cells{QString::number(i + 1), Number(phase.PreviousSpeed),
+                          Number(phase.MaxSpeed), Number(phase.MotionTime, 1),
+                          Number(phase.Distance)};
+        if (i < profile.Phases.size()) {
+            const STorquePhase& step = profile.Phases[i];
+            cells << Number(step.StartRevs, 0) + QChar(0x2013) + Number(step.EndRevs, 0)
+                  << Number(step.MoveTorque) << Number(step.TotalTorque);
+        } else {
+            cells << QString() << QString() << QString();
+        }
+        QStringList messages;
+        for (const ErrorEntry& entry : phase.Errors) {
+            if (entry.code == ERR_NONE)
+                continue;
+            const std::string text = m_model.Errors.Message(entry.code);
+            messages << QString::fromLatin1(
+                entry.hasValues ? SafeFormat(text, {entry.value1, entry.value2}) : text);
+        }
+        cells << messages.join(QLatin1Char('\n'));
+        html += QStringLiteral("<tr>");
+        for (int cell = 0; cell < cells.size(); ++cell)
+            html += QStringLiteral("<td%1>%2</td>")
+                        .arg(cell + 1 < cells.size() ? QStringLiteral(" align=right") : QString(),
+                             Html(cells[cell]));
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+
+    // Results, status and the report text.
+    if (const QWidget* results = Control(IDC_RESULTS_GROUP))
+        AppendTable(html, Text(IDS_REPORT_RESULTS), ValueRows(results));
+    html += QStringLiteral("<h3>%1: %2</h3>")
+                .arg(Html(Text(IDS_REPORT_STATUS)),
+                     Html(QString::fromLatin1(m_model.Motor.SelectionResult)));
+    const QString report = m_report_field->toPlainText().trimmed();
+    if (!report.isEmpty())
+        html +=
+            QStringLiteral("<h3>%1</h3><p>%2</p>").arg(Html(Text(IDS_REPORT_TEXT)), Html(report));
+    html += QStringLiteral("</body></html>");
+    return html;
+}
+
+bool CTorvanaDlg::PaintReport(QPagedPaintDevice& device)
+{
+    // Every diagram with the last evaluation, the hidden ones too.
+    const int phase = int(m_model.PhaseIndex);
+    m_torqueChart->ShowProfile(m_profileRecorder.Profile(), phase);
+    m_torqueSpeedChart->ShowProfile(m_profileRecorder.Profile(), phase);
+
+    QCPPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    const QRect page = painter.viewport();
+    QFont font = this->font();
+    font.setPointSizeF(8.5);
+
+    QTextDocument document;
+    document.setDefaultFont(font);
+    document.documentLayout()->setPaintDevice(&device);
+    document.setPageSize(page.size());
+    document.setHtml(ReportHtml());
+    const int pages = document.pageCount();
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0)
+            device.newPage();
+        painter.save();
+        painter.translate(0, -p * page.height());
+        document.drawContents(&painter, QRectF(0, p * page.height(), page.width(), page.height()));
+        painter.restore();
+    }
+
+    // The three diagrams on a page of their own, under the tabs' captions.
+    device.newPage();
+    QFont title = font;
+    title.setBold(true);
+    title.setPointSizeF(13);
+    painter.setPen(Qt::black);
+    painter.setFont(title);
+    const int titleHeight = QFontMetrics(title, &device).height() + 6;
+    painter.drawText(QRect(0, 0, page.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop,
+                     Text(IDS_REPORT_DIAGRAMS));
+    QFont heading = font;
+    heading.setBold(true);
+    heading.setPointSizeF(10);
+    painter.setFont(heading);
+    const int captionHeight = QFontMetrics(heading, &device).height() + 4;
+    const int slot = (page.height() - titleHeight) / 3;
+    QCustomPlot* plots[] = {m_chart, m_torqueChart, m_torqueSpeedChart};
+    for (int i = 0; i < 3; ++i) {
+        painter.save();
+        painter.translate(0, titleHeight + i * slot);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, 0, page.width(), captionHeight), Qt::AlignLeft | Qt::AlignTop,
+                         Caption(m_chartTabs->tabText(i)));
+        painter.translate(0, captionHeight);
+        plots[i]->toPainter(&painter, page.width(), slot - captionHeight - 8);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+void CTorvanaDlg::SetProjectPath(const QString& path)
+{
+    m_projectPath = path;
+    m_projectNamed = true;
+    SetTitle(MakeWindowTitle(path));
+}
+
+bool CTorvanaDlg::ExportReportPdf(const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(kReportDpi);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
+    writer.setTitle(Text(IDS_REPORT_TITLE));
+    writer.setCreator(CTorvanaApp::ProgramName());
+    return PaintReport(writer) && QFileInfo(path).size() > 0;
+}
+
+bool CTorvanaDlg::ExportCycleCsv(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const std::string csv = CycleCsv(m_model.Phases, m_profileRecorder.Profile());
+    file.write(csv.data(), qint64(csv.size()));
+    return file.commit();
+}
+
+namespace {
+
+// Where a file of the project goes by default: beside it, under its name.
+QString DefaultExportPath(const QString& projectPath, bool named, const char* suffix)
+{
+    const QFileInfo project(named ? projectPath : QStringLiteral("Torvana.xml"));
+    return project.absoluteDir().filePath(project.completeBaseName() + QLatin1String(suffix));
+}
+
+} // namespace
+
+void CTorvanaDlg::OnExportReport()
+{
+    ExportWithDialog(IDS_MENU_EXPORT_REPORT, IDS_PDF_FILES, ".pdf",
+                     [this](const QString& path) { return ExportReportPdf(path); });
+}
+
+void CTorvanaDlg::OnPrintReport()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
+    printer.setDocName(Text(IDS_REPORT_TITLE));
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PaintReport(printer);
+}
+
+void CTorvanaDlg::OnExportCycleCsv()
+{
+    ExportWithDialog(IDS_MENU_EXPORT_CSV, IDS_CSV_FILES, ".csv",
+                     [this](const QString& path) { return ExportCycleCsv(path); });
+}
+
+void CTorvanaDlg::ExportWithDialog(unsigned title, unsigned filter, const char* suffix,
+                                   const std::function<bool(const QString&)>& write)
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, Caption(Text(title)), DefaultExportPath(m_projectPath, m_projectNamed, suffix),
+        Text(filter));
+    if (!path.isEmpty() && !write(path))
+        Prompts().ShowError(this, Text(IDS_EXPORT_FAILED) + QLatin1Char('\n') + path);
+}
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,50 @@
+#include "engine/TorqueProfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace Veltrano::Torvana {
+
+float STorqueProfile::MaxRevs() const
+{
+    float revs = 0;
+    for (const STorquePhase& phase : Phases)
+        revs = std::max({revs, std::fabs(phase.StartRevs), std::fabs(phase.EndRevs)});
+    return revs;
+}
+
+void CTorqueProfileRecorder::OnCycleStarted(const CDriveRecords& records)
+{
+    m_profile = STorqueProfile();
+    m_profile.Phases.reserve(records.Phases.size());
+    m_profile.RatedLoadTorque = records.Motor.RatedLoadTorque;
+    m_profile.MaxLoadTorque = records.Motor.MaxLoadTorque;
+    m_profile.RatedRevs = records.Motor.RatedRevs;
+}
+
+void CTorqueProfileRecorder::OnPhaseCalculated(const CDriveRecords& records,
+                                               const CRouteParameter& phase)
+{
+    const CCalculationParameter& c = records.Calculation;
+    STorquePhase step;
+    step.StartMs = m_profile.CycleMs();
+    // Times in double, so that a long cycle of short phases keeps its steps
+    // where the phase table puts them.
+    step.EndMs = step.StartMs + static_cast<double>(phase.MotionTime);
+    step.MoveTorque = c.MoveTorque;
+    step.TotalTorque = c.TotalTorque;
+    std::tie(step.StartRevs, step.EndRevs) = CDriveCalculator::MoveMotorRevs(records);
+    m_profile.Phases.push_back(step);
+}
+
+void CTorqueProfileRecorder::OnCycleFinished(float effectiveTorque,
+                                             const CCalculationParameter& calculation)
+{
+    m_profile.Complete = true;
+    m_profile.EffectiveTorque = effectiveTorque;
+    m_profile.MeanRevs = calculation.MeanMotorRevs;
+    m_profile.MaxTotalTorque = calculation.MaxTotalTorque;
+}
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,417 @@
+// The torque diagrams of the main window on the offscreen platform, with the
+// shipped motor and language files.
+#include "app/TorvanaApp.h"
+#include "app/TorvanaDlg.h"
+#include "catalogue/MotorManager.h"
+#include "controls/ControlId.h"
+#include "controls/ListCtrlEditType.h"
+#include "controls/ListEditCtrl.h"
+#include "controls/MyChartCtrl.h"
+#include "controls/TorqueChartCtrl.h"
+#include "dialogs/DlgEffTorqueOverCycle.h"
+#include "localisation/StringManager.h"
+#include "project/CycleOperations.h"
+#include "resource/CommandIds.h"
+#include "resource/ControlIds.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace Veltrano::Torvana;
+
+namespace {
+
+QVector<QPointF> GraphPoints(const QCPGraph* graph)
+{
+    QVector<QPointF> points;
+    for (const QCPGraphData& data : *graph->data())
+        points.append(QPointF(data.key, data.value));
+    return points;
+}
+
+bool Holds(const QCPRange& range, double value)
+{
+    return range.lower <= value && value <= range.upper;
+}
+
+} // namespace
+
+class DiagramsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_settings;
+    std::unique_ptr<CTorvanaDlg> m_window;
+    CEnterKeyFilter m_enterFilter;
+
+    CTorqueChartCtrl* Torque() const { return m_window->TorqueChart(); }
+    CTorqueSpeedChartCtrl* TorqueSpeed() const { return m_window->TorqueSpeedChart(); }
+
+    void LoadProject(const char* path)
+    {
+        QVERIFY(m_window->OpenProjectFile(path));
+        QCoreApplication::processEvents();
+    }
+
+    void ShowTab(int tab)
+    {
+        m_window->ChartTabs()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        QVERIFY(IMotorManager::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
+        QVERIFY(IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen"));
+        qApp->installEventFilter(&m_enterFilter);
+    }
+
+    void init()
+    {
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Veltrano"),
+                  CTorvanaApp::ProgramName())
+            .clear();
+        m_window = std::make_unique<CTorvanaDlg>();
+        m_enterFilter.SetTarget(m_window.get());
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_enterFilter.SetTarget(nullptr);
+        m_window.reset();
+    }
+
+    // The conveyor example: accelerate 250 ms, travel 1000 ms, brake 250 ms,
+    // dwell 500 ms.
+    void torqueOverTimeOfASmallCycle()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        ShowTab(1);
+        const STorqueProfile& profile = m_window->TorqueProfile();
+        QCOMPARE(profile.Phases.size(), std::size_t(4));
+
+        const QVector<QPointF> steps = GraphPoints(Torque()->Steps());
+        QCOMPARE(steps.size(), 8);
+        const double edges[] = {0, 250, 250, 1250, 1250, 1500, 1500, 2000};
+        for (int i = 0; i < steps.size(); ++i)
+            QCOMPARE(steps[i].x(), edges[i]);
+        // A step is level over its phase.
+        for (int i = 0; i < steps.size(); i += 2)
+            QCOMPARE(steps[i].y(), steps[i + 1].y());
+        // The time axis frames the cycle with 1 %.
+        QCOMPARE(Torque()->xAxis->range().lower, -20.0);
+        QCOMPARE(Torque()->xAxis->range().upper, 2020.0);
+
+        // The three lines run across the whole axis at their torques; the
+        // torque axis holds them, every step and 0.
+        const double levels[] = {profile.EffectiveTorque, profile.RatedLoadTorque,
+                                 profile.MaxLoadTorque};
+        const QCPRange torque = Torque()->yAxis->range();
+        for (int line = 0; line < 3; ++line) {
+            const QVector<QPointF> points = GraphPoints(Torque()->Line(line));
+            QCOMPARE(points.size(), 2);
+            QCOMPARE(points[0].x(), Torque()->xAxis->range().lower);
+            QCOMPARE(points[1].x(), Torque()->xAxis->range().upper);
+            QCOMPARE(points[0].y(), levels[line]);
+            QVERIFY(Holds(torque, levels[line]));
+        }
+        QVERIFY(Holds(torque, 0));
+        for (const QPointF& step : steps)
+            QVERIFY(Holds(torque, step.y()));
+        // The effective torque line is the field's figure.
+        QCOMPARE(QString::asprintf("%.3f", levels[0]),
+                 qobject_cast<QLineEdit*>(m_window->Control(IDC_EFFECTIVE_TORQUE))->text());
+
+        // The first phase is the current one and is shaded.
+        QVERIFY(Torque()->PhaseShade()->visible());
+        QCOMPARE(Torque()->PhaseShade()->topLeft->coords().x(), 0.0);
+        QCOMPARE(Torque()->PhaseShade()->bottomRight->coords().x(), 250.0);
+    }
+
+    void torqueOverSpeedOfASmallCycle()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        ShowTab(2);
+        const STorqueProfile& profile = m_window->TorqueProfile();
+        QCOMPARE(TorqueSpeed()->PhasePeaks()->data()->size(), 4);
+        QCOMPARE(TorqueSpeed()->EffectivePoint()->data()->size(), 1);
+        QCOMPARE(TorqueSpeed()->EffectivePoint()->data()->at(0)->key, double(profile.MeanRevs));
+        QCOMPARE(TorqueSpeed()->EffectivePoint()->data()->at(0)->value,
+                 double(profile.EffectiveTorque));
+        // The limits: max load torque up to the rated speed and down to 0.
+        QCOMPARE(TorqueSpeed()->MaxLimit()->data()->size(), 3);
+        QCOMPARE(TorqueSpeed()->RatedLimit()->data()->size(), 2);
+        const QCPRange speed = TorqueSpeed()->xAxis->range();
+        const QCPRange torque = TorqueSpeed()->yAxis->range();
+        QCOMPARE(speed.lower, 0.0);
+        QCOMPARE(torque.lower, 0.0);
+        QVERIFY(Holds(speed, profile.RatedRevs));
+        QVERIFY(Holds(speed, profile.MaxRevs()));
+        QVERIFY(Holds(torque, profile.MaxLoadTorque));
+        QVERIFY(Holds(torque, profile.MaxTotalTorque));
+        // The largest peak is "Max. torque".
+        double largest = 0;
+        for (const QCPGraphData& point : *TorqueSpeed()->PhasePeaks()->data())
+            largest = std::max(largest, point.value);
+        QCOMPARE(QString::asprintf("%.3f", largest),
+                 qobject_cast<QLineEdit*>(m_window->Control(IDC_MAX_TORQUE))->text());
+    }
+
+    // Stepping to another phase moves the shade and the ring with it; a
+    // diagram behind its tab catches up when it is shown.
+    void currentPhaseFollowsTheWindow()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        ShowTab(1);
+        m_window->Model().PhaseIndex = 2;
+        m_window->ShowEvaluation();
+        QCOMPARE(Torque()->PhaseShade()->topLeft->coords().x(), 1250.0);
+        QCOMPARE(Torque()->PhaseShade()->bottomRight->coords().x(), 1500.0);
+        ShowTab(2);
+        QCOMPARE(TorqueSpeed()->CurrentPeak()->data()->size(), 1);
+        // The speed chart behind its tab waits, and catches up when shown.
+        QVERIFY(m_window->Chart()->IsRefreshSuspended());
+        ShowTab(0);
+        QVERIFY(!m_window->Chart()->IsRefreshSuspended());
+        QCOMPARE(m_window->Chart()->GetHighlight(), 3);
+        ShowTab(2);
+        const STorquePhase& braking = m_window->TorqueProfile().Phases[2];
+        QCOMPARE(TorqueSpeed()->CurrentPeak()->data()->at(0)->key, double(braking.StartRevs));
+        QCOMPARE(TorqueSpeed()->CurrentPeak()->data()->at(0)->value,
+                 double(std::fabs(braking.TotalTorque)));
+    }
+
+    // Each cell committed in the cycle dialog recalculates the diagrams while
+    // the dialog is still open.
+    void cycleDialogUpdatesTheDiagrams()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        ShowTab(1);
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<CDlgEffTorqueOverCycle*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            ran = true;
+            CListCtrlEditType* grid = dialog->GetGrid();
+            grid->SelectRow(3);
+            grid->SetCurrentColumn(CycleColumnMotionTime);
+            QVERIFY(grid->EditCell(3, CycleColumnMotionTime));
+            grid->GetEditor()->selectAll();
+            QTest::keyClicks(grid->GetEditor(), QStringLiteral("1500"));
+            QTest::keyClick(grid->GetEditor(), Qt::Key_Return);
+            const QVector<QPointF> steps = GraphPoints(Torque()->Steps());
+            QCOMPARE(steps.size(), 8);
+            QCOMPARE(steps.last().x(), 3000.0);
+            dialog->reject();
+        });
+        auto* button = qobject_cast<QAbstractButton*>(m_window->Control(IDC_MULTI_MOVE_CYCLE));
+        QVERIFY(button);
+        button->click();
+        QVERIFY(ran);
+        // Cancel brings back the cycle, and the diagrams with it.
+        QCOMPARE(GraphPoints(Torque()->Steps()).last().x(), 2000.0);
+    }
+
+    // Tabs, axis titles and legend in both languages: a missing id shows
+    // "Kein Text", a missing language "Keine Language", an empty text "------".
+    void textsInBothLanguages()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        for (int command : {ID_LANGUAGE_SECOND, ID_LANGUAGE_FIRST}) {
+            m_window->MenuAction(command)->trigger();
+            QStringList texts;
+            for (int tab = 0; tab < m_window->ChartTabs()->count(); ++tab)
+                texts << m_window->ChartTabs()->tabText(tab);
+            for (QCustomPlot* plot :
+                 {static_cast<QCustomPlot*>(Torque()), static_cast<QCustomPlot*>(TorqueSpeed())}) {
+                texts << plot->xAxis->label() << plot->yAxis->label();
+                for (int item = 0; item < plot->legend->itemCount(); ++item)
+                    if (auto* entry =
+                            qobject_cast<QCPPlottableLegendItem*>(plot->legend->item(item)))
+                        texts << entry->plottable()->name();
+            }
+            QCOMPARE(texts.size(), 3 + 2 + 4 + 2 + 4);
+            for (const QString& text : texts) {
+                QVERIFY2(!text.isEmpty(), qPrintable(texts.join(QLatin1Char('|'))));
+                for (const char* marker : {"Kein Text", "Keine Language", "------"})
+                    QVERIFY2(!text.contains(QLatin1String(marker)), qPrintable(text));
+            }
+        }
+    }
+
+    // The report as a PDF file, in English: a PDF, its pages (the text and
+    // one of diagrams), and the status and effective torque in its text.
+    void reportAsPdf()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        if (pdftotext.isEmpty() || pdfinfo.isEmpty())
+            QSKIP("poppler-utils missing; scripts/setup installs them");
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        m_window->MenuAction(ID_LANGUAGE_FIRST)->trigger();
+        // Every diagram goes into the report, whichever tab is in front.
+        ShowTab(1);
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("report.pdf"));
+        QVERIFY(m_window->ExportReportPdf(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(5), QByteArray("%PDF-"));
+
+        QProcess info;
+        info.start(pdfinfo, {path});
+        QVERIFY(info.waitForFinished());
+        const QString pages = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(pages.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))),
+                 qPrintable(pages));
+
+        QProcess text;
+        text.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        // Compatibility form: the typesetter may join "ff" into one glyph.
+        const QString content = QString::fromUtf8(text.readAllStandardOutput())
+                                    .normalized(QString::NormalizationForm_KC);
+        const QString effective =
+            qobject_cast<QLineEdit*>(m_window->Control(IDC_EFFECTIVE_TORQUE))->text();
+        QVERIFY(!effective.isEmpty());
+        // Under the caption the window gives it.
+        const QString caption =
+            qobject_cast<QLabel*>(m_window->Control(IDC_EFFECTIVE_TORQUE_LABEL))->text();
+        QVERIFY2(content.contains(QRegularExpression(QRegularExpression::escape(caption) +
+                                                     QStringLiteral("\\s+") +
+                                                     QRegularExpression::escape(effective))),
+                 qPrintable(content));
+        QVERIFY2(content.contains(QStringLiteral("Status: OK")), qPrintable(content));
+        // The speed chart's axis, drawn though behind its tab.
+        QVERIFY(content.contains(QStringLiteral("Speed [m/s]")));
+        QVERIFY(content.contains(QStringLiteral("Drennick")));
+        for (const char* heading : {"Phases", "Results", "Diagrams", "Torque-speed"})
+            QVERIFY2(content.contains(QLatin1String(heading)), heading);
+    }
+
+    // Ten times the load: the drive cannot carry it, and the report's phase
+    // table says so beside the phase, in the language shown.
+    void reportShowsThePhasesMessages()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("poppler-utils missing; scripts/setup installs them");
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        m_window->Model().Conveyor.MassBand = 250;
+        m_window->ShowEvaluation();
+        const QString status = QString::fromLatin1(m_window->Model().Motor.SelectionResult);
+        QVERIFY(status != QStringLiteral("OK"));
+        for (int command : {ID_LANGUAGE_FIRST, ID_LANGUAGE_SECOND}) {
+            m_window->MenuAction(command)->trigger();
+            // The first message of the first phase, up to its first number.
+            const CProjectModel& model = m_window->Model();
+            const auto entry =
+                std::find_if(model.Phases[0].Errors.begin(), model.Phases[0].Errors.end(),
+                             [](const ErrorEntry& e) { return e.code != 0; });
+            QVERIFY(entry != model.Phases[0].Errors.end());
+            const std::string message = model.Errors.Message(entry->code);
+            const QString expected =
+                QString::fromLatin1(message.substr(0, message.find('%'))).simplified();
+            QVERIFY(expected.size() > 5);
+
+            QTemporaryDir directory;
+            const QString path = directory.filePath(QStringLiteral("report.pdf"));
+            QVERIFY(m_window->ExportReportPdf(path));
+            QProcess text;
+            text.start(pdftotext, {path, QStringLiteral("-")});
+            QVERIFY(text.waitForFinished());
+            const QString content = QString::fromUtf8(text.readAllStandardOutput())
+                                        .normalized(QString::NormalizationForm_KC)
+                                        .simplified();
+            QVERIFY2(content.contains(expected), qPrintable(expected));
+            QVERIFY2(content.contains(QStringLiteral(": ") + status), qPrintable(status));
+        }
+    }
+
+    // A file that cannot be written is a failure, not a report.
+    void reportIntoAMissingDirectoryFails()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        QTemporaryDir directory;
+        QVERIFY(!m_window->ExportReportPdf(directory.filePath(QStringLiteral("no/such/r.pdf"))));
+        QVERIFY(!m_window->ExportCycleCsv(directory.filePath(QStringLiteral("no/such/c.csv"))));
+    }
+
+    // The program writes the report without a window and exits.
+    void reportFromTheCommandLine()
+    {
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("headless.pdf"));
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), directory.path());
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TORVANA_PROGRAM_PATH),
+                      {QStringLiteral("--export-pdf"), path,
+                       QStringLiteral(TORVANA_EXAMPLES_DIR "/conveyor.xml")});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(5), QByteArray("%PDF-"));
+
+        // Without a project there is nothing to report.
+        program.start(QStringLiteral(TORVANA_PROGRAM_PATH), {QStringLiteral("--export-pdf"), path});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 64);
+        // A project that cannot be read leaves no report.
+        const QString missing = directory.filePath(QStringLiteral("missing.pdf"));
+        program.start(QStringLiteral(TORVANA_PROGRAM_PATH),
+                      {QStringLiteral("--export-pdf"), missing,
+                       directory.filePath(QStringLiteral("none.xml"))});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 2);
+        QVERIFY(!QFile::exists(missing));
+    }
+
+    // Not a check: the window with each diagram, for a person to look at,
+    // written when TORVANA_SCREENSHOT_DIR names a directory.
+    void screenshots()
+    {
+        const QString directory = qEnvironmentVariable("TORVANA_SCREENSHOT_DIR");
+        if (directory.isEmpty())
+            QSKIP("TORVANA_SCREENSHOT_DIR not set");
+        m_window->resize(1366, 728);
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        m_window->MenuAction(ID_LANGUAGE_FIRST)->trigger();
+        const char* names[] = {"torque", "torque-speed"};
+        for (int tab : {1, 2}) {
+            ShowTab(tab);
+            QTest::qWait(100);
+            QVERIFY(m_window->grab().save(
+                QStringLiteral("%1/main-window-%2-en.png").arg(directory, names[tab - 1])));
+        }
+    }
+};
+
+QTEST_MAIN(DiagramsTest)
+#include "DiagramsTest.moc"
