@@ -33,6 +33,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTextOption>
 
 #include <qcustomplot.h>
 
@@ -214,16 +215,16 @@ QString CTorvanaDlg::ReportHtml() const
 
     // The phases with what the cycle found for each.
     const STorqueProfile& profile = m_profileRecorder.Profile();
-    html += QStringLiteral("<h3>%1</h3><table border=1 cellspacing=0 cellpadding=2 "
-                           "width=100%><tr>")
+    html += QStringLiteral("<h3>%1</h3><table border=1 cellspacing=0 cellpadding=1 "
+                           "width=100% style=\"font-size:small\"><tr>")
                 .arg(Html(Text(IDS_REPORT_PHASES)));
     for (unsigned id :
          {IDS_CYCLE_COLUMN_PHASE, IDS_CYCLE_COLUMN_PREVIOUS_SPEED, IDS_CYCLE_COLUMN_MAX_SPEED,
           IDS_CYCLE_COLUMN_MOTION_TIME, IDS_CYCLE_COLUMN_DISTANCE, IDS_REPORT_MOTOR_SPEED,
           IDS_REPORT_MOTOR_TORQUE, IDS_REPORT_TOTAL_TORQUE, IDS_REPORT_MESSAGES})
-        html += QStringLiteral("<th%1>%2</th>")
-                    .arg(id == IDS_REPORT_MESSAGES ? QStringLiteral(" width=25%") : QString(),
-                         Html(Text(id)));
+        // Widths from the contents: a fixed share for the messages broke the
+        // longer German headings in the middle of a word.
+        html += QStringLiteral("<th>%1</th>").arg(Html(Text(id)));
     html += QStringLiteral("</tr>");
     for (std::size_t i = 0; i < m_model.Phases.size(); ++i) {
         const CRouteParameter& phase = m_model.Phases[i];
@@ -289,6 +290,10 @@ bool CTorvanaDlg::PaintReport(QPagedPaintDevice& device)
     document.setDefaultFont(font);
     document.documentLayout()->setPaintDevice(&device);
     document.setPageSize(page.size());
+    // Headings break between words, never inside one ("Motordreh-zahl").
+    QTextOption wrapping = document.defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(wrapping);
     document.setHtml(ReportHtml());
     const int pages = document.pageCount();
     for (int p = 0; p < pages; ++p) {
