@@ -211,7 +211,10 @@ void InertiaRatios(const CDriveRecords& r, float motorInertia)
 void MoveTorque(CCalculationParameter& rec, float maxSpeed, float previousSpeed, float motionTime)
 {
     const float F = rec.FrictionTorque;
-    const float A = rec.AccelTorque;
+    // The acceleration torque carries the sign of the speed change, which for
+    // a move that slows down without stopping, or one in reverse, is opposite
+    // to what the rows below assume: the rows add or take away its size.
+    const float A = std::fabs(rec.AccelTorque);
     const float L = rec.LiftTorque;
     const float W = rec.LowerTorque;
     const bool lifting = previousSpeed >= 0.0f && maxSpeed >= 0.0f;

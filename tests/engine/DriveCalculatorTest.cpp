@@ -311,8 +311,10 @@ TEST_F(DriveCalculatorTest, VerticalBallScrewLoweringThroughGearbox)
     EXPECT_EQ(calc.LiftTorque, lift);
     EXPECT_EQ(calc.LowerTorque, lower);
     EXPECT_EQ(calc.TotalTorque, friction + accel + lift); // -1.3465
-    // Reverse motion speeding up: the load drives the motor downwards.
-    const float torque = friction + accel - lower; // -1.8676
+    // Reverse motion speeding up, torques counted in the direction of motion:
+    // the motor adds the acceleration torque to the friction, gravity helps.
+    // (The acceleration torque's own sign is that of the speed change.)
+    const float torque = friction + std::fabs(accel) - lower; // 1.4464
     EXPECT_EQ(calc.SquaredTorqueTime, torque * torque * (300.0f / 1000.0f));
 
     ASSERT_EQ(Codes(), std::vector<std::int32_t>{6});

@@ -143,6 +143,19 @@ TEST_F(TorqueProfileTest, HorizontalConveyorTrapezoid)
 // Lowering: the motor holds the load back all the way (negative torque) and
 // holds it at rest afterwards (positive holding torque). The acceleration
 // torque is 1.562895 kgcm2 * 628.3 rad/s2 = 0.0982 Nm.
+// Braking from 1 to 0.5 m/s and then to rest, each as fast as the start:
+// both take the 2.55 Nm off the friction, as braking to rest always did.
+TEST_F(TorqueProfileTest, SlowingDownWithoutStoppingBrakes)
+{
+    HorizontalConveyor();
+    phases = {Phase(0, 1, 200), Phase(1, 0.5f, 100), Phase(0.5f, 0, 100)};
+    const STorqueProfile& profile = Run();
+
+    ExpectSteps(profile, {{0, 200, 3.0405f, 0, 190.986f},
+                          {200, 300, -2.0595f, 190.986f, 95.493f},
+                          {300, 400, -2.0595f, 95.493f, 0}});
+}
+
 TEST_F(TorqueProfileTest, VerticalBallScrewLowering)
 {
     VerticalBallScrew();
@@ -150,9 +163,11 @@ TEST_F(TorqueProfileTest, VerticalBallScrewLowering)
               Phase(0, 0, 200)};
     const STorqueProfile& profile = Run();
 
-    ExpectSteps(profile, {{0, 100, -0.410462f, 0, 600},
+    // Torques count in the direction of motion: speeding up downwards takes
+    // the acceleration torque against what gravity gives, braking adds it.
+    ExpectSteps(profile, {{0, 100, -0.214062f, 0, 600},
                           {100, 500, -0.312262f, 600, 600},
-                          {500, 600, -0.214062f, 600, 0},
+                          {500, 600, -0.410462f, 600, 0},
                           {600, 800, 0.312262f, 0, 0}});
     double squareSum = 0;
     for (const STorquePhase& phase : profile.Phases)
