@@ -1,5 +1,6 @@
 // The torque diagrams of the main window on the offscreen platform, with the
 // shipped motor and language files.
+#include "WindowTestSupport.h"
 #include "app/TorvanaApp.h"
 #include "app/TorvanaDlg.h"
 #include "catalogue/MotorManager.h"
@@ -78,23 +79,14 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_settings.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-        QVERIFY(IMotorManager::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
-        QVERIFY(IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen"));
+        QVERIFY(Test::LoadShippedConfiguration(m_settings));
         qApp->installEventFilter(&m_enterFilter);
     }
 
     void init()
     {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Veltrano"),
-                  CTorvanaApp::ProgramName())
-            .clear();
-        m_window = std::make_unique<CTorvanaDlg>();
-        m_enterFilter.SetTarget(m_window.get());
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window = Test::OpenFirstStartWindow(m_enterFilter);
+        QVERIFY(m_window);
     }
 
     void cleanup()

@@ -2,6 +2,7 @@
 // default values, driven through the main window with the questions, messages
 // and file dialogs answered by a script.
 
+#include "WindowTestSupport.h"
 #include "app/AboutDlg.h"
 #include "app/RecentFileList.h"
 #include "app/TorvanaApp.h"
@@ -150,10 +151,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_settings.isValid() && m_files.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-        QVERIFY(IMotorManager::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
-        QVERIFY(IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen"));
+        QVERIFY(m_files.isValid());
+        QVERIFY(Test::LoadShippedConfiguration(m_settings));
     }
 
     void init()

@@ -2,6 +2,7 @@
 // screen, nothing in it overlaps or is cut off, and on a large screen the
 // room goes to the chart and the report rather than to the number fields.
 
+#include "WindowTestSupport.h"
 #include "app/AboutDlg.h"
 #include "app/TorvanaApp.h"
 #include "app/TorvanaDlg.h"
@@ -274,13 +275,7 @@ private:
     static void Settle() { QTest::qWait(50); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_settings.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-        QVERIFY(IMotorManager::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
-        QVERIFY(IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen"));
-    }
+    void initTestCase() { QVERIFY(Test::LoadShippedConfiguration(m_settings)); }
 
     void init()
     {
