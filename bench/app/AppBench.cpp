@@ -285,13 +285,6 @@ BENCHMARK(BM_CommitConveyorEntry100Phases)
     ->UseManualTime()
     ->Repetitions(5);
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -308,19 +301,12 @@ int main(int argc, char** argv)
         const std::vector<double>& ms = g_commitMs[tab];
         if (ms.empty())
             continue;
-        const double median = Median(ms);
-        const bool met = median < kFrameMs;
-        const std::string title = std::string("committed entry, 100 phases, ") + tabNames[tab] +
-                                  " chart: median ms of all";
-        std::printf("%-60s %8.2f %8.2f %s\n", title.c_str(), median, kFrameMs,
-                    met ? "ok" : "EXCEEDED");
-        std::printf("  (%zu entries, fastest %.2f ms, slowest %.2f ms)\n", ms.size(),
-                    *std::min_element(ms.begin(), ms.end()),
-                    *std::max_element(ms.begin(), ms.end()));
+        result = std::max(
+            result, Veltrano::Bench::ReportMedianMs(std::string("committed entry, 100 phases, ") +
+                                                        tabNames[tab] + " chart: median ms of all",
+                                                    ms, kFrameMs, "entries"));
         std::printf("  (median CPU time of the window's thread per entry %.2f ms)\n",
-                    Median(g_commitCpuMs[tab]));
-        if (!met && std::getenv("TORVANA_BENCH_STRICT") != nullptr)
-            result = 2;
+                    Veltrano::Bench::Median(g_commitCpuMs[tab]));
     }
     return result;
 }

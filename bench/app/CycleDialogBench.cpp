@@ -211,13 +211,6 @@ void BM_Chart1000Phases(benchmark::State& state)
 }
 BENCHMARK(BM_Chart1000Phases)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -235,16 +228,7 @@ int main(int argc, char** argv)
          {"BM_Chart1000Phases/repeats:5", "BM_CommitFirstRow1000Phases/repeats:5/manual_time", 0.5,
           "chart redraw / committed cell (a commit holds one)"}});
     g_fixture.reset();
-    if (!g_commitMs.empty()) {
-        const double median = Median(g_commitMs);
-        const bool met = median < kFrameMs;
-        std::printf("%-60s %8.2f %8.2f %s\n", "committed cell, 1000 phases: median ms of all",
-                    median, kFrameMs, met ? "ok" : "EXCEEDED");
-        std::printf("  (%zu commits, fastest %.2f ms, slowest %.2f ms)\n", g_commitMs.size(),
-                    *std::min_element(g_commitMs.begin(), g_commitMs.end()),
-                    *std::max_element(g_commitMs.begin(), g_commitMs.end()));
-        if (!met && std::getenv("TORVANA_BENCH_STRICT") != nullptr)
-            result = 2;
-    }
-    return result;
+    return std::max(result,
+                    Veltrano::Bench::ReportMedianMs("committed cell, 1000 phases: median ms of all",
+                                                    g_commitMs, kFrameMs, "commits"));
 }

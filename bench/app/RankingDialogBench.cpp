@@ -113,17 +113,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The dialog's own part (building the window, the table, painting) is
     // most of it; no ratio is asked of it, only the median below.
-    int result = Veltrano::Bench::RunWithRatios(argc, argv, {});
-    if (!g_shownMs.empty()) {
-        std::sort(g_shownMs.begin(), g_shownMs.end());
-        const double median = g_shownMs[g_shownMs.size() / 2];
-        const bool met = median < kLimitMs;
-        std::printf("%-60s %8.2f %8.2f %s\n", "ranking shown, shipped catalogue: median ms of all",
-                    median, kLimitMs, met ? "ok" : "EXCEEDED");
-        std::printf("  (%zu dialogs, fastest %.2f ms, slowest %.2f ms)\n", g_shownMs.size(),
-                    g_shownMs.front(), g_shownMs.back());
-        if (!met && std::getenv("TORVANA_BENCH_STRICT") != nullptr)
-            result = 2;
-    }
-    return result;
+    const int result = Veltrano::Bench::RunWithRatios(argc, argv, {});
+    return std::max(result, Veltrano::Bench::ReportMedianMs(
+                                "ranking shown, shipped catalogue: median ms of all", g_shownMs,
+                                kLimitMs, "dialogs"));
 }

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -80,6 +81,29 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<CRatio>& ratio
                     met ? "ok" : "EXCEEDED");
     }
     return (!allMet && std::getenv("TORVANA_BENCH_STRICT") != nullptr) ? 2 : 0;
+}
+
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// A target in milliseconds that the median of all measured times must stay
+// under: one line in the ratio table, with the count and the spread below it.
+// Returns the exit code to add (2 when missed and TORVANA_BENCH_STRICT is set).
+inline int ReportMedianMs(const std::string& what, const std::vector<double>& ms, double limitMs,
+                          const char* unit)
+{
+    if (ms.empty())
+        return 0;
+    const double median = Median(ms);
+    const bool met = median < limitMs;
+    std::printf("%-60s %8.2f %8.2f %s\n", what.c_str(), median, limitMs, met ? "ok" : "EXCEEDED");
+    std::printf("  (%zu %s, fastest %.2f ms, slowest %.2f ms)\n", ms.size(), unit,
+                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+    return (!met && std::getenv("TORVANA_BENCH_STRICT") != nullptr) ? 2 : 0;
 }
 
 } // namespace Veltrano::Bench

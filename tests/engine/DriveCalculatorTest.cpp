@@ -1,5 +1,7 @@
 #include "engine/DriveCalculator.h"
 
+#include "DriveRecordSet.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,7 +31,7 @@ float SinF(float x)
     return static_cast<float>(std::sin(static_cast<double>(x)));
 }
 
-class DriveCalculatorTest : public ::testing::Test
+class DriveCalculatorTest : public ::testing::Test, protected CDriveRecordSet
 {
 protected:
     DriveCalculatorTest()
@@ -77,18 +79,6 @@ protected:
 
     std::vector<std::int32_t> Codes() const { return CodesOf(errors.Entries()); }
 
-    CBallScrewParameter screw;
-    CCalculationParameter calc;
-    CCalculationParameter direct;
-    CConveyorParameter conveyor;
-    MotorData motor;
-    CGearboxParameter gearbox;
-    CPulleyParameter pulley;
-    std::vector<CRouteParameter> phases;
-    CErrorList errors;
-    CSteeringRackParameter rack;
-    CDriveRecords records{screw,   calc,   direct, conveyor, motor,
-                          gearbox, pulley, phases, errors,   rack};
     CDriveCalculator engine;
 };
 

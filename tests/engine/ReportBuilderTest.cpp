@@ -5,6 +5,8 @@
 #include "engine/SafeFormat.h"
 #include "localisation/StringManager.h"
 
+#include "DriveRecordSet.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,7 +57,7 @@ std::string Text(std::uint32_t id)
 // A horizontal conveyor of 100 mm wheels moving 10 kg (250 kgcm2 at the
 // wheel, 1.4715 Nm friction) on a motor of 100 kgcm2: inertia ratio 2.5, and
 // the move of MovingPhase() needs 8.4715 Nm.
-class ReportBuilderTest : public ::testing::Test
+class ReportBuilderTest : public ::testing::Test, protected CDriveRecordSet
 {
 protected:
     ReportBuilderTest()
@@ -95,23 +97,7 @@ protected:
         return phase;
     }
 
-    void Build()
-    {
-        CDriveRecords records{screw,   calc,   direct, conveyor, motor,
-                              gearbox, pulley, phases, errors,   rack};
-        builder.BuildReport(records);
-    }
-
-    CBallScrewParameter screw;
-    CCalculationParameter calc;
-    CCalculationParameter direct;
-    CConveyorParameter conveyor;
-    MotorData motor;
-    CGearboxParameter gearbox;
-    CPulleyParameter pulley;
-    std::vector<CRouteParameter> phases;
-    CErrorList errors;
-    CSteeringRackParameter rack;
+    void Build() { builder.BuildReport(records); }
 
     CDriveCalculator calculator;
     RecordingSink sink;

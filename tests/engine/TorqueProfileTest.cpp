@@ -1,5 +1,7 @@
 #include "engine/TorqueProfile.h"
 
+#include "DriveRecordSet.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,7 +37,7 @@ struct SExpectedStep
     float EndRevs;
 };
 
-class TorqueProfileTest : public ::testing::Test
+class TorqueProfileTest : public ::testing::Test, protected CDriveRecordSet
 {
 protected:
     TorqueProfileTest()
@@ -100,18 +102,6 @@ protected:
         }
     }
 
-    CBallScrewParameter screw;
-    CCalculationParameter calc;
-    CCalculationParameter direct;
-    CConveyorParameter conveyor;
-    MotorData motor;
-    CGearboxParameter gearbox;
-    CPulleyParameter pulley;
-    std::vector<CRouteParameter> phases;
-    CErrorList errors;
-    CSteeringRackParameter rack;
-    CDriveRecords records{screw,   calc,   direct, conveyor, motor,
-                          gearbox, pulley, phases, errors,   rack};
     CDriveCalculator calculator;
     CTorqueProfileRecorder recorder;
 };
