@@ -1,8 +1,13 @@
 #include "localisation/StringManager.h"
+#include "resource/CommandIds.h"
+#include "resource/ControlIds.h"
+#include "resource/TextIds.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -150,4 +155,86 @@ TEST_F(ShippedLanguages, TextsAreLatin1NotUtf8)
         }
     }
     EXPECT_TRUE(umlautSeen);
+}
+
+namespace {
+
+// A caption as the help quotes it: no mnemonic, no trailing dots, UTF-8.
+std::string AsQuoted(const std::string& caption)
+{
+    std::string text;
+    for (char c : caption) {
+        if (c == '&') {
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            text += c;
+        } else {
+            text += static_cast<char>(0xC0 | (byte >> 6));
+            text += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    while (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+// The help tells the user which group, tab, button and menu item to use by
+// its caption; renaming one in a language file must not leave the help
+// naming something the window no longer shows.
+TEST_F(ShippedLanguages, HelpNamesWhatTheWindowShows)
+{
+    std::vector<std::uint32_t> ids{IDC_MOTOR_GROUP,
+                                   IDC_GEARBOX_GROUP,
+                                   IDC_PULLEY_GROUP,
+                                   IDC_RESULTS_GROUP,
+                                   IDC_GEAR_CHECK,
+                                   IDC_PULLEY_CHECK,
+                                   IDC_BRAKE,
+                                   IDC_INPUT_METHOD_GROUP,
+                                   IDS_TAB_CONVEYOR,
+                                   IDS_TAB_STEERING_RACK,
+                                   IDS_TAB_BALL_SCREW,
+                                   IDC_TRAPEZ,
+                                   IDC_MULTI_MOVE_CYCLE,
+                                   IDC_SUGGEST_MOTOR,
+                                   IDC_RANKING_USE,
+                                   IDC_RANKING_SEARCH_LABEL,
+                                   IDS_TAB_SPEED,
+                                   IDS_TAB_TORQUE,
+                                   IDS_TAB_TORQUE_SPEED,
+                                   IDS_MENU_EXPORT_REPORT,
+                                   IDS_MENU_PRINT,
+                                   IDS_MENU_EXPORT_CSV,
+                                   ID_FILE_NEW,
+                                   ID_FILE_OPEN,
+                                   ID_FILE_SAVE,
+                                   ID_FILE_SAVE_AS,
+                                   ID_FILE_DEFAULT_VARIABLES,
+                                   ID_FILE_COMMENT};
+    for (std::uint32_t word = 0; word < 6; ++word) {
+        ids.push_back(IDS_STATUS_WORD_FIRST + word);
+    }
+    for (auto [language, page] : {std::pair{"English", "VORTA_Torvana_EN.html"},
+                                  std::pair{"German", "VORTA_Torvana_DE.html"}}) {
+        const std::string help = ReadFile(std::string(TORVANA_HELP_SOURCE_DIR "/") + page);
+        ASSERT_FALSE(help.empty()) << page;
+        for (std::uint32_t id : ids) {
+            const std::string caption = AsQuoted(s_Strings.GetText(language, id, false));
+            EXPECT_NE(help.find(caption), std::string::npos)
+                << page << " does not name " << id << " \"" << caption << "\"";
+        }
+    }
 }
