@@ -31,19 +31,24 @@ SAxisRange WithMargin(double lower, double upper, double share)
 
 void SetUpAxes(QCustomPlot& plot)
 {
-    // Two columns of small entries, so that the legend covers little of a
-    // low diagram.
+    // The legend stands beside the plot, at its top: inside, it hid the
+    // limit lines and the points near them, which are what the reader is
+    // looking for.
     QFont font = plot.font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     plot.legend->setVisible(true);
     plot.legend->setFont(font);
-    plot.legend->setBrush(QColor(255, 255, 255, 200));
-    plot.legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-    plot.legend->setWrap(2);
     plot.legend->setRowSpacing(0);
-    plot.legend->setColumnSpacing(6);
     plot.legend->setMargins(QMargins(4, 1, 4, 1));
-    plot.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    plot.axisRect()->insetLayout()->take(plot.legend);
+    auto* side = new QCPLayoutGrid;
+    plot.plotLayout()->addElement(0, 1, side);
+    plot.plotLayout()->setColumnStretchFactor(1, 0.001);
+    side->setMargins(QMargins(0, 6, 6, 0));
+    side->addElement(0, 0, plot.legend);
+    // What is left below the legend stays empty.
+    side->addElement(1, 0, new QCPLayoutElement(&plot));
+    side->setRowStretchFactor(0, 0.001);
 }
 
 // sorted: the points are in key order already; a graph keeps equal keys in

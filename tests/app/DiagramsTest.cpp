@@ -253,6 +253,29 @@ private Q_SLOTS:
         }
     }
 
+    // The legend stands beside the plot on a laptop screen in either
+    // language, whole: inside it hid the limit lines at the top.
+    void legendBesideThePlot()
+    {
+        m_window->resize(1366, 728);
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        for (int command : {ID_LANGUAGE_SECOND, ID_LANGUAGE_FIRST}) {
+            m_window->MenuAction(command)->trigger();
+            for (int tab : {1, 2}) {
+                ShowTab(tab);
+                auto* plot = tab == 1 ? static_cast<QCustomPlot*>(Torque())
+                                      : static_cast<QCustomPlot*>(TorqueSpeed());
+                plot->replot();
+                const QRect legend = plot->legend->outerRect();
+                const QRect area = plot->axisRect()->outerRect();
+                QVERIFY(!legend.intersects(plot->axisRect()->rect()));
+                QVERIFY(legend.left() >= area.right());
+                QVERIFY(plot->rect().contains(legend));
+                QVERIFY(legend.height() >= plot->legend->minimumOuterSizeHint().height());
+            }
+        }
+    }
+
     // The report as a PDF file, in English: a PDF, its pages (the text and
     // one of diagrams), and the status and effective torque in its text.
     void reportAsPdf()
@@ -394,13 +417,16 @@ private Q_SLOTS:
             QSKIP("TORVANA_SCREENSHOT_DIR not set");
         m_window->resize(1366, 728);
         LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
-        m_window->MenuAction(ID_LANGUAGE_FIRST)->trigger();
         const char* names[] = {"torque", "torque-speed"};
-        for (int tab : {1, 2}) {
-            ShowTab(tab);
-            QTest::qWait(100);
-            QVERIFY(m_window->grab().save(
-                QStringLiteral("%1/main-window-%2-en.png").arg(directory, names[tab - 1])));
+        for (auto [command, suffix] :
+             {std::pair{ID_LANGUAGE_FIRST, "en"}, std::pair{ID_LANGUAGE_SECOND, "de"}}) {
+            m_window->MenuAction(command)->trigger();
+            for (int tab : {1, 2}) {
+                ShowTab(tab);
+                QTest::qWait(100);
+                QVERIFY(m_window->grab().save(QStringLiteral("%1/main-window-%2-%3.png")
+                                                  .arg(directory, names[tab - 1], suffix)));
+            }
         }
     }
 };
