@@ -45,7 +45,7 @@ const SFieldRow PulleyResultRows[] = {
      IDC_WHEEL2_DIAMETER_UNIT, "[mm]"},
     {IDC_PULLEY_INERTIA_LABEL, "inertia (w.1)", IDC_PULLEY_INERTIA, K::Result,
      IDC_PULLEY_INERTIA_UNIT, "[kgcm²]"},
-    {IDC_PULLEY_EFFECTIVE_TEETH_LABEL, "wheel eff. t.", IDC_PULLEY_EFFECTIVE_TEETH, K::Result,
+    {IDC_PULLEY_EFFECTIVE_TEETH_LABEL, "wheel eff. t.", IDC_PULLEY_EFFECTIVE_TEETH, K::CountResult,
      IDC_PULLEY_EFFECTIVE_TEETH_UNIT, "[teeth]"},
     {IDC_BELT_LENGTH_LABEL, "pulley length", IDC_BELT_LENGTH, K::Result, IDC_BELT_LENGTH_UNIT,
      "[mm]"},
@@ -154,10 +154,11 @@ QWidget* MakeField(const SFieldRow& row, IEditNotify* owner, QWidget* parent)
     case K::Number:
     case K::Count:
     case K::NegativeNumber:
-    case K::Result: {
+    case K::Result:
+    case K::CountResult: {
         auto* edit = new CEditNegativeNumbers(row.Kind == K::NegativeNumber, parent);
-        edit->SetCounts(row.Kind == K::Count);
-        edit->setReadOnly(row.Kind == K::Result);
+        edit->SetCounts(row.Kind == K::Count || row.Kind == K::CountResult);
+        edit->setReadOnly(row.Kind == K::Result || row.Kind == K::CountResult);
         edit->SetOwner(owner);
         edit->setAlignment(Qt::AlignRight);
         edit->setText(CEditNegativeNumbers::FormatNumber(0));

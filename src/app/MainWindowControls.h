@@ -24,6 +24,7 @@ enum class EControlKind
     Count,          // numeric field of a number of things: whole values without decimals
     NegativeNumber, // numeric field that takes negative numbers
     Result,         // numeric field the user cannot edit
+    CountResult,    // a Result that counts things: whole values without decimals
     ShortFloat,     // read-only text of a float with 6 significant digits
     Text,           // editable text
     ReadOnlyText,

@@ -15,6 +15,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Veltrano::Torvana {
 
@@ -85,6 +86,15 @@ QString ShownFieldText(int id, const std::string& stored)
     for (const SShownWord& word : ShownWords)
         if (word.ControlId == id && stored == word.Stored)
             return CWindowTextService::WindowText(word.TextId);
+    // The teeth in mesh are rounded to whole teeth by the calculation; the
+    // window shows them as the count they are, files and the command line
+    // keep the result's three decimals.
+    if (id == IDC_PULLEY_EFFECTIVE_TEETH) {
+        bool number = false;
+        const double value = Latin1(stored).toDouble(&number);
+        if (number && std::isfinite(value) && std::abs(value) < 1e9 && value == std::round(value))
+            return QString::number(value + 0.0, 'f', 0);
+    }
     return Latin1(stored);
 }
 

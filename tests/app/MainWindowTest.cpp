@@ -1062,6 +1062,19 @@ private Q_SLOTS:
     }
 
     // The window and the command line open the same file to the same figures.
+    // Teeth are counted: the window shows the rounded teeth in mesh without
+    // decimals, like the teeth of the wheels, while the command line keeps
+    // the result's three decimals.
+    void teethInMeshShowAsCount()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/rack_pulley.xml");
+        QCOMPARE(m_window->Model().UserPulley.EffectiveTeeth, 11.0f);
+        QCOMPARE(Find<QLineEdit>(IDC_PULLEY_EFFECTIVE_TEETH)->text(), QStringLiteral("11"));
+        for (int id : {IDC_WHEEL1_TEETH, IDC_WHEEL2_TEETH})
+            QVERIFY(!Find<QLineEdit>(id)->text().contains(QLatin1Char('.')));
+        QCOMPARE(ShownFieldText(IDC_PULLEY_EFFECTIVE_TEETH, "11.500"), QStringLiteral("11.500"));
+    }
+
     void sameFiguresAsTheCommandLine_data()
     {
         QTest::addColumn<QString>("file");
@@ -1100,7 +1113,9 @@ private Q_SLOTS:
         QCOMPARE(Find<QLineEdit>(IDC_SELECTION_RESULT)->text(),
                  json.value(QStringLiteral("status")).toString());
         for (auto it = fields.begin(); it != fields.end(); ++it)
-            QCOMPARE(Find<QLineEdit>(it.key().toInt())->text(), it.value().toString());
+            QCOMPARE(
+                Find<QLineEdit>(it.key().toInt())->text(),
+                ShownFieldText(it.key().toInt(), it.value().toString().toLatin1().toStdString()));
         QString report = json.value(QStringLiteral("report")).toString();
         report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(Find<QPlainTextEdit>(IDC_REPORT)->toPlainText(), report);
