@@ -217,6 +217,17 @@ const SFieldGroup ResultRevolutions{IDC_REVOLUTIONS_GROUP, "Revolutions at max. 
                                     ResultRevolutionRows};
 const SFieldGroup HiddenMotion{IDC_CALCULATION_GROUP, "Calculation", HiddenMotionRows};
 
+bool IsCountField(int fieldId)
+{
+    for (const SFieldGroup* group :
+         {&PulleyInputs, &PulleyResults, &GearboxFields, &MotorFields, &ResultTorques,
+          &ResultInertia, &ResultPower, &ResultRevolutions, &HiddenMotion})
+        for (const SFieldRow& row : group->Rows)
+            if (row.FieldId == fieldId)
+                return row.Kind == K::Count || row.Kind == K::CountResult;
+    return false;
+}
+
 const std::vector<int> TimeFields{IDC_MOTION_TIME, IDC_MOTION_TIME_LABEL};
 const std::vector<int> DistanceFields{IDC_DISTANCE, IDC_DISTANCE_LABEL};
 const std::vector<int> GearboxGroup{

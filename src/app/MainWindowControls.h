@@ -77,6 +77,10 @@ extern const std::vector<int> PulleyGroup;    // by the Pulley check box
 extern const std::vector<int> TeethFields;    // by the pulley input method
 extern const std::vector<int> DiameterFields;
 
+// Whether the field with this id counts things (teeth): it shows whole values
+// without decimals.
+bool IsCountField(int fieldId);
+
 // A group box (or a plain panel, for group id 0) holding the rows in a grid of
 // label, field, unit and button columns. Numeric fields get owner as their owner.
 QWidget* BuildFieldGroup(const SFieldGroup& group, IEditNotify* owner, QWidget* parent);

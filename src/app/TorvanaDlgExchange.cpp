@@ -3,6 +3,7 @@
 #include "app/TorvanaDlg.h"
 
 #include "app/Latin1Text.h"
+#include "app/MainWindowControls.h"
 #include "app/WindowTextService.h"
 #include "engine/ErrorList.h"
 #include "records/GearboxParameter.h"
@@ -86,14 +87,14 @@ QString ShownFieldText(int id, const std::string& stored)
     for (const SShownWord& word : ShownWords)
         if (word.ControlId == id && stored == word.Stored)
             return CWindowTextService::WindowText(word.TextId);
-    // The teeth in mesh are rounded to whole teeth by the calculation; the
-    // window shows them as the count they are, files and the command line
-    // keep the result's three decimals.
-    if (id == IDC_PULLEY_EFFECTIVE_TEETH) {
+    // A count (the teeth in mesh, which the calculation rounds to whole
+    // teeth) shows as its field shows it; files and the command line keep
+    // the result's three decimals.
+    if (IsCountField(id)) {
         bool number = false;
         const double value = Latin1(stored).toDouble(&number);
-        if (number && std::isfinite(value) && std::abs(value) < 1e9 && value == std::round(value))
-            return QString::number(value + 0.0, 'f', 0);
+        if (number && std::isfinite(value))
+            return CEditNegativeNumbers::FormatCount(value);
     }
     return Latin1(stored);
 }

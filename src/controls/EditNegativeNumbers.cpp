@@ -110,6 +110,12 @@ QString CEditNegativeNumbers::FormatNumber(double value)
     return QString::asprintf("%.3f", value);
 }
 
+QString CEditNegativeNumbers::FormatCount(double value)
+{
+    const bool whole = std::isfinite(value) && std::abs(value) < 1e9 && value == std::round(value);
+    return whole ? QString::asprintf("%.0f", value) : FormatNumber(value);
+}
+
 int CEditNegativeNumbers::NumberWidth(const QLineEdit& field)
 {
     // Room for the largest values the fields show whole, such as a
@@ -133,10 +139,7 @@ void CEditNegativeNumbers::SetNumber(double value)
         m_currentValue = value;
     else
         m_currentValue = value > 0 ? value : 0; // NaN fails the test too
-    const bool whole = m_counts && std::isfinite(m_currentValue) &&
-                       std::abs(m_currentValue) < 1e9 &&
-                       m_currentValue == std::round(m_currentValue);
-    setText(whole ? QString::asprintf("%.0f", m_currentValue) : FormatNumber(m_currentValue));
+    setText(m_counts ? FormatCount(m_currentValue) : FormatNumber(m_currentValue));
     if (m_hasFocus)
         selectAll();
 }

@@ -60,6 +60,9 @@ public:
 
     // Formats like the field shows numbers: "%.3f" with a decimal point.
     static QString FormatNumber(double value);
+    // As a field of counts shows a number: a whole one without decimals,
+    // any other like FormatNumber.
+    static QString FormatCount(double value);
     // The narrowest width at which field still shows FormatNumber of the
     // values a drive train takes (below 100000) whole, in its font and style.
     static int NumberWidth(const QLineEdit& field);
