@@ -931,7 +931,7 @@ private Q_SLOTS:
         const QString path = directory.filePath(QStringLiteral("cycle.xml"));
         QVERIFY(SaveProject(path.toStdString(), m_window->Model().FileRecords()));
         QProcess cli;
-        cli.start(QStringLiteral(TORVANA_CLI),
+        cli.start(QStringLiteral(TORVANA_CLI_PATH),
                   {QStringLiteral("evaluate"), path, QStringLiteral("--config"),
                    QStringLiteral(TORVANA_CONFIG_DIR), QStringLiteral("--json")});
         QVERIFY(cli.waitForFinished(30000));
