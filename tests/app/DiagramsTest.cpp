@@ -52,23 +52,13 @@ bool Holds(const QCPRange& range, double value)
 
 } // namespace
 
-class DiagramsTest : public QObject
+class DiagramsTest : public QObject, private Test::CFirstStartWindowFixture
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_settings;
-    std::unique_ptr<CTorvanaDlg> m_window;
-    CEnterKeyFilter m_enterFilter;
-
     CTorqueChartCtrl* Torque() const { return m_window->TorqueChart(); }
     CTorqueSpeedChartCtrl* TorqueSpeed() const { return m_window->TorqueSpeedChart(); }
-
-    void LoadProject(const char* path)
-    {
-        QVERIFY(m_window->OpenProjectFile(path));
-        QCoreApplication::processEvents();
-    }
 
     void ShowTab(int tab)
     {
@@ -77,23 +67,9 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(Test::LoadShippedConfiguration(m_settings));
-        qApp->installEventFilter(&m_enterFilter);
-    }
-
-    void init()
-    {
-        m_window = Test::OpenFirstStartWindow(m_enterFilter);
-        QVERIFY(m_window);
-    }
-
-    void cleanup()
-    {
-        m_enterFilter.SetTarget(nullptr);
-        m_window.reset();
-    }
+    void initTestCase() { QVERIFY(SetUpConfiguration()); }
+    void init() { QVERIFY(OpenWindow()); }
+    void cleanup() { CloseWindow(); }
 
     // The conveyor example: accelerate 250 ms, travel 1000 ms, brake 250 ms,
     // dwell 500 ms.

@@ -81,15 +81,11 @@ std::vector<std::string> Names(const QComboBox* list)
 
 } // namespace
 
-class MainWindowTest : public QObject
+class MainWindowTest : public QObject, private Test::CFirstStartWindowFixture
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_settings;
-    std::unique_ptr<CTorvanaDlg> m_window;
-    CEnterKeyFilter m_enterFilter;
-
     template <class T = QWidget> T* Find(int id) const
     {
         auto* control = qobject_cast<T*>(FindControl(m_window.get(), id));
@@ -165,32 +161,10 @@ private:
         Commit(IDC_PULLEY_RATIO, QStringLiteral("2"));
     }
 
-    // A project into the window as the Open command brings it.
-    void LoadProject(const char* path)
-    {
-        QVERIFY(m_window->OpenProjectFile(path));
-        QCoreApplication::processEvents();
-        QCOMPARE(m_window->PhaseCount(), int(m_window->Model().Phases.size()));
-    }
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(Test::LoadShippedConfiguration(m_settings));
-        qApp->installEventFilter(&m_enterFilter);
-    }
-
-    void init()
-    {
-        m_window = Test::OpenFirstStartWindow(m_enterFilter);
-        QVERIFY(m_window);
-    }
-
-    void cleanup()
-    {
-        m_enterFilter.SetTarget(nullptr);
-        m_window.reset();
-    }
+    void initTestCase() { QVERIFY(SetUpConfiguration()); }
+    void init() { QVERIFY(OpenWindow()); }
+    void cleanup() { CloseWindow(); }
 
     void openingState()
     {

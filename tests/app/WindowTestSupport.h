@@ -43,4 +43,41 @@ inline std::unique_ptr<CTorvanaDlg> OpenFirstStartWindow(CEnterKeyFilter& enterF
     return window;
 }
 
+// For a test class whose every test starts from a first-start window: the
+// settings store, the window and its Enter handling, set up and taken down
+// by the test class's initTestCase, init and cleanup.
+class CFirstStartWindowFixture
+{
+protected:
+    bool SetUpConfiguration()
+    {
+        if (!LoadShippedConfiguration(m_settings))
+            return false;
+        qApp->installEventFilter(&m_enterFilter);
+        return true;
+    }
+    bool OpenWindow()
+    {
+        m_window = OpenFirstStartWindow(m_enterFilter);
+        return m_window != nullptr;
+    }
+    void CloseWindow()
+    {
+        m_enterFilter.SetTarget(nullptr);
+        m_window.reset();
+    }
+
+    // A project into the window as the Open command brings it.
+    void LoadProject(const char* path)
+    {
+        QVERIFY(m_window->OpenProjectFile(path));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_window->PhaseCount(), int(m_window->Model().Phases.size()));
+    }
+
+    QTemporaryDir m_settings;
+    std::unique_ptr<CTorvanaDlg> m_window;
+    CEnterKeyFilter m_enterFilter;
+};
+
 } // namespace Veltrano::Torvana::Test
