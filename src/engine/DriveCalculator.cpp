@@ -231,12 +231,18 @@ void MoveTorque(CCalculationParameter& rec, float maxSpeed, float previousSpeed,
     rec.SquaredTorqueTime = torque * torque * (motionTime / 1000.0f);
 }
 
-void TotalAndMoveTorques(const CDriveRecords& r)
+// While the axis moves, the torque the motor must deliver at its peak is the
+// move torque: friction and gravity act by the direction of motion and the
+// acceleration by whether the move speeds up or slows down. The plain sum
+// F + A + L mixes those signs and hides a motor braking a lowered load. At
+// rest the sum holds, as nothing accelerates.
+void TotalAndMoveTorques(const CDriveRecords& r, bool moving)
 {
     CCalculationParameter& c = r.Calculation;
     for (CCalculationParameter* rec : {&r.Calculation, &r.DirectDrive}) {
-        rec->TotalTorque = rec->FrictionTorque + rec->AccelTorque + rec->LiftTorque;
         MoveTorque(*rec, c.MaxSpeed, c.PreviousSpeed, c.MotionTime);
+        rec->TotalTorque =
+            moving ? rec->MoveTorque : rec->FrictionTorque + rec->AccelTorque + rec->LiftTorque;
     }
 }
 
@@ -270,12 +276,14 @@ void MotorChecks(const CDriveRecords& r)
         errors.Remove(ERR_NONE);
     }
     // The peak torque keeps a 10 % margin; it is only reported while no
-    // other problem leads the list.
-    if (c.TotalTorque > r.Motor.MaxLoadTorque * 0.9f &&
+    // other problem leads the list. A braking motor is loaded as much as a
+    // driving one, so the size counts.
+    const float peak = std::fabs(c.TotalTorque);
+    if (peak > r.Motor.MaxLoadTorque * 0.9f &&
         (errors.IsEmpty() || errors.FirstCode() == ERR_NONE)) {
         errors.Remove(ERR_MOTOR_TORQUE);
         errors.Remove(ERR_NONE);
-        errors.Add(ERR_MOTOR_TORQUE, true, c.TotalTorque, r.Motor.MaxLoadTorque);
+        errors.Add(ERR_MOTOR_TORQUE, true, peak, r.Motor.MaxLoadTorque);
     }
     c.NotOptimal = c.InertiaRatio > INERTIA_RATIO_LIMIT;
 }
@@ -338,7 +346,7 @@ void ConvertMoving(const CDriveRecords& r, const LoadShaft& shaft, float deltaOm
 
     GravityTorques(r, shaft.gravityTorque);
     FrictionTorques(r);
-    TotalAndMoveTorques(r);
+    TotalAndMoveTorques(r, true);
     MoveTorqueCheck(r);
     MechanicalPower(r);
     MotorChecks(r);
@@ -397,7 +405,7 @@ void CalculateStandstill(const CDriveRecords& r)
         FrictionTorques(r);
     }
 
-    TotalAndMoveTorques(r);
+    TotalAndMoveTorques(r, false);
     MoveTorqueCheck(r);
     MechanicalPower(r);
     // With a gearbox the flag stays as the last move left it.

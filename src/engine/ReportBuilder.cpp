@@ -359,6 +359,11 @@ void CReportBuilder::Run(const CDriveRecords& records)
             NoTimePhaseSeen = true;
         }
     }
+    // A cycle that never moves has nothing to judge; calling it OK would pass
+    // any motor, however unfit.
+    if (!phases.empty() && std::all_of(phases.begin(), phases.end(),
+                                       [](const CRouteParameter& p) { return p.MotionTime == 0; }))
+        calc.ParameterErrorFlag = true;
 
     if (!MovingPhaseSeen && !calc.ParameterErrorFlag && !NoTimePhaseSeen && !PulleyErrorSeen) {
         report = Format(TextOnlyDwellPhases, {});

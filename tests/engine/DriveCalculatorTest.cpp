@@ -222,11 +222,11 @@ TEST_F(DriveCalculatorTest, InclinedRackBrakingThroughPulley)
     const float friction = loadFriction / 100.0f * 100.0f / 95.0f * 100.0f / 1.0f / 2.0f + 0.0f;
     EXPECT_EQ(calc.FrictionTorque, friction); // 0.25816
 
-    const float total = friction + accel + lift; // 2.2250
-    EXPECT_EQ(calc.TotalTorque, total);
-    EXPECT_NEAR(total, 2.22502f, 1e-4f);
-    // Slowing down while lifting: the acceleration torque helps.
+    // Slowing down while lifting: the acceleration torque helps, and the
+    // motor's peak is this move torque.
     const float torque = friction - accel + lift; // 0.76665
+    EXPECT_NEAR(torque, 0.76665f, 1e-4f);
+    EXPECT_EQ(calc.TotalTorque, torque);
     EXPECT_EQ(calc.SquaredTorqueTime, torque * torque * (200.0f / 1000.0f));
 
     EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
@@ -300,11 +300,11 @@ TEST_F(DriveCalculatorTest, VerticalBallScrewLoweringThroughGearbox)
     const float lower = gravity * (95.0f / 100.0f) * (100.0f / 100.0f) / (3.0f * 1.0f); // 0.2472
     EXPECT_EQ(calc.LiftTorque, lift);
     EXPECT_EQ(calc.LowerTorque, lower);
-    EXPECT_EQ(calc.TotalTorque, friction + accel + lift); // -1.3465
     // Reverse motion speeding up, torques counted in the direction of motion:
     // the motor adds the acceleration torque to the friction, gravity helps.
     // (The acceleration torque's own sign is that of the speed change.)
     const float torque = friction + std::fabs(accel) - lower; // 1.4464
+    EXPECT_EQ(calc.TotalTorque, torque);
     EXPECT_EQ(calc.SquaredTorqueTime, torque * torque * (300.0f / 1000.0f));
 
     ASSERT_EQ(Codes(), std::vector<std::int32_t>{6});
@@ -635,12 +635,12 @@ TEST_F(DriveCalculatorTest, NonPositiveExtraMotorInertiaIsIgnored)
 TEST_F(DriveCalculatorTest, PeakTorqueWithinTenPercentOfTheLimitFails)
 {
     SimpleConveyor();
-    // Braking: the move torque is friction minus acceleration torque, well
-    // below the total torque.
-    Move(0.0f, 1.0f, 100.0f, 100.0f);
+    // Speeding up: the move torque is friction plus acceleration torque.
+    Move(1.0f, 0.0f, 100.0f, 100.0f);
     const float total = calc.TotalTorque;
+    EXPECT_NEAR(total, 6.5315f, 1e-4f);
     motor.MaxLoadTorque = total / 0.95f;
-    Move(0.0f, 1.0f, 100.0f, 100.0f);
+    Move(1.0f, 0.0f, 100.0f, 100.0f);
 
     ASSERT_EQ(Codes(), std::vector<std::int32_t>{16});
     const ErrorEntry e = errors.Entries().front();
@@ -666,13 +666,116 @@ TEST_F(DriveCalculatorTest, MoveTorqueAboveTheLimitCarriesTheRmsValue)
 TEST_F(DriveCalculatorTest, SpeedErrorFirstSuppressesThePeakTorqueCheck)
 {
     SimpleConveyor();
-    Move(0.0f, 1.0f, 100.0f, 100.0f);
+    Move(1.0f, 0.0f, 100.0f, 100.0f);
     motor.MaxLoadTorque = calc.TotalTorque / 0.95f;
     motor.RatedRevs = 100.0f;
-    Move(0.0f, 1.0f, 100.0f, 100.0f);
+    Move(1.0f, 0.0f, 100.0f, 100.0f);
     ASSERT_EQ(Codes(), std::vector<std::int32_t>{6});
     EXPECT_EQ(errors.Entries().front().value1, 100.0f);
     EXPECT_EQ(errors.Entries().front().value2, calc.MotorRevs);
+}
+
+// --- Peak torque of a move: its size in the direction of motion ----------
+
+// Braking a load that is being lowered: the motor holds the load against
+// gravity and takes the kinetic energy out, both against the motion. The
+// plain sum F + A + L would cancel the gravity against the acceleration.
+TEST_F(DriveCalculatorTest, BrakingALoweredVerticalScrewIsCheckedAtItsFullTorque)
+{
+    calc.Machine = 2;
+    screw.Pitch = 10.0f;
+    screw.LoadMass = 50.0f;
+    screw.Diameter = 20.0f;
+    screw.Length = 500.0f;
+    screw.DensityValue = 7870.0f;
+    screw.Efficiency = 90.0f;
+    screw.FrictionCoeff = 0.1f;
+    screw.ExtraFrictionForce = 10.0f;
+    screw.ExtraInertia = 0.5f;
+    screw.Angle = 1.5707963f;
+    motor.MaxLoadTorque = 9.0f;
+    // From 0.2 m/s downwards to rest in 9 ms.
+    Move(0.0f, -0.2f, 9.0f, 9.0f);
+
+    const float screwBody = 20.0f / 1000.0f * 20.0f / 1000.0f * PI * 0.25f * 500.0f / 1000.0f *
+                            7870.0f * 20.0f / 2000.0f * 20.0f / 2000.0f * 0.5f * 10000.0f;
+    const float translated =
+        10.0f * 50.0f * 0.5f / PI / 1000.0f * 10.0f * 0.5f / PI / 1000.0f * 10000.0f;
+    const float deltaOmega = (-0.2f - 0.0f) / 10.0f * 1000.0f * 2.0f * PI; // -125.66 rad/s
+    const float alpha = deltaOmega * 1.0f / 9.0f * 1000.0f;                // -13963 rad/s2
+    const float loadAtMotor =
+        translated / 1.0f / 1.0f / 1.0f / 1.0f / 100.0f * 100.0f / 100.0f * 100.0f / 90.0f *
+            100.0f +
+        (screwBody + 0.5f) / 1.0f / 1.0f / 1.0f / 1.0f / 100.0f * 100.0f / 100.0f * 100.0f;
+    const float accel = (loadAtMotor + 3.0f + 0.0f + 0.0f / 1.0f / 1.0f / 100.0f * 100.0f) * alpha /
+                        10000.0f; // -7.7150
+    const float friction = (0.1f * 50.0f * 9.81f + 10.0f) * 10.0f / 1000.0f * 0.5f / PI / 90.0f *
+                               100.0f / 100.0f * 100.0f / 100.0f * 100.0f / 1.0f / 1.0f +
+                           0.0f; // 0.1044
+    const float gravity = SinF(1.5707963f) * 50.0f * 9.81f * (10.0f * 0.5f / PI * 0.001f);
+    const float lower = gravity * (100.0f / 100.0f) * (100.0f / 100.0f) / (1.0f * 1.0f); // 0.7807
+    const float lift = gravity / 100.0f * 100.0f / 100.0f * 100.0f / 1.0f / 1.0f;
+    EXPECT_EQ(calc.AccelTorque, accel);
+    EXPECT_EQ(calc.FrictionTorque, friction);
+    EXPECT_EQ(calc.LowerTorque, lower);
+
+    // Slowing down, not lifting: F - |A| - W.
+    const float torque = friction - std::fabs(accel) - lower;
+    EXPECT_NEAR(torque, -8.3913f, 1e-3f);
+    EXPECT_EQ(calc.MoveTorque, torque);
+    EXPECT_EQ(calc.TotalTorque, torque);
+    // The mixed-sign sum stayed within the margin and let the motor pass.
+    EXPECT_LT(std::fabs(friction + accel + lift), 9.0f * 0.9f);
+
+    ASSERT_EQ(Codes(), std::vector<std::int32_t>{16});
+    const ErrorEntry e = errors.Entries().front();
+    EXPECT_EQ(e.value1, -torque);
+    EXPECT_EQ(e.value2, 9.0f);
+    EXPECT_EQ(motor.SelectionResult, "ERROR");
+}
+
+// Speeding up in reverse on a level conveyor: friction and acceleration both
+// act against the motion and add up.
+TEST_F(DriveCalculatorTest, ReverseAccelerationAddsFrictionAndAcceleration)
+{
+    SimpleConveyor();
+    motor.MaxLoadTorque = 7.0f;
+    Move(-1.0f, 0.0f, 100.0f, 100.0f);
+
+    const float friction = (0.3f * 10.0f * 9.81f + 0.0f) * 100.0f / 1000.0f * 0.5f; // 1.4715
+    EXPECT_EQ(calc.FrictionTorque, friction);
+    // 250 kgcm2 of belt plus 3 kgcm2 of rotor, 20 rad/s in 100 ms.
+    EXPECT_NEAR(calc.AccelTorque, -5.06f, 1e-5f);
+    const float peak = friction + std::fabs(calc.AccelTorque); // 6.5315, above 6.3
+    EXPECT_EQ(calc.TotalTorque, peak);
+    ASSERT_EQ(Codes(), std::vector<std::int32_t>{16});
+    EXPECT_EQ(errors.Entries().front().value1, peak);
+    EXPECT_EQ(errors.Entries().front().value2, 7.0f);
+}
+
+// Forward moves that speed up, keep their speed or slow down without
+// stopping, and every standstill, keep the sum F + A + L they always had.
+// (Braking to rest takes its acceleration torque with the sign of the speed
+// it leaves, so there the sum overstated the peak by twice the friction.)
+TEST_F(DriveCalculatorTest, ForwardMovesAndStandstillKeepTheSumOfTheirTorques)
+{
+    SimpleConveyor();
+    conveyor.Angle = 0.3f;
+    calc.Gearbox = 1;
+    gearbox.Ratio = 2.0f;
+    gearbox.Efficiency = 80.0f;
+    struct CMove
+    {
+        float maxSpeed, previousSpeed, motionTime, accelTime;
+    };
+    for (const CMove& m : {CMove{1.0f, 0.0f, 200.0f, 200.0f}, CMove{1.0f, 1.0f, 1000.0f, 0.0f},
+                           CMove{0.5f, 1.0f, 200.0f, 200.0f}, CMove{0.0f, 0.0f, 500.0f, 0.0f}}) {
+        SCOPED_TRACE(std::to_string(m.previousSpeed) + " -> " + std::to_string(m.maxSpeed));
+        Move(m.maxSpeed, m.previousSpeed, m.motionTime, m.accelTime);
+        EXPECT_EQ(calc.TotalTorque, calc.FrictionTorque + calc.AccelTorque + calc.LiftTorque);
+        EXPECT_EQ(direct.TotalTorque,
+                  direct.FrictionTorque + direct.AccelTorque + direct.LiftTorque);
+    }
 }
 
 // The two 90 % margins are compared in different precisions: the peak torque

@@ -2,6 +2,7 @@
 
 #include "CommaLocale.h"
 
+#include "engine/MessageIds.h"
 #include "engine/SafeFormat.h"
 #include "localisation/StringManager.h"
 
@@ -209,14 +210,45 @@ INSTANTIATE_TEST_SUITE_P(
                       DwellCase{"HorizontalTinyRating", 0, 0.0001f, "ONLY_DWELL_PHASES", false}),
     [](const ::testing::TestParamInfo<DwellCase>& info) { return info.param.name; });
 
-TEST_F(ReportBuilderTest, PhaseWithoutMotionTimeIsNotADwellOnlyCycle)
+// A cycle in which no phase takes any time cannot be judged: it is a
+// parameter error in every language, whatever the phases would move.
+TEST_F(ReportBuilderTest, CycleWithoutAnyMotionTimeIsAParameterError)
 {
-    phases = {DwellPhase(0)};
+    CRouteParameter timeless = MovingPhase();
+    timeless.MotionTime = 0;
+    const std::vector<std::vector<CRouteParameter>> cycles = {
+        {DwellPhase(0)}, {DwellPhase(0), DwellPhase(0)}, {timeless, DwellPhase(0)}};
+    for (const char* language : {"English", "German"}) {
+        LoadLanguage(TORVANA_CONFIG_DIR "/Sprachen", language);
+        const std::string expected =
+            // The report names a parameter error with the text of code 10.
+            IStringManager::Instance()->GetText(language, IDS_STATUS_FIRST + ERR_MECHANISM_LENGTH,
+                                                false);
+        ASSERT_FALSE(expected.empty());
+        for (const std::vector<CRouteParameter>& cycle : cycles) {
+            SCOPED_TRACE(std::string(language) + ", phases " + std::to_string(cycle.size()));
+            phases = cycle;
+            sink.shownStatus.clear();
+            Build();
+            EXPECT_EQ(phases[0].Errors.front().code, ERR_NO_MOTION_TIME);
+            EXPECT_EQ(sink.report, expected);
+            EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
+            EXPECT_EQ(sink.shownStatus.back(), "PARAMETER ERROR");
+            EXPECT_EQ(sink.GetFieldText(FieldEffectiveTorque), "0.000");
+        }
+    }
+}
+
+// One phase with time is enough: the timeless one is only noted, and the
+// cycle is not taken for one of dwell phases only.
+TEST_F(ReportBuilderTest, PhaseWithoutMotionTimeBesideAMoveIsNotADwellOnlyCycle)
+{
+    phases = {DwellPhase(0), MovingPhase()};
     Build();
     EXPECT_EQ(phases[0].Errors.front().code, ERR_NO_MOTION_TIME);
     EXPECT_EQ(sink.report, "");
     EXPECT_EQ(motor.SelectionResult, "OK");
-    EXPECT_EQ(sink.GetFieldText(FieldEffectiveTorque), "0.000");
+    EXPECT_NEAR(sink.Number(FieldEffectiveTorque), 8.4715, 1e-3);
 }
 
 TEST_F(ReportBuilderTest, TotalTimeThatIsNotANumberKeepsTheEffectiveTorque)
