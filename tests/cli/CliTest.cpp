@@ -211,6 +211,10 @@ TEST_F(Cli, StatusFieldAgreesWithTheStatusAndNumbersAreNumbers)
     const CRun brake = Run({"evaluate", (kData / "brake_without_variant.xml").string(), "--json"});
     EXPECT_NE(brake.Out.find("\"status\": \"NOT OPTIMAL\""), std::string::npos);
     EXPECT_NE(brake.Out.find("\"1141\": \"36.364\""), std::string::npos);
+    // A cycle that never moves cannot be judged, however large its inertia
+    // ratio: it once read "OK" with an empty report.
+    const CRun still = Run({"evaluate", (kData / "status_without_motion.xml").string(), "--json"});
+    EXPECT_NE(still.Out.find("\"status\": \"PARAMETER ERROR\""), std::string::npos) << still.Out;
 }
 
 TEST_F(Cli, ReadableReportCarriesTheSameStatusAsTheJson)
