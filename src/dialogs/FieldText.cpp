@@ -1,21 +1,24 @@
 #include "dialogs/FieldText.h"
 
+#include "common/NumberText.h"
+
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 namespace Veltrano::Torvana {
 
 bool ParseWholeNumber(const QString& text, double& value)
 {
-    // QString::toDouble reads in the C locale whatever the process locale and
-    // ignores surrounding blanks.
-    bool ok = false;
-    const double parsed = text.toDouble(&ok);
-    if (ok)
-        value = parsed;
-    return ok;
+    // The same whole numbers a numeric field takes: a decimal comma where it
+    // cannot be a thousands group, finite as the float the record holds.
+    const std::optional<double> parsed = Common::ParseNumberText(text.toLatin1().toStdString());
+    if (parsed)
+        value = *parsed;
+    return parsed.has_value();
 }
 
 QString FormatShortFloat(float value)

@@ -62,6 +62,10 @@ std::vector<std::uint32_t> RequiredIds()
     for (std::uint32_t id = 25010; id <= 25017; ++id) {
         ids.push_back(id);
     }
+    // The cycle dialog's buttons and the texts of refused entries.
+    for (std::uint32_t id = 27600; id <= 27608; ++id) {
+        ids.push_back(id);
+    }
     return ids;
 }
 
