@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -756,6 +757,26 @@ private Q_SLOTS:
             m_window->ReadFields();
             QCOMPARE(QString::fromStdString(record), stored);
         }
+    }
+
+    // The gearbox type is free text for the project file: a paste with a
+    // character the file cannot hold is refused, the type stays whole.
+    void gearboxTypeKeepsToWhatAFileHolds()
+    {
+        Click(IDC_GEAR_CHECK);
+        auto* type = Find<QLineEdit>(IDC_GEAR_TYPE);
+        type->setFocus(Qt::TabFocusReason);
+        type->selectAll();
+        QTest::keyClicks(type, QStringLiteral("PLE 60"));
+        QApplication::clipboard()->setText(QString::fromUtf8(" \xE2\x80\x93 i=5"));
+        QTest::keySequence(type, QKeySequence::Paste);
+        QCOMPARE(type->text(), QStringLiteral("PLE 60"));
+        QApplication::clipboard()->setText(QString::fromUtf8(" \xC2\xB5"));
+        QTest::keySequence(type, QKeySequence::Paste);
+        QTest::keyClick(type, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        m_window->ReadFields();
+        QCOMPARE(m_window->Model().UserGearbox.Type, std::string("PLE 60 \xB5"));
     }
 
     // Each language is offered in its own words.
