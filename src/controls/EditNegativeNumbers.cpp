@@ -284,6 +284,7 @@ namespace {
 constexpr const char* InvalidProperty = "torvanaInvalidNumber";
 constexpr const char* OwnTooltipProperty = "torvanaOwnTooltip";
 constexpr const char* OwnStyleProperty = "torvanaOwnStyle";
+constexpr const char* MarkTooltipProperty = "torvanaMarkTooltip";
 
 } // namespace
 
@@ -304,6 +305,7 @@ void MarkInvalidNumber(QLineEdit& field, bool negativesAllowed)
         field.setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #d00000; }"));
     }
     const QString tip = NumberFormText(negativesAllowed);
+    field.setProperty(MarkTooltipProperty, tip);
     field.setToolTip(tip);
     if (field.isVisible())
         QToolTip::showText(field.mapToGlobal(QPoint(0, field.height())), tip, &field);
@@ -314,7 +316,10 @@ void ClearInvalidMark(QLineEdit& field)
     if (!IsMarkedInvalid(field))
         return;
     field.setProperty(InvalidProperty, QVariant());
-    field.setToolTip(field.property(OwnTooltipProperty).toString());
+    // A language switch may have given the field its tooltip anew meanwhile;
+    // that one stays.
+    if (field.toolTip() == field.property(MarkTooltipProperty).toString())
+        field.setToolTip(field.property(OwnTooltipProperty).toString());
     field.setStyleSheet(field.property(OwnStyleProperty).toString());
     if (QToolTip::isVisible())
         QToolTip::hideText();

@@ -494,9 +494,18 @@ void CEditNegativeNumbersTest::MarkGoesWithValidEntryOrRevert()
     dialog.Leave();
     QVERIFY(!IsMarkedInvalid(*dialog.Field));
     QCOMPARE(dialog.Field->GetNumber(), 1200.5);
+    // A tooltip given while marked (a language switch) outlives the mark.
+    dialog.Field->setToolTip(QStringLiteral("own tip"));
+    refuse();
+    QCOMPARE(dialog.Field->toolTip(), NumberFormText(false));
+    dialog.Field->setToolTip(QStringLiteral("Eigener Tipp"));
+    dialog.Field->RevertNumber();
+    QCOMPARE(dialog.Field->toolTip(), QStringLiteral("Eigener Tipp"));
+    dialog.Leave();
+
     // The owner heard of 25 (Enter and the focus loss after it) and of
-    // 1200.5, of no refused text.
-    QCOMPARE(dialog.Owner.Calls.size(), std::size_t(3));
+    // 1200.5, of no refused text; the last focus loss took 1200.5 again.
+    QCOMPARE(dialog.Owner.Calls.size(), std::size_t(4));
     QCOMPARE(dialog.Owner.Calls.back().Value, 1200.5);
 }
 
