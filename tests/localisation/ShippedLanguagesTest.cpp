@@ -213,6 +213,8 @@ TEST_F(ShippedLanguages, HelpNamesWhatTheWindowShows)
                                    IDS_TAB_BALL_SCREW,
                                    IDC_TRAPEZ,
                                    IDC_MULTI_MOVE_CYCLE,
+                                   IDC_CYCLE_INSERT_PHASE,
+                                   IDC_CYCLE_DELETE_PHASE,
                                    IDC_SUGGEST_MOTOR,
                                    IDC_RANKING_USE,
                                    IDC_RANKING_SEARCH_LABEL,
