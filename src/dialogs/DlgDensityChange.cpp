@@ -192,7 +192,7 @@ bool CDlgDensityChange::ReadFields()
 {
     m_nameBeforeExchange = TargetName();
     double density = 0;
-    if (!ParseWholeNumber(m_density->text(), density)) {
+    if (!ParseWholeNumber(m_density->text(), density) || density < 0) {
         ShowInvalidNumber(m_density);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "dialogs/FieldText.h"
 
 #include "common/NumberText.h"
+#include "controls/EditNegativeNumbers.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,7 +29,9 @@ QString FormatShortFloat(float value)
 
 QString InvalidNumberText()
 {
-    return QStringLiteral("Please enter a number.");
+    // Densities and angles are never negative; the text names the form in
+    // the window's language, as the numeric fields' mark does.
+    return NumberFormText(false);
 }
 
 void ShowInvalidNumber(QWidget* field)

@@ -239,13 +239,15 @@ void CDensityDialogTest::DensityThatIsNotANumber()
     QCOMPARE(targets.Pulley.Wheel2DensityName, std::string("Bronze"));
     QCOMPARE(targets.Pulley.Wheel2Density, 8800.0f);
 
-    // Beyond a float is no density either.
-    TypeInto(open.DensityField(), QStringLiteral("1e39"), Qt::Key_unknown);
-    const auto again = CloseNextMessageBox();
-    open.Click(1);
-    QCOMPARE(*again, InvalidNumberText());
-    QApplication::setActiveWindow(&open.Dialog);
-    QCOMPARE(targets.Pulley.Wheel2Density, 8800.0f);
+    // Beyond a float, or below 0, is no density either.
+    for (const char* refused : {"1e39", "-5", "1,200"}) {
+        TypeInto(open.DensityField(), QString::fromLatin1(refused), Qt::Key_unknown);
+        const auto again = CloseNextMessageBox();
+        open.Click(1);
+        QCOMPARE(*again, InvalidNumberText());
+        QApplication::setActiveWindow(&open.Dialog);
+        QCOMPARE(targets.Pulley.Wheel2Density, 8800.0f);
+    }
 
     // Corrected, the entry goes through; blanks around the number are fine.
     TypeInto(open.DensityField(), QStringLiteral(" 1200.5 "), Qt::Key_unknown);
