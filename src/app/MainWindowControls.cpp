@@ -2,6 +2,7 @@
 
 #include "controls/ControlId.h"
 #include "controls/EditNegativeNumbers.h"
+#include "controls/Latin1Field.h"
 #include "resource/ControlIds.h"
 
 #include <QGridLayout>
@@ -170,6 +171,9 @@ QWidget* MakeField(const SFieldRow& row, IEditNotify* owner, QWidget* parent)
     case K::ReadOnlyText: {
         auto* edit = new QLineEdit(parent);
         edit->setReadOnly(row.Kind != K::Text);
+        // A free text goes into the project file as it stands.
+        if (row.Kind == K::Text)
+            RefuseBeyondLatin1(edit);
         if (row.Kind == K::ShortFloat)
             edit->setAlignment(Qt::AlignRight);
         field = edit;

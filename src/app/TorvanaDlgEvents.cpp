@@ -35,8 +35,13 @@ bool CTorvanaDlg::event(QEvent* event)
 
 void CTorvanaDlg::OnEditEnter(QWidget* field)
 {
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    // A field that refused its text keeps it on screen, marked, for the user
+    // to mend: nothing is computed, and no field is written over it.
+    if (edit && IsMarkedInvalid(*edit))
+        return;
     const CUserAction action(*this);
-    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+    if (edit) {
         QString text = edit->text();
         text.replace(QLatin1Char(','), QLatin1Char('.'));
         edit->setText(text);

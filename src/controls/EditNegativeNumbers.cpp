@@ -1,6 +1,9 @@
 #include "controls/EditNegativeNumbers.h"
 
+#include "common/NumberText.h"
 #include "controls/ControlId.h"
+#include "localisation/StringManager.h"
+#include "resource/TextIds.h"
 
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -8,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextEdit>
+#include <QToolTip>
 
 #include <clocale>
 #include <cmath>
@@ -128,13 +132,22 @@ int CEditNegativeNumbers::NumberWidth(const QLineEdit& field)
            2 * frame + text.left() + text.right();
 }
 
+std::optional<double> CEditNegativeNumbers::AcceptedNumber() const
+{
+    const std::optional<double> value = Common::ParseNumberText(text().toLatin1().toStdString());
+    if (!value || (!m_negativesAllowed && *value < 0))
+        return std::nullopt;
+    return value;
+}
+
 double CEditNegativeNumbers::ParseNumber() const
 {
-    return ParseText(text());
+    return AcceptedNumber().value_or(m_currentValue);
 }
 
 void CEditNegativeNumbers::SetNumber(double value)
 {
+    ClearInvalidMark(*this);
     if (m_negativesAllowed)
         m_currentValue = value;
     else
@@ -173,7 +186,17 @@ void CEditNegativeNumbers::focusOutEvent(QFocusEvent* event)
     // A window that is being closed or destroyed takes the focus with it; its
     // owner may already be half torn down, and closing is no finished entry.
     const bool closing = window()->isHidden();
-    m_currentValue = ParseNumber();
+    const std::optional<double> accepted = AcceptedNumber();
+    if (!accepted) {
+        // Nothing is computed from a text that is no number; the field keeps
+        // its value and shows why until the text is mended or taken back.
+        if (!closing)
+            MarkInvalidNumber(*this, m_negativesAllowed);
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
+    ClearInvalidMark(*this);
+    m_currentValue = *accepted;
     if (!SameValue(m_currentValue, m_focusValue))
         m_changed = true;
     if (m_owner && !closing)
@@ -188,7 +211,14 @@ void CEditNegativeNumbers::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        const double value = ParseNumber();
+        const std::optional<double> accepted = AcceptedNumber();
+        if (!accepted) {
+            MarkInvalidNumber(*this, m_negativesAllowed);
+            event->accept();
+            return;
+        }
+        ClearInvalidMark(*this);
+        const double value = *accepted;
         m_changed = true;
         m_focusValue = value;
         m_currentValue = value;
@@ -247,6 +277,57 @@ void ExchangeNumber(QWidget* dialog, int controlId, float& value, EExchange dire
         value = static_cast<float>(edit->GetNumber());
     else
         edit->SetNumber(value);
+}
+
+namespace {
+
+constexpr const char* InvalidProperty = "torvanaInvalidNumber";
+constexpr const char* OwnTooltipProperty = "torvanaOwnTooltip";
+constexpr const char* OwnStyleProperty = "torvanaOwnStyle";
+constexpr const char* MarkTooltipProperty = "torvanaMarkTooltip";
+
+} // namespace
+
+QString NumberFormText(bool negativesAllowed)
+{
+    const IStringManager* strings = IStringManager::Instance();
+    return QString::fromLatin1(strings->GetText(
+        strings->CurrentLanguage(),
+        negativesAllowed ? IDS_NUMBER_FORM_SIGNED : IDS_NUMBER_FORM_NOT_NEGATIVE, false));
+}
+
+void MarkInvalidNumber(QLineEdit& field, bool negativesAllowed)
+{
+    if (!IsMarkedInvalid(field)) {
+        field.setProperty(OwnTooltipProperty, field.toolTip());
+        field.setProperty(OwnStyleProperty, field.styleSheet());
+        field.setProperty(InvalidProperty, true);
+        field.setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #d00000; }"));
+    }
+    const QString tip = NumberFormText(negativesAllowed);
+    field.setProperty(MarkTooltipProperty, tip);
+    field.setToolTip(tip);
+    if (field.isVisible())
+        QToolTip::showText(field.mapToGlobal(QPoint(0, field.height())), tip, &field);
+}
+
+void ClearInvalidMark(QLineEdit& field)
+{
+    if (!IsMarkedInvalid(field))
+        return;
+    field.setProperty(InvalidProperty, QVariant());
+    // A language switch may have given the field its tooltip anew meanwhile;
+    // that one stays.
+    if (field.toolTip() == field.property(MarkTooltipProperty).toString())
+        field.setToolTip(field.property(OwnTooltipProperty).toString());
+    field.setStyleSheet(field.property(OwnStyleProperty).toString());
+    if (QToolTip::isVisible())
+        QToolTip::hideText();
+}
+
+bool IsMarkedInvalid(const QLineEdit& field)
+{
+    return field.property(InvalidProperty).toBool();
 }
 
 } // namespace Veltrano::Torvana

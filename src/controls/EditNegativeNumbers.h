@@ -3,13 +3,17 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace Veltrano::Torvana {
 
 class CEditNegativeNumbers;
 
-// The owner of numeric fields: told every time the user finishes an entry,
-// whether or not the value changed. Deciding whether the value is acceptable
-// is the owner's business; the field refuses nothing.
+// The owner of numeric fields: told every time the user finishes an entry
+// with a number the field takes, whether or not the value changed. The field
+// takes one whole number, finite as a float, not negative unless the field is
+// of that kind; anything else it marks and keeps to itself. Deciding whether
+// a taken value suits the quantity is the owner's business.
 class IEditNotify
 {
 public:
@@ -36,10 +40,12 @@ public:
     bool NegativesAllowed() const { return m_negativesAllowed; }
     int GetControlId() const;
 
-    // The text read as a number: ',' counts as '.', leading blanks are
-    // skipped, the longest numeric prefix is taken, 0 when there is none. The
-    // text on screen is left as it is.
+    // The text read as the number the field would take (',' counts as '.'
+    // where it cannot be a thousands group); the value it holds when the text
+    // is no such number. The text on screen is left as it is.
     double ParseNumber() const;
+    // The number the text on screen stands for, when the field takes it.
+    std::optional<double> AcceptedNumber() const;
 
     // Holds value (clamped for the non-negative kind) and shows it with three
     // decimals, or as a whole number in a field of counts when it is one.
@@ -66,12 +72,15 @@ public:
     // The narrowest width at which field still shows FormatNumber of the
     // values a drive train takes (below 100000) whole, in its font and style.
     static int NumberWidth(const QLineEdit& field);
-    // Reads like ParseNumber, independent of the process locale.
+    // The text read leniently, as the window reads its read-only figures:
+    // the longest numeric prefix, 0 when there is none; independent of the
+    // process locale.
     static double ParseText(const QString& text);
 
 Q_SIGNALS:
     // Emitted after the owner heard of the entry that the focus loss finished.
-    // Neither happens while the field's window is being closed.
+    // Neither happens while the field's window is being closed, nor for a
+    // text the field did not take.
     void FocusLost(int controlId);
 
 protected:
@@ -99,5 +108,14 @@ enum class EExchange
     WriteFields
 };
 void ExchangeNumber(QWidget* dialog, int controlId, float& value, EExchange direction);
+
+// The mark of a field whose text was not taken: a red frame and, as tooltip
+// (shown at once as well), the form and range the field takes, in the current
+// language. Clearing it brings the field's own tooltip back.
+void MarkInvalidNumber(QLineEdit& field, bool negativesAllowed);
+void ClearInvalidMark(QLineEdit& field);
+bool IsMarkedInvalid(const QLineEdit& field);
+// The text of that tooltip.
+QString NumberFormText(bool negativesAllowed);
 
 } // namespace Veltrano::Torvana

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -219,6 +220,12 @@ CListCtrlEditType::CListCtrlEditType(QWidget* parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
+    // The cell the user clicked, or moved to, is the cell that keys edit.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && IsVisibleColumn(current.column()))
+                    m_currentColumn = current.column();
+            });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
                 if (!selected.isEmpty())
@@ -392,14 +399,73 @@ void CListCtrlEditType::EndEdit(CListEditCtrl* editor)
     if (editor != m_editor)
         return;
     m_editor = nullptr;
-    if (editor->IsCancelled())
+    // An unfinished number is no entry: the cell keeps what it had.
+    if (editor->IsCancelled() ||
+        !CListEditCtrl::IsCompleteNumber(editor->text(), editor->GetEditType()))
         return;
     const int row = editor->GetRow();
     const int column = editor->GetColumn();
     if (row < 0 || row >= GetItemCount())
         return;
     SetItemText(row, column, editor->text());
-    SendRequest(GridRequestCommitted, row, column);
+    if (!SendRequest(GridRequestCommitted, row, column) && row < GetItemCount())
+        SetItemText(row, column, editor->GetInitialText());
+}
+
+std::vector<SPasteRefusal> CListCtrlEditType::PasteText(const QString& block)
+{
+    FinishReset();
+    std::vector<SPasteRefusal> refusals;
+    if (m_editor)
+        return refusals;
+    QString text = block;
+    text.remove(QLatin1Char('\r'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    // A spreadsheet ends its copy with a line break.
+    if (lines.size() > 1 && lines.back().isEmpty())
+        lines.removeLast();
+
+    std::vector<int> columns; // the visible columns from the current one on
+    for (int column = m_currentColumn; column < GetColumnCount(); ++column)
+        if (IsVisibleColumn(column))
+            columns.push_back(column);
+    const int firstRow = std::max(GetSelectedItem(), 0);
+
+    for (int line = 0; line < lines.size(); ++line) {
+        const int row = firstRow + line;
+        const QStringList values = lines[line].split(QLatin1Char('\t'));
+        if (row >= GetItemCount() && GetItemCount() > 0)
+            SendRequest(GridRequestInsert, GetItemCount() - 1, 0);
+        const bool rowExists = row < GetItemCount();
+        for (int v = 0; v < values.size(); ++v) {
+            const QString value = values[v].trimmed();
+            if (value.isEmpty())
+                continue;
+            const int column = std::size_t(v) < columns.size() ? columns[std::size_t(v)] : -1;
+            if (!rowExists || column < 0) {
+                refusals.push_back({row, column, value, EPasteRefusal::NoCell});
+                continue;
+            }
+            if (!SendRequest(GridRequestBeginEdit, row, column)) {
+                refusals.push_back({row, column, value, EPasteRefusal::ReadOnly});
+                continue;
+            }
+            if (!CListEditCtrl::IsCompleteNumber(value, GetColumnEditType(column))) {
+                refusals.push_back({row, column, value, EPasteRefusal::NotANumber});
+                continue;
+            }
+            const QString before = GetItemText(row, column);
+            SetItemText(row, column, value);
+            if (!SendRequest(GridRequestCommitted, row, column)) {
+                if (row < GetItemCount())
+                    SetItemText(row, column, before);
+                refusals.push_back({row, column, value, EPasteRefusal::NotANumber});
+            }
+        }
+    }
+    SelectRow(firstRow);
+    EnsureVisible(firstRow);
+    return refusals;
 }
 
 void CListCtrlEditType::SetMenuTexts(const QString& insert, const QString& remove)
@@ -420,6 +486,13 @@ void CListCtrlEditType::RunMenuCommand(int command)
 void CListCtrlEditType::keyPressEvent(QKeyEvent* event)
 {
     FinishReset();
+    if (event->matches(QKeySequence::Paste)) {
+        const std::vector<SPasteRefusal> refusals = PasteText(QApplication::clipboard()->text());
+        if (!refusals.empty())
+            Q_EMIT PasteRefused(refusals);
+        event->accept();
+        return;
+    }
     const int selected = GetSelectedItem();
     switch (event->key()) {
     case Qt::Key_Delete:

@@ -47,13 +47,31 @@ enum EGridRequest : int
 };
 
 // The record of a request (second parameter: its address). Sent, not posted,
-// so the parent's answer in Allow is there when the send returns.
+// so the parent's answer in Allow is there when the send returns. The parent
+// clears Allow to refuse an edit before it starts, and after a commit to say
+// that it did not take the cell's text (the grid then shows the old text).
 struct SGridRequest
 {
     CListCtrlEditType* Grid = nullptr;
     int Row = -1;
     int Column = 0;
     int Allow = 1;
+};
+
+// Why a pasted value was not taken.
+enum class EPasteRefusal
+{
+    ReadOnly,   // the parent refuses edits of the cell
+    NotANumber, // not a number the column takes, by the editor's rules or the parent's
+    NoCell,     // beyond the last column, or a row that could not be added
+};
+
+struct SPasteRefusal
+{
+    int Row;
+    int Column; // -1 beyond the last column
+    QString Text;
+    EPasteRefusal Reason;
 };
 
 class CListCtrlEditType : public QTableView
@@ -107,6 +125,14 @@ public:
     // Called by the editor when it loses the focus.
     void EndEdit(CListEditCtrl* editor);
 
+    // Fills cells from the selected row and the current column with a block
+    // as a spreadsheet copies it: columns by tab, rows by line. Each value
+    // goes through what typing it would do (the parent may refuse the edit,
+    // the editor's rules, the commit); rows beyond the last are asked of the
+    // parent as the insert request asks for them. Empty values leave their
+    // cells alone. Returns what was not taken.
+    std::vector<SPasteRefusal> PasteText(const QString& block);
+
     // Texts of the context menu's two commands.
     void SetMenuTexts(const QString& insert, const QString& remove);
     // The context menu's command as chosen (ID_GRID_INSERT_ROW or
@@ -118,6 +144,8 @@ Q_SIGNALS:
     void RowSelected(int row);
     // The context menu is about to open (for tests that drive it).
     void MenuAboutToShow(QMenu* menu);
+    // A paste (Ctrl+V) left values out; the parent tells the user.
+    void PasteRefused(const std::vector<Veltrano::Torvana::SPasteRefusal>& refusals);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,9 +1,13 @@
 #include "controls/ListEditCtrl.h"
 
+#include "common/NumberText.h"
+#include "controls/EditNegativeNumbers.h"
 #include "controls/ListCtrlEditType.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+
+#include <optional>
 
 namespace Veltrano::Torvana {
 
@@ -63,8 +67,17 @@ bool CListEditCtrl::IsValidText(const QString& text, int editType)
     return points <= 1 && commas <= 1 && points + commas <= 1;
 }
 
+bool CListEditCtrl::IsCompleteNumber(const QString& text, int editType)
+{
+    if (!IsValidText(text, editType))
+        return false;
+    const std::optional<double> value = Common::ParseNumberText(text.toLatin1().toStdString());
+    return value && (editType != GridEditPositive || *value >= 0);
+}
+
 void CListEditCtrl::OnTextEdited()
 {
+    ClearInvalidMark(*this);
     if (!IsValidText(text(), m_editType)) {
         setText(m_acceptedText);
         setCursorPosition(m_acceptedCursor);
@@ -89,6 +102,13 @@ void CListEditCtrl::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // Enter takes only a whole number; anything else stays in the
+        // editor, marked, until it is one or Escape takes it back.
+        if (!IsCompleteNumber(text(), m_editType)) {
+            MarkInvalidNumber(*this, m_editType != GridEditPositive);
+            event->accept();
+            return;
+        }
         m_grid->setFocus(Qt::OtherFocusReason);
         Finish();
         event->accept();

@@ -33,6 +33,10 @@ public:
     // no letters, none of the listed symbols or the space, at most one '.' or
     // one ',' (not both). Everything else (digits among them) is accepted.
     static bool IsValidText(const QString& text, int editType);
+    // Whether the text is a whole number a cell of the edit type takes: what
+    // Enter may commit. The character rules above let partial numbers pass
+    // ("", "-", "."), since every number is typed through them.
+    static bool IsCompleteNumber(const QString& text, int editType);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

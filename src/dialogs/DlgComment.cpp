@@ -2,6 +2,7 @@
 
 #include "app/WindowTextService.h"
 #include "controls/ControlId.h"
+#include "controls/Latin1Field.h"
 #include "resource/TextIds.h"
 
 #include <QFontDatabase>
@@ -24,6 +25,7 @@ CDlgComment::CDlgComment(QWidget* parent) : QDialog(parent)
     m_text->setFont(font);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    RefuseBeyondLatin1(m_text);
     layout->addWidget(m_text, 1);
 
     auto* save = new QPushButton(this);

@@ -2,6 +2,7 @@
 
 #include "controls/ControlId.h"
 #include "controls/EditNegativeNumbers.h"
+#include "controls/Latin1Field.h"
 #include "dialogs/FieldText.h"
 #include "localisation/StringManager.h"
 #include "records/MechanismParameters.h"
@@ -102,6 +103,8 @@ CDlgDensityChange::CDlgDensityChange(CPulleyParameter& pulley, CBallScrewParamet
     m_steel = FindControlAs<QRadioButton>(this, SteelId);
     m_other = FindControlAs<QRadioButton>(this, OtherMaterialId);
     m_name = FindControlAs<QLineEdit>(this, NameFieldId);
+    // The material's name is stored in the project file.
+    RefuseBeyondLatin1(m_name);
     m_density = FindControlAs<QLineEdit>(this, DensityFieldId);
     m_density->setAlignment(Qt::AlignRight);
     grid->setColumnStretch(1, 1);
@@ -189,7 +192,7 @@ bool CDlgDensityChange::ReadFields()
 {
     m_nameBeforeExchange = TargetName();
     double density = 0;
-    if (!ParseWholeNumber(m_density->text(), density)) {
+    if (!ParseWholeNumber(m_density->text(), density) || density < 0) {
         ShowInvalidNumber(m_density);
         return false;
     }

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <utility>
 
 namespace Veltrano::Torvana {
 
@@ -141,6 +142,23 @@ void CDlgEffTorqueOverCycle::BuildLayout()
     m_grid->SetRequestTarget(this);
 
     auto* bottom = new QHBoxLayout;
+    // The grid's insert and delete in sight, not only behind keys and a menu.
+    m_insertPhase = new QPushButton(this);
+    SetControlId(m_insertPhase, IDC_CYCLE_INSERT_PHASE);
+    m_insertPhase->setAutoDefault(false);
+    m_deletePhase = new QPushButton(this);
+    SetControlId(m_deletePhase, IDC_CYCLE_DELETE_PHASE);
+    m_deletePhase->setAutoDefault(false);
+    bottom->addWidget(m_insertPhase);
+    bottom->addWidget(m_deletePhase);
+    bottom->addSpacing(12);
+    for (auto [button, command] :
+         {std::pair{m_insertPhase, ID_GRID_INSERT_ROW}, {m_deletePhase, ID_GRID_DELETE_ROW}})
+        connect(button, &QPushButton::clicked, this, [this, command = command] {
+            m_grid->RunMenuCommand(command);
+            // Typing goes on in the grid, at the row the command left selected.
+            m_grid->setFocus(Qt::OtherFocusReason);
+        });
     m_effectiveTorqueLabel = new QLabel(this);
     SetControlId(m_effectiveTorqueLabel, IDC_CYCLE_EFFECTIVE_TORQUE_LABEL);
     bottom->addWidget(m_effectiveTorqueLabel);
@@ -179,6 +197,8 @@ void CDlgEffTorqueOverCycle::SetUpGrid()
     }
     m_grid->SetCurrentColumn(CycleColumnMaxSpeed);
     connect(m_grid, &CListCtrlEditType::RowSelected, this, &CDlgEffTorqueOverCycle::OnRowSelected);
+    connect(m_grid, &CListCtrlEditType::PasteRefused, this,
+            &CDlgEffTorqueOverCycle::ShowPasteRefusals);
 }
 
 void CDlgEffTorqueOverCycle::SetUpChart()
@@ -190,6 +210,10 @@ void CDlgEffTorqueOverCycle::ApplyTexts()
 {
     setWindowTitle(CWindowTextService::WindowText(unsigned(DialogId)));
     m_cancel->setText(CWindowTextService::WindowText(IDS_CANCEL));
+    for (QPushButton* button : {m_insertPhase, m_deletePhase}) {
+        button->setText(CWindowTextService::WindowText(unsigned(ControlId(button))));
+        button->setToolTip(CWindowTextService::TooltipText(unsigned(ControlId(button))));
+    }
     for (int column = 0; column < CycleColumnCount; ++column)
         m_grid->SetColumnHeader(
             column, CWindowTextService::WindowText(IDS_CYCLE_COLUMN_FIRST + unsigned(column)));
@@ -312,16 +336,17 @@ void CDlgEffTorqueOverCycle::SplitAndRefresh(std::size_t row, float startSpeed, 
     m_grid->EnsureVisible(int(edited));
 }
 
-void CDlgEffTorqueOverCycle::CommitCell(std::size_t r, int c)
+bool CDlgEffTorqueOverCycle::CommitCell(std::size_t r, int c)
 {
     if (r >= m_phases.size())
-        return;
+        return false;
     const CChartBatch batch(m_chart);
     const bool valueColumn = c == CycleColumnMaxSpeed || c == CycleColumnMotionTime ||
                              c == CycleColumnDistance || c == CycleColumnAcceleration ||
                              c == CycleColumnForce;
     if (valueColumn) {
-        StoreCellText(m_phases[r], c, m_grid->GetItemText(int(r), c).toLatin1().toStdString());
+        if (!StoreCellText(m_phases[r], c, m_grid->GetItemText(int(r), c).toLatin1().toStdString()))
+            return false;
 
         if (ReversesWithin(m_phases, r)) {
             if (c == CycleColumnMotionTime && m_phases[r].Distance == 0)
@@ -355,6 +380,36 @@ void CDlgEffTorqueOverCycle::CommitCell(std::size_t r, int c)
     m_context.PhaseIndex = selected >= 0 ? std::size_t(selected) : m_phases.size();
     RefreshGrid();
     m_grid->EnsureVisible(int(r));
+    return true;
+}
+
+void CDlgEffTorqueOverCycle::ShowPasteRefusals(const std::vector<SPasteRefusal>& refusals)
+{
+    QStringList lines{CWindowTextService::WindowText(IDS_PASTE_REFUSED)};
+    for (const SPasteRefusal& refusal : refusals) {
+        const bool signedColumn = refusal.Column >= 0 && refusal.Column < CycleColumnCount &&
+                                  Columns[std::size_t(refusal.Column)].EditType == GridEditSigned;
+        QString why;
+        switch (refusal.Reason) {
+        case EPasteRefusal::ReadOnly:
+            why = CWindowTextService::WindowText(IDS_PASTE_READ_ONLY);
+            break;
+        case EPasteRefusal::NotANumber:
+            why = NumberFormText(signedColumn);
+            break;
+        case EPasteRefusal::NoCell:
+            why = CWindowTextService::WindowText(IDS_PASTE_NO_CELL);
+            break;
+        }
+        const QString column =
+            refusal.Column >= 0
+                ? m_grid->model()->headerData(refusal.Column, Qt::Horizontal).toString()
+                : QStringLiteral("-");
+        lines << CWindowTextService::WindowText(IDS_PASTE_CELL)
+                     .arg(refusal.Row + 1)
+                     .arg(column, refusal.Text, why);
+    }
+    QMessageBox::warning(this, windowTitle(), lines.join(QLatin1Char('\n')));
 }
 
 void CDlgEffTorqueOverCycle::InsertPhase(std::size_t row)
@@ -393,8 +448,8 @@ bool CDlgEffTorqueOverCycle::event(QEvent* event)
         request->Allow = IsReadOnlyColumn(request->Column) ? 0 : 1;
         break;
     case GridRequestCommitted:
-        if (request->Row >= 0)
-            CommitCell(std::size_t(request->Row), request->Column);
+        request->Allow =
+            request->Row >= 0 && CommitCell(std::size_t(request->Row), request->Column) ? 1 : 0;
         break;
     case GridRequestDelete:
         if (request->Row >= 0)

@@ -22,6 +22,7 @@ namespace Veltrano::Torvana {
 
 class CListCtrlEditType;
 class CMyChartCtrl;
+struct SPasteRefusal;
 
 // What the dialog reaches of the window that opens it. The phase list and
 // the phase index are the window's own and follow the grid live; the report
@@ -59,7 +60,9 @@ public:
     void UpdateProfileChart();
     void InsertPhase(std::size_t row);
     void DeletePhase(std::size_t row, int column);
-    void CommitCell(std::size_t row, int column);
+    // False when the cell's text is no number: the phase keeps its value and
+    // nothing is computed.
+    bool CommitCell(std::size_t row, int column);
 
     void accept() override;
     void reject() override;
@@ -77,6 +80,7 @@ private:
     void SplitAndRefresh(std::size_t row, float startSpeed, std::size_t edited, int column);
     void OnRowSelected(int row);
     void ClampPhaseIndex();
+    void ShowPasteRefusals(const std::vector<SPasteRefusal>& refusals);
 
     SCycleDialogContext m_context;
     CPhaseList m_phases;
@@ -87,6 +91,8 @@ private:
     QPlainTextEdit* m_report = nullptr;
     QLineEdit* m_effectiveTorque = nullptr;
     QLabel* m_effectiveTorqueLabel = nullptr;
+    QPushButton* m_insertPhase = nullptr;
+    QPushButton* m_deletePhase = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };

@@ -265,8 +265,12 @@ bool CDlgTrapez::HandleEnter(QObject* target)
     QObject* focus = target;
     if (focus == m_ok)
         return false; // OK is pressed by the normal key handling
+    // A field whose text is no number has told the user so; nothing is
+    // computed from it.
     if (auto* field = qobject_cast<CEditNegativeNumbers*>(focus);
         field && Field(field->GetControlId()) == field) {
+        if (!field->AcceptedNumber())
+            return false;
         m_solver.Set(field->GetControlId(), float(field->ParseNumber()));
         m_solver.Complete();
         ApplyEffects();

@@ -1,21 +1,25 @@
 #include "dialogs/FieldText.h"
 
+#include "common/NumberText.h"
+#include "controls/EditNegativeNumbers.h"
+
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 namespace Veltrano::Torvana {
 
 bool ParseWholeNumber(const QString& text, double& value)
 {
-    // QString::toDouble reads in the C locale whatever the process locale and
-    // ignores surrounding blanks.
-    bool ok = false;
-    const double parsed = text.toDouble(&ok);
-    if (ok)
-        value = parsed;
-    return ok;
+    // The same whole numbers a numeric field takes: a decimal comma where it
+    // cannot be a thousands group, finite as the float the record holds.
+    const std::optional<double> parsed = Common::ParseNumberText(text.toLatin1().toStdString());
+    if (parsed)
+        value = *parsed;
+    return parsed.has_value();
 }
 
 QString FormatShortFloat(float value)
@@ -25,7 +29,9 @@ QString FormatShortFloat(float value)
 
 QString InvalidNumberText()
 {
-    return QStringLiteral("Please enter a number.");
+    // Densities and angles are never negative; the text names the form in
+    // the window's language, as the numeric fields' mark does.
+    return NumberFormText(false);
 }
 
 void ShowInvalidNumber(QWidget* field)

@@ -9,8 +9,9 @@ class QWidget;
 
 namespace Veltrano::Torvana {
 
-// The whole text read as a number with a decimal point, blanks around it
-// allowed; false when it is not one.
+// The whole text read as one number, blanks around it allowed, a decimal
+// comma where it cannot be a thousands group; false when it is not one or
+// is beyond a float.
 bool ParseWholeNumber(const QString& text, double& value);
 
 // A float shown with six significant digits ("%g"), as density fields show it.

@@ -192,8 +192,10 @@ void CDlgMechanismPage::WriteFields()
 {
     for (const SPageField& field : m_fields) {
         if (field.Rule == EFieldRule::Angle) {
-            if (CEditNegativeNumbers* edit = GetNumericEdit(field.EditId))
+            if (CEditNegativeNumbers* edit = GetNumericEdit(field.EditId)) {
                 edit->setText(AngleText(FieldValue(field.EditId)));
+                ClearInvalidMark(*edit);
+            }
         } else {
             ExchangeNumber(this, field.EditId, FieldValue(field.EditId), EExchange::WriteFields);
         }
@@ -210,6 +212,10 @@ bool CDlgMechanismPage::ReadFields()
         if (field.Rule != EFieldRule::Angle)
             continue;
         CEditNegativeNumbers* edit = GetNumericEdit(field.EditId);
+        // A text the field refused is marked there already; the record keeps
+        // its angle, and the rest of the page is read as usual.
+        if (IsMarkedInvalid(*edit))
+            continue;
         double value = 0;
         if (!ParseWholeNumber(edit->text(), value)) {
             ShowInvalidNumberLater(edit);

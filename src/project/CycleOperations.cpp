@@ -1,11 +1,13 @@
 #include "project/CycleOperations.h"
 
+#include "common/NumberText.h"
 #include "engine/MoveCompletion.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace Veltrano::Torvana {
 
@@ -137,15 +139,12 @@ bool StoreCellText(CRouteParameter& phase, int column, const std::string& text)
     float* quantity = QuantityOfColumn(phase, column);
     if (quantity == nullptr)
         return false;
-    std::string normalised = text;
-    std::replace(normalised.begin(), normalised.end(), ',', '.');
-    if (!IsNumberText(normalised))
+    // Only a whole number is taken: an empty cell, a bare sign or a number
+    // with something after it would otherwise become 0 or its prefix.
+    const std::optional<double> value = Common::ParseNumberText(text);
+    if (!value)
         return false;
-    const float value = LeadingNumber(normalised);
-    // Digits enough to overflow a float are no value a drive can run.
-    if (!std::isfinite(value))
-        return false;
-    *quantity = value;
+    *quantity = static_cast<float>(*value);
     return true;
 }
 

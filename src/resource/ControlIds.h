@@ -361,6 +361,10 @@ inline constexpr int IDC_CYCLE_CHART = 1486;
 inline constexpr int IDC_CYCLE_REPORT = 1319;           // copy of IDC_REPORT
 inline constexpr int IDC_CYCLE_EFFECTIVE_TORQUE = 1475; // copy of IDC_EFFECTIVE_TORQUE
 inline constexpr int IDC_CYCLE_EFFECTIVE_TORQUE_LABEL = 1564;
+// Buttons for the grid's insert and delete, which the keys and the context
+// menu offer too.
+inline constexpr int IDC_CYCLE_INSERT_PHASE = 27600;
+inline constexpr int IDC_CYCLE_DELETE_PHASE = 27601;
 
 // ---------------------------------------------------------------- small dialogs
 

@@ -136,6 +136,17 @@ inline constexpr unsigned IDS_DEFAULT_GEARBOX_TYPE = 27501;
 // records, files and the report keep the words themselves.
 inline constexpr unsigned IDS_STATUS_WORD_FIRST = 27503;
 
+// Data entry: what a number field takes (the tooltip of a field that refused
+// a text), the values a paste into the cycle grid left out, characters a
+// project file cannot hold.
+inline constexpr unsigned IDS_NUMBER_FORM_SIGNED = 27602;
+inline constexpr unsigned IDS_NUMBER_FORM_NOT_NEGATIVE = 27603;
+inline constexpr unsigned IDS_PASTE_REFUSED = 27604;   // heading of the list below
+inline constexpr unsigned IDS_PASTE_CELL = 27605;      // %1 phase, %2 column, %3 text, %4 why
+inline constexpr unsigned IDS_PASTE_READ_ONLY = 27606; // why: a calculated column
+inline constexpr unsigned IDS_PASTE_NO_CELL = 27607;   // why: beyond the grid's columns or rows
+inline constexpr unsigned IDS_TEXT_NOT_LATIN1 = 27608; // %1 the refused characters
+
 // Commands of the cycle grid's context menu (their command ids are
 // ID_GRID_INSERT_ROW and ID_GRID_DELETE_ROW).
 inline constexpr unsigned IDS_GRID_INSERT_ROW = 32796;

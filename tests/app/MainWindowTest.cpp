@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -555,6 +556,58 @@ private Q_SLOTS:
         QCOMPARE(Shown(IDC_LOAD_INERTIA), std::round(direct / 25 * 1000) / 1000);
     }
 
+    // A number field takes one whole number; anything else is marked in the
+    // field, and the project keeps the value it had (20 kg).
+    void numberFieldsTakeOnlyNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("mass"); // -1: refused
+        QTest::newRow("decimal comma") << "1,5" << 1.5;
+        QTest::newRow("decimal point") << "12.25" << 12.25;
+        for (const char* refused : {"abc", "2o", "1.200,5", "20.5.3", "1e39", "", "-5", "1,200"})
+            QTest::newRow(refused[0] ? refused : "empty") << QString::fromLatin1(refused) << -1.0;
+    }
+    void numberFieldsTakeOnlyNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, mass);
+        auto* page = m_window->Page(0);
+        auto* edit = qobject_cast<CEditNegativeNumbers*>(FindControl(page, IDC_CONVEYOR_LOAD_MASS));
+        QVERIFY(edit);
+        auto commit = [edit](const QString& text) {
+            edit->setFocus(Qt::TabFocusReason);
+            edit->selectAll();
+            if (text.isEmpty())
+                QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        };
+        commit(QStringLiteral("20"));
+        commit(QStringLiteral("100"));
+        QCOMPARE(m_window->Model().Conveyor.MassBand, 100.0f);
+        commit(QStringLiteral("20"));
+        const double inertia = Shown(IDC_LOAD_INERTIA);
+
+        commit(typed);
+        const bool refused = mass < 0;
+        QCOMPARE(m_window->Model().Conveyor.MassBand, refused ? 20.0f : float(mass));
+        QCOMPARE(IsMarkedInvalid(*edit), refused);
+        if (refused) {
+            QCOMPARE(edit->text(), typed);
+            QCOMPARE(Shown(IDC_LOAD_INERTIA), inertia);
+            // Leaving the field changes nothing either; the page written
+            // back shows the record's value again, unmarked.
+            Find(IDC_EXTRA_MOTOR_INERTIA)->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            QCOMPARE(m_window->Model().Conveyor.MassBand, 20.0f);
+            QVERIFY(IsMarkedInvalid(*edit));
+            page->WriteFields();
+            QVERIFY(!IsMarkedInvalid(*edit));
+            QCOMPARE(edit->text(), QStringLiteral("20.000"));
+        }
+    }
+
     void gearRatioBelowMinimum()
     {
         Click(IDC_GEAR_CHECK);
@@ -704,6 +757,26 @@ private Q_SLOTS:
             m_window->ReadFields();
             QCOMPARE(QString::fromStdString(record), stored);
         }
+    }
+
+    // The gearbox type is free text for the project file: a paste with a
+    // character the file cannot hold is refused, the type stays whole.
+    void gearboxTypeKeepsToWhatAFileHolds()
+    {
+        Click(IDC_GEAR_CHECK);
+        auto* type = Find<QLineEdit>(IDC_GEAR_TYPE);
+        type->setFocus(Qt::TabFocusReason);
+        type->selectAll();
+        QTest::keyClicks(type, QStringLiteral("PLE 60"));
+        QApplication::clipboard()->setText(QString::fromUtf8(" \xE2\x80\x93 i=5"));
+        QTest::keySequence(type, QKeySequence::Paste);
+        QCOMPARE(type->text(), QStringLiteral("PLE 60"));
+        QApplication::clipboard()->setText(QString::fromUtf8(" \xC2\xB5"));
+        QTest::keySequence(type, QKeySequence::Paste);
+        QTest::keyClick(type, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        m_window->ReadFields();
+        QCOMPARE(m_window->Model().UserGearbox.Type, std::string("PLE 60 \xB5"));
     }
 
     // Each language is offered in its own words.

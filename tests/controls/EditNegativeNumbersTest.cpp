@@ -115,6 +115,7 @@ private Q_SLOTS:
     void FieldExchangeReadsLastFinishedEntry();
     void FieldExchangeLeavesOtherControlsAlone();
     void FocusSelectsAllAndTakesFocusValueFromText();
+    void MarkGoesWithValidEntryOrRevert();
     void SetNumberWhileFocusedSelectsNewText();
     void TabSkipsReadOnlyFields();
     void TabLeavesEmbeddedPageAtItsEnds();
@@ -122,36 +123,56 @@ private Q_SLOTS:
 
 // Typed text, how the entry was finished, and what the owner then sees. Typing
 // replaces the whole text because the field selects it on getting the focus.
+// A text the field does not take reaches no owner: the field keeps its value
+// and is marked.
 void CEditNegativeNumbersTest::FinishedEntry_data()
 {
     QTest::addColumn<bool>("negatives");
     QTest::addColumn<double>("initial");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<EFinish>("finish");
+    QTest::addColumn<bool>("taken");
     QTest::addColumn<double>("value");
     QTest::addColumn<bool>("changed");
 
+    const auto focusLoss = EFinish::FocusLoss;
+    const auto enter = EFinish::Enter;
     // Decimal comma; the screen keeps showing what was typed (checked below).
-    QTest::newRow("comma") << false << 0.0 << "1,5" << EFinish::FocusLoss << 1.5 << true;
-    QTest::newRow("comma, Enter") << false << 0.0 << "1,5" << EFinish::Enter << 1.5 << true;
-    QTest::newRow("two commas read as the first")
-        << false << 0.0 << "1,2,3" << EFinish::FocusLoss << 1.2 << true;
-    // No keystroke is refused; whatever does not read as a number counts 0.
-    QTest::newRow("letters") << false << 4.0 << "abc" << EFinish::FocusLoss << 0.0 << true;
-    QTest::newRow("emptied") << false << 4.0 << "" << EFinish::FocusLoss << 0.0 << true;
-    QTest::newRow("digits then letters")
-        << false << 0.0 << "12abc" << EFinish::FocusLoss << 12.0 << true;
+    QTest::newRow("comma") << false << 0.0 << "1,5" << focusLoss << true << 1.5 << true;
+    QTest::newRow("comma, Enter") << false << 0.0 << "1,5" << enter << true << 1.5 << true;
     QTest::newRow("leading blanks")
-        << false << 0.0 << "  7.25" << EFinish::FocusLoss << 7.25 << true;
-    QTest::newRow("exponent") << false << 0.0 << "1e3" << EFinish::FocusLoss << 1000.0 << true;
-    // The field does not clamp what the user typed; the owner judges it.
-    QTest::newRow("negative in non-negative field")
-        << false << 0.0 << "-3" << EFinish::FocusLoss << -3.0 << true;
-    QTest::newRow("negative field") << true << 0.0 << "-2,5" << EFinish::Enter << -2.5 << true;
+        << false << 0.0 << "  7.25" << focusLoss << true << 7.25 << true;
+    QTest::newRow("negative field") << true << 0.0 << "-2,5" << enter << true << -2.5 << true;
+    QTest::newRow("zero in a non-negative field")
+        << false << 4.0 << "0" << focusLoss << true << 0.0 << true;
+    QTest::newRow("largest float") << false << 0.0 << "340282346638528859811704183484516925440"
+                                   << enter << true << 3.4028234663852886e38 << true;
     // Same value as on entry: only Enter counts as a change.
     QTest::newRow("same value, focus loss")
-        << false << 2.0 << "2" << EFinish::FocusLoss << 2.0 << false;
-    QTest::newRow("same value, Enter") << false << 2.0 << "2,000" << EFinish::Enter << 2.0 << true;
+        << false << 2.0 << "2" << focusLoss << true << 2.0 << false;
+    QTest::newRow("same value, Enter") << false << 2.0 << "2,0" << enter << true << 2.0 << true;
+
+    // Refused, by focus loss and by Enter alike; the value stays the initial one.
+    QTest::newRow("letters") << false << 20.0 << "abc" << focusLoss << false << 20.0 << false;
+    QTest::newRow("letters, Enter") << false << 20.0 << "abc" << enter << false << 20.0 << false;
+    QTest::newRow("emptied") << false << 4.0 << "" << focusLoss << false << 4.0 << false;
+    QTest::newRow("emptied, Enter") << false << 4.0 << "" << enter << false << 4.0 << false;
+    QTest::newRow("digit o for zero") << false << 4.0 << "2o" << focusLoss << false << 4.0 << false;
+    QTest::newRow("digits then letters")
+        << false << 4.0 << "12abc" << focusLoss << false << 4.0 << false;
+    QTest::newRow("point and comma") << false << 4.0 << "1.200,5" << enter << false << 4.0 << false;
+    QTest::newRow("two points") << false << 4.0 << "20.5.3" << focusLoss << false << 4.0 << false;
+    QTest::newRow("two commas") << false << 4.0 << "1,2,3" << focusLoss << false << 4.0 << false;
+    QTest::newRow("comma before three digits")
+        << false << 4.0 << "2,000" << enter << false << 4.0 << false;
+    QTest::newRow("exponent") << false << 4.0 << "1e3" << focusLoss << false << 4.0 << false;
+    QTest::newRow("beyond a float") << true << 4.0 << "1e39" << enter << false << 4.0 << false;
+    QTest::newRow("beyond a float, in digits")
+        << true << 4.0 << "3402823466385288598117041834845169254400" << enter << false << 4.0
+        << false;
+    QTest::newRow("bare minus") << true << 4.0 << "-" << enter << false << 4.0 << false;
+    QTest::newRow("negative in non-negative field")
+        << false << 4.0 << "-3" << focusLoss << false << 4.0 << false;
 }
 
 void CEditNegativeNumbersTest::FinishedEntry()
@@ -160,11 +181,13 @@ void CEditNegativeNumbersTest::FinishedEntry()
     QFETCH(double, initial);
     QFETCH(QString, typed);
     QFETCH(EFinish, finish);
+    QFETCH(bool, taken);
     QFETCH(double, value);
     QFETCH(bool, changed);
 
     SDialog dialog(negatives);
     dialog.Field->SetNumber(initial);
+    dialog.Field->setToolTip(QStringLiteral("own tip"));
     QVERIFY(dialog.Show());
     dialog.Focus();
     if (typed.isEmpty())
@@ -178,14 +201,22 @@ void CEditNegativeNumbersTest::FinishedEntry()
     else
         dialog.Leave();
 
-    QCOMPARE(dialog.Owner.Calls.size(), std::size_t(1));
-    const auto& call = dialog.Owner.Calls.front();
-    QCOMPARE(call.Id, FieldId);
-    QCOMPARE(call.Value, value);
-    QCOMPARE(call.Changed, changed);
+    QCOMPARE(dialog.Owner.Calls.size(), std::size_t(taken ? 1 : 0));
+    if (taken) {
+        const auto& call = dialog.Owner.Calls.front();
+        QCOMPARE(call.Id, FieldId);
+        QCOMPARE(call.Value, value);
+        QCOMPARE(call.Changed, changed);
+    }
     QCOMPARE(dialog.Field->GetNumber(), value);
+    QCOMPARE(dialog.Field->IsChanged(), changed);
     // The field never rewrites the text itself; its window does that later.
     QCOMPARE(dialog.Field->text(), typed);
+    QCOMPARE(IsMarkedInvalid(*dialog.Field), !taken);
+    QCOMPARE(dialog.Field->toolTip(),
+             taken ? QStringLiteral("own tip") : NumberFormText(negatives));
+    // Enter on a refused text keeps the dialog open, as on a taken one.
+    QVERIFY(dialog.Dialog.isVisible());
 }
 
 void CEditNegativeNumbersTest::SetNumber_data()
@@ -271,6 +302,7 @@ void CEditNegativeNumbersTest::LeavingWithoutTypingStillTellsOwner()
 void CEditNegativeNumbersTest::OwnerHearsBeforeFocusLostSignal()
 {
     SDialog dialog(false);
+    dialog.Field->SetNumber(1);
     QStringList log;
     dialog.Owner.Log = &log;
     QObject::connect(dialog.Field, &CEditNegativeNumbers::FocusLost,
@@ -378,16 +410,17 @@ void CEditNegativeNumbersTest::FieldExchangeReadsLastFinishedEntry()
     ExchangeNumber(&dialog.Dialog, FieldId, value, EExchange::ReadFields);
     QCOMPARE(value, 9.5f);
 
-    // A negative typed into a non-negative field reaches the record; written
-    // back, it shows and holds 0.
+    // A negative typed into a non-negative field never reaches the record;
+    // writing the record back shows its value again and takes the mark away.
     dialog.Field->selectAll();
     QTest::keyClicks(dialog.Field, "-3");
     dialog.Leave();
+    QVERIFY(IsMarkedInvalid(*dialog.Field));
     ExchangeNumber(&dialog.Dialog, FieldId, value, EExchange::ReadFields);
-    QCOMPARE(value, -3.0f);
+    QCOMPARE(value, 9.5f);
     ExchangeNumber(&dialog.Dialog, FieldId, value, EExchange::WriteFields);
-    QCOMPARE(dialog.Field->text(), QStringLiteral("0.000"));
-    QCOMPARE(dialog.Field->GetNumber(), 0.0);
+    QCOMPARE(dialog.Field->text(), QStringLiteral("9.500"));
+    QVERIFY(!IsMarkedInvalid(*dialog.Field));
 }
 
 void CEditNegativeNumbersTest::FieldExchangeLeavesOtherControlsAlone()
@@ -408,13 +441,72 @@ void CEditNegativeNumbersTest::FieldExchangeLeavesOtherControlsAlone()
 void CEditNegativeNumbersTest::FocusSelectsAllAndTakesFocusValueFromText()
 {
     SDialog dialog(false);
-    dialog.Field->setText(QStringLiteral("4,5 mm"));
+    dialog.Field->setText(QStringLiteral("4,5"));
     QVERIFY(dialog.Show());
     dialog.Focus();
     QCOMPARE(dialog.Field->GetFocusValue(), 4.5);
-    QCOMPARE(dialog.Field->selectedText(), QStringLiteral("4,5 mm"));
+    QCOMPARE(dialog.Field->selectedText(), QStringLiteral("4,5"));
     // Getting the focus reads the text but commits nothing.
     QCOMPARE(dialog.Field->GetNumber(), 0.0);
+    // A text that is no number gives the value the field holds.
+    dialog.Leave();
+    dialog.Field->SetNumber(2);
+    dialog.Field->setText(QStringLiteral("4,5 mm"));
+    dialog.Focus();
+    QCOMPARE(dialog.Field->GetFocusValue(), 2.0);
+}
+
+// The mark lasts until a number is taken or the previous value comes back.
+void CEditNegativeNumbersTest::MarkGoesWithValidEntryOrRevert()
+{
+    SDialog dialog(false);
+    dialog.Field->SetNumber(20);
+    QVERIFY(dialog.Show());
+    auto refuse = [&dialog] {
+        dialog.Focus();
+        QTest::keyClicks(dialog.Field, "abc");
+        dialog.Enter();
+        QVERIFY(IsMarkedInvalid(*dialog.Field));
+    };
+    refuse();
+    // Mended and taken with Enter.
+    dialog.Field->selectAll();
+    QTest::keyClicks(dialog.Field, "25");
+    dialog.Enter();
+    QVERIFY(!IsMarkedInvalid(*dialog.Field));
+    QCOMPARE(dialog.Field->GetNumber(), 25.0);
+    dialog.Leave();
+
+    // Taken back: the value of the focus shows again.
+    refuse();
+    QCOMPARE(dialog.Field->RevertNumber(), 25.0f);
+    QVERIFY(!IsMarkedInvalid(*dialog.Field));
+    QCOMPARE(dialog.Field->text(), QStringLiteral("25.000"));
+
+    // Left marked, then mended and left again.
+    dialog.Field->selectAll();
+    QTest::keyClicks(dialog.Field, "1.200,5");
+    dialog.Leave();
+    QVERIFY(IsMarkedInvalid(*dialog.Field));
+    dialog.Focus();
+    dialog.Field->selectAll();
+    QTest::keyClicks(dialog.Field, "1200.5");
+    dialog.Leave();
+    QVERIFY(!IsMarkedInvalid(*dialog.Field));
+    QCOMPARE(dialog.Field->GetNumber(), 1200.5);
+    // A tooltip given while marked (a language switch) outlives the mark.
+    dialog.Field->setToolTip(QStringLiteral("own tip"));
+    refuse();
+    QCOMPARE(dialog.Field->toolTip(), NumberFormText(false));
+    dialog.Field->setToolTip(QStringLiteral("Eigener Tipp"));
+    dialog.Field->RevertNumber();
+    QCOMPARE(dialog.Field->toolTip(), QStringLiteral("Eigener Tipp"));
+    dialog.Leave();
+
+    // The owner heard of 25 (Enter and the focus loss after it) and of
+    // 1200.5, of no refused text; the last focus loss took 1200.5 again.
+    QCOMPARE(dialog.Owner.Calls.size(), std::size_t(4));
+    QCOMPARE(dialog.Owner.Calls.back().Value, 1200.5);
 }
 
 void CEditNegativeNumbersTest::SetNumberWhileFocusedSelectsNewText()

@@ -1,8 +1,10 @@
 #include "DialogTestSupport.h"
+#include "controls/Latin1Field.h"
 
 #include "dialogs/DlgDensityChange.h"
 #include "dialogs/FieldText.h"
 
+#include <QClipboard>
 #include <QLabel>
 
 #include <QDir>
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void OwnMaterial_data();
     void OwnMaterial();
     void DensityThatIsNotANumber();
+    void NameKeepsToWhatAFileHolds();
     void EnterDoesNotClose();
     void MaterialNameOfAnotherLanguage();
     void Texts();
@@ -236,12 +239,46 @@ void CDensityDialogTest::DensityThatIsNotANumber()
     QCOMPARE(targets.Pulley.Wheel2DensityName, std::string("Bronze"));
     QCOMPARE(targets.Pulley.Wheel2Density, 8800.0f);
 
+    // Beyond a float, or below 0, is no density either.
+    for (const char* refused : {"1e39", "-5", "1,200"}) {
+        TypeInto(open.DensityField(), QString::fromLatin1(refused), Qt::Key_unknown);
+        const auto again = CloseNextMessageBox();
+        open.Click(1);
+        QCOMPARE(*again, InvalidNumberText());
+        QApplication::setActiveWindow(&open.Dialog);
+        QCOMPARE(targets.Pulley.Wheel2Density, 8800.0f);
+    }
+
     // Corrected, the entry goes through; blanks around the number are fine.
     TypeInto(open.DensityField(), QStringLiteral(" 1200.5 "), Qt::Key_unknown);
     open.Click(1);
     QVERIFY(!open.Dialog.isVisible());
     QCOMPARE(targets.Pulley.Wheel2DensityName, std::string("Kunststoff"));
     QCOMPARE(targets.Pulley.Wheel2Density, 1200.5f);
+}
+
+// The name goes into the project file, which holds Latin-1 only: what it
+// cannot hold is refused where it is pasted, never stored as a substitute.
+void CDensityDialogTest::NameKeepsToWhatAFileHolds()
+{
+    STargets targets;
+    targets.Screw.DensityName = "Bronze";
+    targets.Screw.DensityValue = 8800;
+    SOpenDialog open(targets, DensityBallScrew);
+    open.Click(CDlgDensityChange::OtherMaterialId);
+
+    TypeInto(open.NameField(), QStringLiteral("Messing"), Qt::Key_unknown);
+    QApplication::clipboard()->setText(QString::fromUtf8(" ä"));
+    QTest::keySequence(open.NameField(), QKeySequence::Paste);
+    QApplication::clipboard()->setText(QString::fromUtf8(" – 60 %"));
+    QTest::keySequence(open.NameField(), QKeySequence::Paste);
+    QCOMPARE(open.NameField()->text(), QString::fromUtf8("Messing ä"));
+    QCOMPARE(open.NameField()->property("torvanaRefusedText").toString(),
+             BeyondLatin1Message(QString::fromUtf8("–")));
+    TypeInto(open.DensityField(), QStringLiteral("8500"), Qt::Key_unknown);
+    open.Click(1);
+    QVERIFY(!open.Dialog.isVisible());
+    QCOMPARE(targets.Screw.DensityName, std::string("Messing \xE4"));
 }
 
 void CDensityDialogTest::EnterDoesNotClose()

@@ -103,19 +103,25 @@ void CMechanismPagesTest::CommitRules_data()
     QTest::addColumn<QString>("invalidFlag");
 
     // Not negative: a change notifies twice (record changed, then calculated),
-    // an unchanged value once, a negative entry not at all.
+    // an unchanged value once. What the field does not take (a negative, a
+    // text that is not one number) notifies not at all and stays on screen,
+    // marked, while the record keeps its value.
     QTest::newRow("mass, decimal comma")
         << Conveyor << IDC_CONVEYOR_LOAD_MASS << 4.0f << "12,5" << 12.5f << "12.500" << 2 << "";
     QTest::newRow("mass unchanged")
         << Conveyor << IDC_CONVEYOR_LOAD_MASS << 4.0f << "4" << 4.0f << "4.000" << 1 << "";
     QTest::newRow("mass negative")
-        << Conveyor << IDC_CONVEYOR_LOAD_MASS << 4.0f << "-3" << 4.0f << "4.000" << 0 << "";
+        << Conveyor << IDC_CONVEYOR_LOAD_MASS << 4.0f << "-3" << 4.0f << "-3" << 0 << "";
     QTest::newRow("mass zero") << Conveyor << IDC_CONVEYOR_LOAD_MASS << 4.0f << "0" << 0.0f
                                << "0.000" << 2 << "";
     QTest::newRow("rack mass negative")
-        << Rack << IDC_RACK_STEERING_MASS << 2.0f << "-0.001" << 2.0f << "2.000" << 0 << "";
+        << Rack << IDC_RACK_STEERING_MASS << 2.0f << "-0.001" << 2.0f << "-0.001" << 0 << "";
     QTest::newRow("screw mass digits then letters")
-        << Screw << IDC_SCREW_LOAD_MASS << 1.0f << "7kg" << 7.0f << "7.000" << 2 << "";
+        << Screw << IDC_SCREW_LOAD_MASS << 1.0f << "7kg" << 1.0f << "7kg" << 0 << "";
+    QTest::newRow("mass beyond a float")
+        << Conveyor << IDC_CONVEYOR_LOAD_MASS << 4.0f << "1e39" << 4.0f << "1e39" << 0 << "";
+    QTest::newRow("mass with a thousands group")
+        << Conveyor << IDC_CONVEYOR_LOAD_MASS << 4.0f << "1,200" << 4.0f << "1,200" << 0 << "";
 
     // Friction: 0 ... 1 inclusive; outside gives the default.
     QTest::newRow("friction 1") << Conveyor << IDC_CONVEYOR_FRICTION << 0.3f << "1" << 1.0f
@@ -124,8 +130,8 @@ void CMechanismPagesTest::CommitRules_data()
                                 << "";
     QTest::newRow("friction 1.5") << Conveyor << IDC_CONVEYOR_FRICTION << 0.3f << "1.5"
                                   << DefaultFriction << "0.250" << 1 << "FrictionInvalid";
-    QTest::newRow("friction negative") << Rack << IDC_RACK_FRICTION << 0.3f << "-0.1"
-                                       << DefaultFriction << "0.250" << 1 << "FrictionInvalid";
+    QTest::newRow("friction negative")
+        << Rack << IDC_RACK_FRICTION << 0.3f << "-0.1" << 0.3f << "-0.1" << 0 << "";
     QTest::newRow("screw friction comma")
         << Screw << IDC_SCREW_FRICTION << 0.3f << "0,5" << 0.5f << "0.500" << 1 << "";
 
@@ -150,8 +156,9 @@ void CMechanismPagesTest::CommitRules_data()
                                  << "AngleInvalid";
     QTest::newRow("angle 361") << Conveyor << IDC_CONVEYOR_ANGLE << 1.0f << "361" << 0.0f << "0"
                                << 1 << "AngleInvalid";
+    // Refused: the angle stays as the page last read it (1 rad shows as 57 degrees).
     QTest::newRow("angle negative")
-        << Rack << IDC_RACK_ANGLE << 1.0f << "-10" << 0.0f << "0" << 1 << "AngleInvalid";
+        << Rack << IDC_RACK_ANGLE << 1.0f << "-10" << AngleFromDegrees(57) << "-10" << 0 << "";
 }
 
 void CMechanismPagesTest::CommitRules()
@@ -182,14 +189,16 @@ void CMechanismPagesTest::CommitRules()
     QCOMPARE(Member(f, machine, editId), stored);
     QCOMPARE(f.Edit(editId)->text(), shown);
     QCOMPARE(f.Owner.PageChanged, notifications);
+    QCOMPARE(IsMarkedInvalid(*f.Edit(editId)), notifications == 0);
     if (invalidFlag == "FrictionInvalid" || invalidFlag.isEmpty())
         QCOMPARE(f.Calculation.FrictionInvalid, invalidFlag == "FrictionInvalid");
     if (invalidFlag == "EfficiencyInvalid" || invalidFlag.isEmpty())
         QCOMPARE(f.Calculation.EfficiencyInvalid, invalidFlag == "EfficiencyInvalid");
     if (invalidFlag == "AngleInvalid" || invalidFlag.isEmpty())
         QCOMPARE(f.Calculation.AngleInvalid, invalidFlag == "AngleInvalid");
-    // Every commit leaves the results to be recalculated by the main window.
-    QVERIFY(!f.Calculation.ResultsCurrent);
+    // Every commit leaves the results to be recalculated by the main window;
+    // a refused entry is no commit and computes nothing.
+    QCOMPARE(f.Calculation.ResultsCurrent, notifications == 0);
 }
 
 void CMechanismPagesTest::InvalidEntryKeepsFocus_data()
@@ -404,13 +413,18 @@ void CMechanismPagesTest::AngleThatIsNotANumber()
     f.Page->WriteFields();
     const CBallScrewParameter before = f.Screw;
 
-    const auto message = CloseNextMessageBox();
+    // The field refuses the text like any numeric field: marked, nothing read.
     TypeInto(f.Edit(IDC_SCREW_ANGLE), QStringLiteral("abc"));
-    // Nothing was read; the commit puts the stored angle back on screen.
+    QCOMPARE(f.Screw.Angle, before.Angle);
+    QVERIFY(IsMarkedInvalid(*f.Edit(IDC_SCREW_ANGLE)));
+    QCOMPARE(f.Owner.PageChanged, 0);
+    // Another field of the page is read as usual; the page written back
+    // shows the stored angle again, unmarked.
+    TypeInto(f.Edit(IDC_SCREW_LOAD_MASS), QStringLiteral("5"));
+    QCOMPARE(f.Screw.LoadMass, 5.0f);
     QCOMPARE(f.Screw.Angle, before.Angle);
     QCOMPARE(f.Edit(IDC_SCREW_ANGLE)->text(), QStringLiteral("30"));
-    QTRY_COMPARE(*message, InvalidNumberText());
-    QTRY_COMPARE(f.Owner.focusWidget(), f.Edit(IDC_SCREW_ANGLE));
+    QVERIFY(!IsMarkedInvalid(*f.Edit(IDC_SCREW_ANGLE)));
 }
 
 void CMechanismPagesTest::TabLeavesPage_data()

@@ -148,6 +148,33 @@ void TypeIntoCell(CListCtrlEditType* grid, int row, int column, const QString& t
     QCoreApplication::processEvents();
 }
 
+// Types text as keys into whatever has the focus, as a user's keyboard does:
+// the first digit opens the cell's editor, which takes the rest.
+void TypeIntoFocus(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::sendKeyEvent(QTest::Click, focus, Qt::Key(QChar(c).toUpper().unicode()), QString(c),
+                            Qt::NoModifier);
+    }
+}
+
+void KeyIntoFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+void ClickCell(CListCtrlEditType* grid, int row, int column)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
 // The cycle dialog over records of its own, with a report that counts its runs.
 struct SCycleFixture
 {
@@ -439,6 +466,159 @@ private Q_SLOTS:
         QCOMPARE(f.Cell(0, CycleColumnDistance), QStringLiteral("0.000"));
     }
 
+    // A single click picks the cell that typing edits; the arrow keys move it.
+    void cycleClickedCellIsEdited()
+    {
+        SCycleFixture f({Phase(100, 200, 1, 0, 5), Phase(100, 200, 0, 1, 5)});
+        f.Open();
+        const QString endSpeed = f.Cell(1, CycleColumnMaxSpeed);
+        ClickCell(f.Grid(), 1, CycleColumnDistance);
+        TypeIntoFocus(QStringLiteral("300"));
+        KeyIntoFocus(Qt::Key_Return);
+        QCOMPARE(f.Phases[1].Distance, 300.0f);
+        QCOMPARE(f.Cell(1, CycleColumnDistance), QStringLiteral("300.000"));
+        QCOMPARE(f.Cell(1, CycleColumnMaxSpeed), endSpeed);
+
+        // Left to the time, Up to the first phase.
+        QVERIFY(f.Grid()->hasFocus());
+        KeyIntoFocus(Qt::Key_Left);
+        KeyIntoFocus(Qt::Key_Up);
+        TypeIntoFocus(QStringLiteral("250"));
+        KeyIntoFocus(Qt::Key_Return);
+        QCOMPARE(f.Phases[0].MotionTime, 250.0f);
+        QCOMPARE(f.Phases[1].Distance, 300.0f);
+
+        // A click on a calculated column edits nothing, not the column before.
+        const CPhaseList before = f.Phases;
+        ClickCell(f.Grid(), 0, CycleColumnPosition);
+        TypeIntoFocus(QStringLiteral("5"));
+        QVERIFY(!f.Grid()->GetEditor());
+        QVERIFY(!PhaseListsDiffer(f.Phases, before));
+    }
+
+    // What Enter does not take stays in the editor, marked; Escape takes it back.
+    void cycleEditorKeepsIncompleteNumbers_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("bare minus") << int(CycleColumnMaxSpeed) << "-";
+        QTest::newRow("bare point") << int(CycleColumnDistance) << ".";
+        QTest::newRow("comma before three digits") << int(CycleColumnDistance) << "1,500";
+        QTest::newRow("beyond a float")
+            << int(CycleColumnDistance) << QString(40, QLatin1Char('9'));
+    }
+    void cycleEditorKeepsIncompleteNumbers()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        SCycleFixture f({Phase(100, 200, 1, 0, 5)});
+        f.Open();
+        const CPhaseList before = f.Phases;
+        const int reports = f.Reports;
+        ClickCell(f.Grid(), 0, column);
+        TypeIntoFocus(typed);
+        CListEditCtrl* editor = f.Grid()->GetEditor();
+        QVERIFY(editor);
+        KeyIntoFocus(Qt::Key_Return);
+        QCOMPARE(f.Grid()->GetEditor(), editor);
+        QVERIFY(IsMarkedInvalid(*editor));
+        QCOMPARE(editor->text(), typed);
+        KeyIntoFocus(Qt::Key_Escape);
+        QVERIFY(!f.Grid()->GetEditor());
+        QVERIFY(!PhaseListsDiffer(f.Phases, before));
+        QCOMPARE(f.Reports, reports);
+    }
+
+    // A block from a spreadsheet fills cells from the current one and adds
+    // the rows it needs.
+    void cyclePasteBlock()
+    {
+        SCycleFixture f({Phase(100, 200, 1, 0, 5)});
+        f.Open();
+        CMessageBoxAnswerer answerer(QMessageBox::Ok);
+        ClickCell(f.Grid(), 0, CycleColumnMotionTime);
+        QApplication::clipboard()->setText(QStringLiteral("200\t100\r\n400\t300\r\n"));
+        KeyIntoFocus(Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(answerer.Texts.isEmpty());
+        QCOMPARE(f.Phases.size(), std::size_t(2));
+        QCOMPARE(f.Grid()->GetItemCount(), 2);
+        QCOMPARE(f.Cell(1, CycleColumnDistance), QStringLiteral("300.000"));
+        QCOMPARE(f.Grid()->GetSelectedItem(), 0);
+
+        // The same as typing the values cell by cell, with Insert for the row.
+        SCycleFixture typed({Phase(100, 200, 1, 0, 5)});
+        typed.Open();
+        TypeIntoCell(typed.Grid(), 0, CycleColumnMotionTime, QStringLiteral("200"));
+        TypeIntoCell(typed.Grid(), 0, CycleColumnDistance, QStringLiteral("100"));
+        QTest::keyClick(typed.Grid(), Qt::Key_Insert);
+        TypeIntoCell(typed.Grid(), 1, CycleColumnMotionTime, QStringLiteral("400"));
+        TypeIntoCell(typed.Grid(), 1, CycleColumnDistance, QStringLiteral("300"));
+        QVERIFY(!PhaseListsDiffer(f.Phases, typed.Phases));
+        QCOMPARE(f.Phases[0].Distance, 100.0f);
+        QCOMPARE(f.Phases[1].Distance, 300.0f);
+    }
+
+    // Each value goes through the cell's own rules; what they refuse is named
+    // in one message, cell by cell, and those cells keep their values.
+    void cyclePasteRefusals()
+    {
+        SCycleFixture f({Phase(100, 200, 1, 0, 5)});
+        f.Open();
+        const CPhaseList before = f.Phases;
+        CMessageBoxAnswerer answerer(QMessageBox::Ok);
+        ClickCell(f.Grid(), 0, CycleColumnMaxSpeed);
+        // End speed, time, distance, acceleration, position, then past the end.
+        QApplication::clipboard()->setText(QStringLiteral("1\tabc\t-5\t\t7\t8\n"));
+        KeyIntoFocus(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(answerer.Texts.size(), 1);
+        const QStringList lines = answerer.Texts.front().split(QLatin1Char('\n'));
+        auto header = [&f](int column) {
+            return f.Grid()->model()->headerData(column, Qt::Horizontal).toString();
+        };
+        auto line = [](const QString& name, const QString& text, const QString& why) {
+            return CWindowTextService::WindowText(IDS_PASTE_CELL).arg(1).arg(name, text, why);
+        };
+        const QStringList expected{
+            CWindowTextService::WindowText(IDS_PASTE_REFUSED),
+            line(header(CycleColumnMotionTime), QStringLiteral("abc"), NumberFormText(false)),
+            line(header(CycleColumnDistance), QStringLiteral("-5"), NumberFormText(false)),
+            line(header(CycleColumnPosition), QStringLiteral("7"),
+                 CWindowTextService::WindowText(IDS_PASTE_READ_ONLY)),
+            line(QStringLiteral("-"), QStringLiteral("8"),
+                 CWindowTextService::WindowText(IDS_PASTE_NO_CELL)),
+        };
+        QCOMPARE(lines, expected);
+        // The end speed was taken; time and distance are the completion's.
+        QCOMPARE(f.Phases.size(), std::size_t(1));
+        QCOMPARE(f.Phases[0].MaxSpeed, 1.0f);
+        QCOMPARE(f.Phases[0].MotionTime, before[0].MotionTime);
+    }
+
+    // Insert and delete have buttons of their own, in the language's words.
+    void cycleInsertDeleteButtons()
+    {
+        SCycleFixture f({Phase(100, 100, 1, 0)});
+        f.Open();
+        auto* insert =
+            qobject_cast<QPushButton*>(FindControl(f.Dialog.get(), IDC_CYCLE_INSERT_PHASE));
+        auto* remove =
+            qobject_cast<QPushButton*>(FindControl(f.Dialog.get(), IDC_CYCLE_DELETE_PHASE));
+        QVERIFY(insert && remove);
+        QVERIFY(insert->isVisible() && remove->isVisible());
+        QCOMPARE(insert->text(), CWindowTextService::WindowText(IDC_CYCLE_INSERT_PHASE));
+        QCOMPARE(remove->text(), CWindowTextService::WindowText(IDC_CYCLE_DELETE_PHASE));
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QCOMPARE(f.Grid()->GetItemCount(), 3);
+        QCOMPARE(f.Grid()->GetSelectedItem(), 2);
+        // The keyboard stays with the grid.
+        QVERIFY(f.Grid()->hasFocus());
+        ClickCell(f.Grid(), 0, CycleColumnDistance);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(f.Grid()->GetItemCount(), 2);
+        QCOMPARE(int(f.Phases.size()), 2);
+    }
+
     void cycleOkAndCancel_data()
     {
         QTest::addColumn<bool>("ok");
@@ -541,17 +721,28 @@ private Q_SLOTS:
         speed->selectAll();
         QTest::keyClicks(speed, QStringLiteral("-2"));
         QTest::keyClick(speed, Qt::Key_Tab);
+        // The field takes no negative number: it is marked and the move is
+        // computed from nothing it holds.
+        QVERIFY(IsMarkedInvalid(*speed));
+        QCOMPARE(dialog.GetValues().MaxSpeed, 0.0f);
         auto* error = qobject_cast<QLabel*>(FindControl(&dialog, IDC_TRAPEZ_ERROR));
-        QVERIFY(error->isVisible());
-        QCOMPARE(error->text(), CWindowTextService::WindowText(5035));
-        QVERIFY(speed->hasFocus());
-        // Escape in a field takes the typing back and keeps the dialog open.
+        QVERIFY(!error->isVisible() || error->text() != CWindowTextService::WindowText(5035));
+        // Nor does Enter on a text that is no number.
         CEditNegativeNumbers* distance = dialog.Field(IDC_TRAPEZ_DISTANCE);
+        distance->setFocus(Qt::OtherFocusReason);
+        distance->selectAll();
+        QTest::keyClicks(distance, QStringLiteral("7o"));
+        QTest::keyClick(distance, Qt::Key_Return);
+        QVERIFY(IsMarkedInvalid(*distance));
+        QCOMPARE(dialog.GetValues().Distance, 50.0f);
+        QVERIFY(dialog.isVisible());
+        // Escape in a field takes the typing back and keeps the dialog open.
         distance->setFocus(Qt::OtherFocusReason);
         distance->selectAll();
         QTest::keyClicks(distance, QStringLiteral("77"));
         QTest::keyClick(distance, Qt::Key_Escape);
         QCOMPARE(distance->text(), QStringLiteral("50.000"));
+        QVERIFY(!IsMarkedInvalid(*distance));
         QVERIFY(dialog.isVisible());
         // Escape elsewhere cancels.
         FindControl(&dialog, IDC_TRAPEZ_ENTER_TIME)->setFocus(Qt::OtherFocusReason);

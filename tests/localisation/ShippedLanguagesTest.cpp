@@ -62,6 +62,10 @@ std::vector<std::uint32_t> RequiredIds()
     for (std::uint32_t id = 25010; id <= 25017; ++id) {
         ids.push_back(id);
     }
+    // The cycle dialog's buttons and the texts of refused entries.
+    for (std::uint32_t id = 27600; id <= 27608; ++id) {
+        ids.push_back(id);
+    }
     return ids;
 }
 
@@ -209,6 +213,8 @@ TEST_F(ShippedLanguages, HelpNamesWhatTheWindowShows)
                                    IDS_TAB_BALL_SCREW,
                                    IDC_TRAPEZ,
                                    IDC_MULTI_MOVE_CYCLE,
+                                   IDC_CYCLE_INSERT_PHASE,
+                                   IDC_CYCLE_DELETE_PHASE,
                                    IDC_SUGGEST_MOTOR,
                                    IDC_RANKING_USE,
                                    IDC_RANKING_SEARCH_LABEL,

@@ -73,7 +73,11 @@ TEST(CycleOperations, CellTextKeepsValueUnlessANumber)
         {CycleColumnMaxSpeed, "-2", -2.0f},
         {CycleColumnDistance, "1.2.3", 7.0f},         // not a number: unchanged
         {CycleColumnDistance, tooLong.c_str(), 7.0f}, // beyond a float
-        {CycleColumnDistance, "", 0.0f},              // an emptied cell means 0
+        {CycleColumnDistance, "", 7.0f},              // an emptied cell is no value
+        {CycleColumnDistance, "-", 7.0f},             // nor is a bare sign
+        {CycleColumnDistance, "2o", 7.0f},            // nor a number with a tail
+        {CycleColumnDistance, "1.200,5", 7.0f},       // two marks: not guessed
+        {CycleColumnDistance, "1e39", 7.0f},          // no exponent, and beyond a float
     };
     for (const Case& c : cases) {
         CRouteParameter phase = Phase(7, 0, 0);

@@ -1,0 +1,71 @@
+#include "common/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace Veltrano::Common {
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::optional<double> ParseNumberText(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+
+    std::size_t digits = 0;
+    std::size_t mark = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            ++digits;
+        } else if ((c == '.' || c == ',') && mark == std::string_view::npos) {
+            mark = i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+
+    std::string plain(text);
+    if (mark != std::string_view::npos && text[mark] == ',') {
+        const std::size_t before = mark;
+        const std::size_t after = text.size() - mark - 1;
+        if (before >= 1 && before <= 3 && text.front() != '0' && after == 3)
+            return std::nullopt;
+        plain[mark] = '.';
+    }
+
+    // from_chars reads '.' whatever the process locale says.
+    double value = 0;
+    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (error != std::errc() || end != plain.data() + plain.size())
+        return std::nullopt;
+    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()) ||
+        !std::isfinite(static_cast<float>(value)))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+} // namespace Veltrano::Common
