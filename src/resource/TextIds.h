@@ -135,6 +135,8 @@ inline constexpr unsigned IDS_DEFAULT_GEARBOX_TYPE = 27501;
 // OK, NOT OPTIMAL, PARAMETER ERROR, ERROR, ERROR_EFF, ONLY_DWELL_PHASES; the
 // records, files and the report keep the words themselves.
 inline constexpr unsigned IDS_STATUS_WORD_FIRST = 27503;
+// No program showed a help page: the page's path follows on a line of its own.
+inline constexpr unsigned IDS_HELP_NO_VIEWER = 27510;
 
 // Commands of the cycle grid's context menu (their command ids are
 // ID_GRID_INSERT_ROW and ID_GRID_DELETE_ROW).

@@ -53,6 +53,7 @@ public:
     QString SaveName;
     QList<QUrl> Opened;
     bool OverwriteAnswer = true;
+    bool DesktopOpens = true; // false: no program takes the file
 
     EAnswer AskYesNoCancel(QWidget*, const QString& text) override
     {
@@ -71,7 +72,7 @@ public:
     bool OpenWithDesktop(const QUrl& url) override
     {
         Opened.append(url);
-        return true;
+        return DesktopOpens;
     }
 };
 
@@ -671,21 +672,61 @@ private Q_SLOTS:
                  QStringLiteral("80.000"));
     }
 
+    // Each command opens its HTML page, also where compiled help lies beside
+    // it: few desktops can show that.
+    void helpAndHistory_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("help en") << ID_HELP_ENGLISH << "VORTA_Torvana_EN";
+        QTest::newRow("help de") << ID_HELP_GERMAN << "VORTA_Torvana_DE";
+        QTest::newRow("changes en")
+            << ID_HELP_CHANGES_ENGLISH << "Changes_VORTA_Torvana_01_00_043_EN";
+        QTest::newRow("changes de")
+            << ID_HELP_CHANGES_GERMAN << "Changes_VORTA_Torvana_01_00_043_DE";
+    }
     void helpAndHistory()
     {
-        Command(ID_HELP_ENGLISH);
-        Command(ID_HELP_GERMAN);
+        QFETCH(int, command);
+        QFETCH(QString, page);
+        const QString base = QDir::cleanPath(CTorvanaApp::HelpDirectory() + page);
+        QFile chm(base + QStringLiteral(".chm"));
+        const bool madeChm = !chm.exists();
+        if (madeChm)
+            QVERIFY(chm.open(QIODevice::WriteOnly));
+        Command(command);
+        if (madeChm)
+            chm.remove();
         QCOMPARE(m_prompts.Errors, QStringList());
-        QCOMPARE(m_prompts.Opened.size(), 2);
-        QVERIFY(m_prompts.Opened[0].toLocalFile().contains(QStringLiteral("VORTA_Torvana_EN")));
-        Command(ID_HELP_CHANGES_ENGLISH);
-        QCOMPARE(m_prompts.Errors, QStringList());
-        QVERIFY(m_prompts.Opened.last().toLocalFile().contains(
-            QStringLiteral("Changes_VORTA_Torvana_01_00_043_EN")));
+        QCOMPARE(m_prompts.Opened,
+                 QList<QUrl>{QUrl::fromLocalFile(base + QStringLiteral(".html"))});
+    }
 
+    // With no program to show the page, the message says where it lies, in
+    // the window's language.
+    void helpWithoutViewer()
+    {
+        m_prompts.DesktopOpens = false;
+        const QString page =
+            QDir::cleanPath(CTorvanaApp::HelpDirectory() + QStringLiteral("VORTA_Torvana_DE.html"));
+        QStringList shown;
+        for (int language : {ID_LANGUAGE_FIRST, ID_LANGUAGE_SECOND}) {
+            m_window->ApplyLanguage(language);
+            m_prompts.Errors.clear();
+            Command(ID_HELP_GERMAN);
+            QCOMPARE(m_prompts.Errors,
+                     QStringList{Text(IDS_HELP_NO_VIEWER) + QStringLiteral("\n\n") +
+                                 QDir::toNativeSeparators(page)});
+            shown << m_prompts.Errors;
+        }
+        QVERIFY(shown[0] != shown[1]);
+    }
+
+    void missingHistory()
+    {
         // A history that is not there: the message names the file.
-        const QString base =
-            CTorvanaApp::HelpDirectory() + QStringLiteral("Changes_VORTA_Torvana_01_00_043_DE");
+        const QString base = QDir::cleanPath(CTorvanaApp::HelpDirectory() +
+                                             QStringLiteral("Changes_VORTA_Torvana_01_00_043_DE"));
         QStringList moved;
         for (const char* suffix : {".html", ".chm"}) {
             const QString file = base + QLatin1String(suffix);
