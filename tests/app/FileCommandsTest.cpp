@@ -459,6 +459,41 @@ private Q_SLOTS:
         QVERIFY(Marked());
     }
 
+    // The reason of a failed save speaks the window's language, not the
+    // system's English.
+    void failedSaveGivesItsReason_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folderExists");
+        QTest::addColumn<unsigned>("reason");
+        QTest::newRow("folder missing")
+            << "missing-folder/project.xml" << false << IDS_SAVE_REASON_NO_FOLDER;
+        QTest::newRow("a folder of the name") << "taken.xml" << true << IDS_SAVE_REASON_IS_FOLDER;
+        QTest::newRow("name too long") << QString(300, QLatin1Char('n')) + QStringLiteral(".xml")
+                                       << false << IDS_SAVE_REASON_NAME_TOO_LONG;
+    }
+    void failedSaveGivesItsReason()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, folderExists);
+        QFETCH(unsigned, reason);
+        const QString path = File(name);
+        if (folderExists)
+            QVERIFY(QDir(m_files.path()).mkpath(name));
+        QStringList shown;
+        for (int language : {ID_LANGUAGE_FIRST, ID_LANGUAGE_SECOND}) {
+            m_window->ApplyLanguage(language);
+            m_prompts.Errors.clear();
+            m_prompts.SaveName = path;
+            Command(ID_FILE_SAVE_AS);
+            QCOMPARE(m_prompts.Errors, QStringList{Text(IDS_SAVE_FAILED) + path +
+                                                   Text(IDS_SAVE_FAILED_END) + Text(reason)});
+            shown << m_prompts.Errors;
+        }
+        QVERIFY(shown[0] != shown[1]);
+        QVERIFY(QFileInfo(path).isDir() == folderExists);
+    }
+
     void newProjectSavesThroughSaveAs()
     {
         MakeChange();
