@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -815,6 +816,63 @@ private Q_SLOTS:
         }
         missing.removeDuplicates();
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    }
+
+    // Qt's own texts speak the window's language from the start and after
+    // every switch: the standard buttons of its message boxes and its file
+    // dialog (German from Qt's translations, which the setup installs).
+    void qtTextsFollowTheLanguage()
+    {
+        const auto shown = [] {
+            QMessageBox box(QMessageBox::Question, QString(), QString(),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            return QStringList{
+                box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+                box.button(QMessageBox::Cancel)->text(), QFileDialog::tr("File &name:")};
+        };
+        const QStringList german{QStringLiteral("&Ja"), QStringLiteral("&Nein"),
+                                 QStringLiteral("Abbrechen"), QStringLiteral("Datei&name:")};
+        const QStringList english{QStringLiteral("&Yes"), QStringLiteral("&No"),
+                                  QStringLiteral("Cancel"), QStringLiteral("File &name:")};
+        QCOMPARE(shown(), german);
+        m_window->ApplyLanguage(ID_LANGUAGE_FIRST);
+        QCOMPARE(shown(), english);
+        m_window->ApplyLanguage(ID_LANGUAGE_SECOND);
+        QCOMPARE(shown(), german);
+    }
+
+    // A project saved under English names the default material "Steel": the
+    // German window shows its own word for it; a name of the user's own
+    // stays as it is.
+    void defaultMaterialInTheWindowsLanguage()
+    {
+        QFile example(QStringLiteral(TORVANA_EXAMPLES_DIR "/rack_pulley.xml"));
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        QByteArray bytes = example.readAll();
+        // Steel on both wheels of the pulley stage (the ball screw has it already).
+        bytes.replace("Wheel1DensityName = \"Aluminium\"", "Wheel1DensityName = \"Steel\"");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("steel.xml"));
+        QFile copy(path);
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size());
+        copy.close();
+        LoadProject(QFile::encodeName(path).constData());
+        const CProjectModel& model = m_window->Model();
+        QCOMPARE(model.Calculation.Pulley, 1u);
+
+        const auto shown = [&](int id) { return Find<QLabel>(id)->text(); };
+        QCOMPARE(shown(IDC_SCREW_MATERIAL), QStringLiteral("Stahl"));
+        QCOMPARE(shown(IDC_WHEEL1_MATERIAL), QStringLiteral("Stahl"));
+        QCOMPARE(shown(IDC_WHEEL2_MATERIAL), QStringLiteral("Aluminium"));
+        // The window reads its fields back with every entry: that keeps the
+        // file's word.
+        Commit(IDC_PULLEY_EFFICIENCY, Edit(IDC_PULLEY_EFFICIENCY)->text());
+        QCOMPARE(model.UserPulley.Wheel1DensityName, std::string("Steel"));
+
+        m_window->ApplyLanguage(ID_LANGUAGE_FIRST);
+        QCOMPARE(shown(IDC_SCREW_MATERIAL), QStringLiteral("Steel"));
+        QCOMPARE(shown(IDC_WHEEL1_MATERIAL), QStringLiteral("Steel"));
+        QCOMPARE(shown(IDC_WHEEL2_MATERIAL), QStringLiteral("Aluminium"));
     }
 
     void trapezOkAndCancel_data()

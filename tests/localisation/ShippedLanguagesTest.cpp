@@ -62,6 +62,10 @@ std::vector<std::uint32_t> RequiredIds()
     for (std::uint32_t id = 25010; id <= 25017; ++id) {
         ids.push_back(id);
     }
+    // The help without a viewer and the reasons of a failed save.
+    for (std::uint32_t id = 27510; id <= 27517; ++id) {
+        ids.push_back(id);
+    }
     return ids;
 }
 
