@@ -707,6 +707,56 @@ private Q_SLOTS:
                  QStringLiteral("80.000"));
     }
 
+    // The standard keys of the file commands, pressed as a user presses them.
+    void fileCommandKeys()
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QCOMPARE(m_window->MenuAction(ID_FILE_OPEN)->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(m_window->MenuAction(ID_FILE_SAVE)->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(m_window->MenuAction(ID_FILE_SAVE_AS)->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+
+        // Save on a project without a file of its own asks for a name first.
+        const QString first = File(QStringLiteral("keys.xml"));
+        m_prompts.SaveName = first;
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFile::exists(first));
+        QCOMPARE(m_window->ProjectPath(), first);
+
+        const QString second = File(QStringLiteral("keys-copy.xml"));
+        m_prompts.SaveName = second;
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ReadAll(second), ReadAll(first));
+        QCOMPARE(m_window->ProjectPath(), second);
+
+        m_prompts.OpenName = Example("conveyor.xml");
+        QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_window->ProjectPath(), Example("conveyor.xml"));
+        QCOMPARE(m_prompts.Errors, QStringList());
+    }
+
+    // The about box only informs: it is closed with OK, and has no Cancel.
+    void aboutClosesWithOk()
+    {
+        bool shown = false;
+        WhenShown<CAboutDlg>([&](CAboutDlg* about) {
+            shown = true;
+            QVERIFY(!FindControl(about, IDCANCEL));
+            auto* ok = FindControlAs<QPushButton>(about, IDOK);
+            QVERIFY(ok);
+            QCOMPARE(ok->text(), QStringLiteral("OK"));
+            QVERIFY(ok->isDefault());
+            QTest::keyClick(about, Qt::Key_Return);
+            QCOMPARE(about->result(), int(QDialog::Accepted));
+        });
+        Command(ID_HELP_ABOUT);
+        QVERIFY(shown);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     // Each command opens its HTML page, also where compiled help lies beside
     // it: few desktops can show that.
     void helpAndHistory_data()
