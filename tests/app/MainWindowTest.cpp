@@ -20,6 +20,7 @@
 #include "dialogs/DlgTrapez.h"
 #include "dialogs/MechanismPage.h"
 #include "localisation/StringManager.h"
+#include "project/CycleOperations.h"
 #include "project/ProjectOperations.h"
 #include "resource/CommandIds.h"
 #include "resource/ControlIds.h"
@@ -924,6 +925,50 @@ private Q_SLOTS:
         Click(IDC_TRAPEZ);
         QCOMPARE(question, CWindowTextService::WindowText(IDS_REPLACE_CYCLE));
         QCOMPARE(model.Phases.size(), std::size_t(4));
+    }
+
+    // A cycle that is one trapezoidal move opens the dialog with that move;
+    // any other cycle with the dialog's last values (none in a new window).
+    void trapezOpensWithTheCurrentMove_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QStringList>("shown"); // max speed, acceleration, distance,
+                                                // accel time, motion time, rest time
+        QTest::newRow("one move") << "conveyor.xml"
+                                  << QStringList{"0.500",   "2.000",    "625.000",
+                                                 "250.000", "1500.000", "500.000"};
+        QTest::newRow("a cycle of several moves")
+            << "multi_phase_cycle.xml"
+            << QStringList{"0.000", "0.000", "0.000", "0.000", "0.000", "0.000"};
+    }
+    void trapezOpensWithTheCurrentMove()
+    {
+        QFETCH(QString, project);
+        QFETCH(QStringList, shown);
+        LoadProject(
+            QFile::encodeName(QStringLiteral(TORVANA_EXAMPLES_DIR "/") + project).constData());
+        const std::vector<CRouteParameter> phases = m_window->Model().Phases;
+        QStringList fields;
+        // Yes to replacing the cycle, then the dialog as it opens.
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                box->button(QMessageBox::Yes)->click();
+            } else if (auto* dialog = qobject_cast<CDlgTrapez*>(modal)) {
+                poll.stop();
+                for (int id : {IDC_TRAPEZ_MAX_SPEED, IDC_TRAPEZ_ACCELERATION, IDC_TRAPEZ_DISTANCE,
+                               IDC_TRAPEZ_ACCEL_TIME, IDC_TRAPEZ_MOTION_TIME, IDC_TRAPEZ_REST_TIME})
+                    fields << dialog->Field(id)->text();
+                dialog->reject();
+            }
+        });
+        poll.start(10);
+        Click(IDC_TRAPEZ);
+        poll.stop();
+        QCOMPARE(fields, shown);
+        // Cancel leaves the cycle as it was.
+        QVERIFY(!PhaseListsDiffer(m_window->Model().Phases, phases));
     }
 
     // An empty project, a cycle of three phases typed into the grid, OK: the
