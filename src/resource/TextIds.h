@@ -145,6 +145,9 @@ inline constexpr unsigned IDS_DEFAULT_GEARBOX_TYPE = 27501;
 inline constexpr unsigned IDS_STATUS_WORD_FIRST = 27503;
 // No program showed a help page: the page's path follows on a line of its own.
 inline constexpr unsigned IDS_HELP_NO_VIEWER = 27510;
+// The filters of the project file dialogs.
+inline constexpr unsigned IDS_XML_FILES = 27518;
+inline constexpr unsigned IDS_ALL_FILES = 27519;
 
 // Commands of the cycle grid's context menu (their command ids are
 // ID_GRID_INSERT_ROW and ID_GRID_DELETE_ROW).

@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 #include "app/TorvanaApp.h"
 #include "app/TorvanaDlg.h"
+#include "app/UserPrompts.h"
 #include "app/WindowTextService.h"
 #include "catalogue/MotorList.h"
 #include "catalogue/MotorManager.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -840,6 +842,46 @@ private Q_SLOTS:
         QCOMPARE(shown(), english);
         m_window->ApplyLanguage(ID_LANGUAGE_SECOND);
         QCOMPARE(shown(), german);
+    }
+
+    // The project file dialogs in the window's language: Qt's own buttons and
+    // the filters.
+    void projectFileDialogInTheWindowsLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("filters");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("German") << ID_LANGUAGE_SECOND
+                                << QStringList{"XML-Dateien (*.xml)", "Alle Dateien (*)"}
+                                << "Abbrechen";
+        QTest::newRow("English") << ID_LANGUAGE_FIRST
+                                 << QStringList{"XML files (*.xml)", "All files (*)"} << "Cancel";
+    }
+    void projectFileDialogInTheWindowsLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, filters);
+        QFETCH(QString, cancel);
+        m_window->ApplyLanguage(language);
+        for (bool open : {true, false}) {
+            QStringList shownFilters;
+            QString shownCancel;
+            QTimer::singleShot(0, this, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                shownFilters = dialog->nameFilters();
+                auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                QVERIFY(buttons && buttons->button(QDialogButtonBox::Cancel));
+                shownCancel = buttons->button(QDialogButtonBox::Cancel)->text();
+                dialog->reject();
+            });
+            CStandardPrompts& prompts = CStandardPrompts::Instance();
+            const QString chosen = open ? prompts.OpenFileName(m_window.get(), QString())
+                                        : prompts.SaveFileName(m_window.get(), QString());
+            QCOMPARE(chosen, QString());
+            QCOMPARE(shownFilters, filters);
+            QCOMPARE(shownCancel, cancel);
+        }
     }
 
     // A project saved under English names the default material "Steel": the
