@@ -38,11 +38,13 @@ CAboutDlg::CAboutDlg(const QString& appName, const QString& versionLine, QWidget
         this);
     grid->addWidget(libraries, 2, 1);
 
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    SetControlId(cancel, IDCANCEL);
-    cancel->setDefault(true);
-    grid->addWidget(cancel, 0, 2, Qt::AlignTop);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The box only informs: it is acknowledged, there is nothing to cancel.
+    // Escape still closes it.
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    SetControlId(ok, IDOK);
+    ok->setDefault(true);
+    grid->addWidget(ok, 0, 2, Qt::AlignTop);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     grid->setColumnStretch(1, 1);
     grid->setHorizontalSpacing(16);
     setMinimumWidth(420);

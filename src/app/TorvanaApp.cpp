@@ -3,6 +3,7 @@
 #include "app/TorvanaDlg.h"
 #include "app/WindowTextService.h"
 #include "catalogue/MotorManager.h"
+#include "common/ProgramVersion.h"
 #include "controls/ControlId.h"
 #include "controls/Messages.h"
 #include "localisation/StringManager.h"
@@ -234,17 +235,17 @@ std::string CTorvanaApp::LanguageDirectory()
 
 QString CTorvanaApp::Version()
 {
-    return QStringLiteral("01.00.043");
+    return QString::fromLatin1(Common::kProgramVersion);
 }
 
 QString CTorvanaApp::Build()
 {
-    return QStringLiteral("344");
+    return QString::fromLatin1(Common::kProgramBuild);
 }
 
 QString CTorvanaApp::VersionLine()
 {
-    return QStringLiteral("Version : %1 (Build: %2)").arg(Version(), Build());
+    return QString::fromLatin1(Common::ProgramVersionLine().c_str());
 }
 
 std::optional<int> CTorvanaApp::ParseCommandLine(int argc, char** argv, QString& project,

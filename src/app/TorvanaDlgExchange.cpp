@@ -6,6 +6,7 @@
 #include "app/MainWindowControls.h"
 #include "app/WindowTextService.h"
 #include "engine/ErrorList.h"
+#include "localisation/StringManager.h"
 #include "records/GearboxParameter.h"
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"
@@ -111,10 +112,12 @@ void CTorvanaDlg::ExchangeText(int id, std::string& value, bool read)
             edit->setCursorPosition(0);
         }
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        // The labels are the wheels' material names: the default material in
+        // the window's language, whatever language the project was saved in.
         if (read)
-            value = label->text().toLatin1().toStdString();
+            value = StoredMaterialName(label->text().toLatin1().toStdString(), value);
         else
-            label->setText(Latin1(value));
+            label->setText(Latin1(ShownMaterialName(value, m_language)));
     }
 }
 

@@ -370,17 +370,54 @@ void CTorvanaDlg::OpenStartupProject(const QString& path)
     LoadProjectFromFile(path, false);
 }
 
+namespace {
+
+// Why a save failed, in the window's language: the system's own words are
+// English whatever language the user chose.
+unsigned SaveFailureReason(const QString& path, int error)
+{
+    const QFileInfo target(path);
+    if (!target.dir().exists())
+        return IDS_SAVE_REASON_NO_FOLDER;
+    if (target.isDir())
+        return IDS_SAVE_REASON_IS_FOLDER;
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return IDS_SAVE_REASON_NO_FOLDER;
+    case EACCES:
+    case EPERM:
+        return IDS_SAVE_REASON_ACCESS_DENIED;
+    case EROFS:
+        return IDS_SAVE_REASON_READ_ONLY;
+    case ENOSPC:
+    case EDQUOT:
+        return IDS_SAVE_REASON_DISK_FULL;
+    case EISDIR:
+        return IDS_SAVE_REASON_IS_FOLDER;
+    case ENAMETOOLONG:
+        return IDS_SAVE_REASON_NAME_TOO_LONG;
+    default:
+        return IDS_SAVE_REASON_OTHER;
+    }
+}
+
+} // namespace
+
 bool CTorvanaDlg::WriteProjectTo(const QString& path)
 {
     errno = 0;
     if (!SaveProject(QFile::encodeName(path).toStdString(), m_model.FileRecords())) {
         const int error = errno;
-        QString reason =
-            error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("?");
-        if (!QFileInfo(path).dir().exists())
-            reason = QString::fromLocal8Bit(std::strerror(ENOENT));
-        Prompts().ShowError(this, CWindowTextService::WindowText(IDS_SAVE_FAILED) + path +
-                                      CWindowTextService::WindowText(IDS_SAVE_FAILED_END) + reason);
+        const unsigned reason = SaveFailureReason(path, error);
+        QString text = CWindowTextService::WindowText(IDS_SAVE_FAILED) + path +
+                       CWindowTextService::WindowText(IDS_SAVE_FAILED_END) +
+                       CWindowTextService::WindowText(reason);
+        // A cause without words of its own keeps the system's as a clue.
+        if (reason == IDS_SAVE_REASON_OTHER && error != 0)
+            text += QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) +
+                    QLatin1Char(')');
+        Prompts().ShowError(this, text);
         return false;
     }
     WriteSettings();

@@ -9,6 +9,7 @@
 #include "resource/CommandIds.h"
 #include "resource/TextIds.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -16,9 +17,8 @@ namespace Veltrano::Torvana {
 
 namespace {
 
-// The file a help command names, without its extension: the compiled help
-// (".chm") where it was built, else the HTML pages it is built from.
-QString HelpFileBase(int command)
+// The page a help command names, without its extension.
+QString HelpPageBase(int command)
 {
     QString changes = QStringLiteral("Changes_VORTA_Torvana_") + CTorvanaApp::Version();
     changes.replace(QLatin1Char('.'), QLatin1Char('_'));
@@ -44,27 +44,25 @@ void CTorvanaDlg::OpenHelp(int command)
         about.exec();
         return;
     }
-    const QString base = CTorvanaApp::HelpDirectory() + HelpFileBase(command);
-    const QString chm = base + QStringLiteral(".chm");
-    const QString html = base + QStringLiteral(".html");
-    // Few desktops have a viewer for compiled help; the pages are the fallback.
-    if (QFileInfo(chm).isFile() && Prompts().OpenWithDesktop(QUrl::fromLocalFile(chm)))
-        return;
-    const QString shown = QFileInfo(chm).isFile() ? chm : html;
+    // The HTML pages, which every desktop's browser shows; the compiled help
+    // that may lie beside them needs a viewer few desktops have.
+    const QString page = QDir::cleanPath(CTorvanaApp::HelpDirectory() + HelpPageBase(command) +
+                                         QStringLiteral(".html"));
     auto text = [](unsigned id) { return CWindowTextService::WindowText(id); };
-    if (!QFileInfo(html).isFile()) {
+    if (!QFileInfo(page).isFile()) {
         Prompts().ShowError(this,
-                            text(IDS_HISTORY_NOT_FOUND) + shown + text(IDS_HISTORY_NOT_FOUND_END));
+                            text(IDS_HISTORY_NOT_FOUND) + page + text(IDS_HISTORY_NOT_FOUND_END));
         return;
     }
-    if (!QFileInfo(html).isReadable()) {
-        Prompts().ShowError(this, text(IDS_HISTORY_ACCESS_DENIED) + html +
+    if (!QFileInfo(page).isReadable()) {
+        Prompts().ShowError(this, text(IDS_HISTORY_ACCESS_DENIED) + page +
                                       text(IDS_HISTORY_ACCESS_DENIED_END));
         return;
     }
-    if (!Prompts().OpenWithDesktop(QUrl::fromLocalFile(html)))
-        Prompts().ShowError(this, text(IDS_HISTORY_OTHER_ERROR) + html +
-                                      text(IDS_HISTORY_OTHER_ERROR_END));
+    // Without a browser the user can still open the page by hand.
+    if (!Prompts().OpenWithDesktop(QUrl::fromLocalFile(page)))
+        Prompts().ShowError(this, text(IDS_HELP_NO_VIEWER) + QStringLiteral("\n\n") +
+                                      QDir::toNativeSeparators(page));
 }
 
 void CTorvanaDlg::EditComment()

@@ -404,9 +404,12 @@ void CTorvanaDlg::BuildMenu()
     m_fileMenu = bar->addMenu(QStringLiteral("File"));
     m_fileMenu->menuAction()->setData(int(IDS_FILE_MENU));
     addAction(m_fileMenu, ID_FILE_NEW, "&New");
-    addAction(m_fileMenu, ID_FILE_OPEN, "&Open");
-    addAction(m_fileMenu, ID_FILE_SAVE, "&Save");
-    addAction(m_fileMenu, ID_FILE_SAVE_AS, "Save &as...");
+    // The keys every desktop program answers; spelled out, as not every
+    // platform's standard keys have one for Save as.
+    addAction(m_fileMenu, ID_FILE_OPEN, "&Open")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    addAction(m_fileMenu, ID_FILE_SAVE, "&Save")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    addAction(m_fileMenu, ID_FILE_SAVE_AS, "Save &as...")
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     addAction(m_fileMenu, ID_FILE_DEFAULT_VARIABLES, "Default variables...");
     addAction(m_fileMenu, ID_FILE_COMMENT, "Comment...");
     {

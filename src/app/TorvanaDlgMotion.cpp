@@ -6,11 +6,14 @@
 #include "app/WindowTextService.h"
 #include "dialogs/DlgEffTorqueOverCycle.h"
 #include "dialogs/DlgTrapez.h"
+#include "engine/TrapezSolver.h"
 #include "project/CycleOperations.h"
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"
 
 #include <QMessageBox>
+
+#include <optional>
 
 namespace Veltrano::Torvana {
 
@@ -51,6 +54,11 @@ void CTorvanaDlg::OnTrapez()
     values.Acceleration = m_trapezInputs[InputAcceleration];
     values.MaxSpeed = m_trapezInputs[InputMaxSpeed];
     values.RestTime = m_trapezInputs[InputRestTime];
+    // A cycle that is one trapezoidal move, however it came (this dialog, a
+    // file, the grid), opens as that move, so that it can be changed rather
+    // than typed again.
+    if (const std::optional<TrapezValues> move = RecogniseTrapezMove(before))
+        values = *move;
     CDlgTrapez dialog(m_model.Calculation, m_model.Phases, m_model.PhaseIndex, values, this);
     if (dialog.exec() == QDialog::Accepted) {
         const TrapezValues& taken = dialog.GetValues();

@@ -1,6 +1,8 @@
 #include "app/UserPrompts.h"
 
 #include "app/TorvanaApp.h"
+#include "app/WindowTextService.h"
+#include "resource/TextIds.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -11,16 +13,17 @@ namespace Veltrano::Torvana {
 
 namespace {
 
-// The filters name the project files first; the dialog adds ".xml" to a name
-// typed without an extension while that filter is chosen.
-QString RunFileDialog(QWidget* parent, const QString& initial, QFileDialog::AcceptMode mode,
-                      const char* projectFilter)
+// The filters name the project files first, in the window's language; the
+// dialog adds ".xml" to a name typed without an extension while that filter
+// is chosen.
+QString RunFileDialog(QWidget* parent, const QString& initial, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
-    dialog.setNameFilters({QString::fromLatin1(projectFilter), QStringLiteral("All files (*)")});
+    dialog.setNameFilters({CWindowTextService::WindowText(IDS_XML_FILES),
+                           CWindowTextService::WindowText(IDS_ALL_FILES)});
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.selectFile(initial);
@@ -68,12 +71,12 @@ void CStandardPrompts::ShowError(QWidget* parent, const QString& text)
 
 QString CStandardPrompts::OpenFileName(QWidget* parent, const QString& initial)
 {
-    return RunFileDialog(parent, initial, QFileDialog::AcceptOpen, "XML file (*.xml)");
+    return RunFileDialog(parent, initial, QFileDialog::AcceptOpen);
 }
 
 QString CStandardPrompts::SaveFileName(QWidget* parent, const QString& initial)
 {
-    return RunFileDialog(parent, initial, QFileDialog::AcceptSave, "XML File (*.xml)");
+    return RunFileDialog(parent, initial, QFileDialog::AcceptSave);
 }
 
 bool CStandardPrompts::OpenWithDesktop(const QUrl& url)

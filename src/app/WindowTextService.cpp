@@ -9,15 +9,20 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTranslator>
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace Veltrano::Torvana {
 
@@ -64,7 +69,24 @@ void SetText(QWidget* widget, const QString& text)
     }
 }
 
+// The language files are named in English ("German"), as Qt names its
+// languages; a name Qt does not know has no translations of Qt's texts.
+std::optional<QLocale> LocaleOfLanguage(const std::string& language)
+{
+    const QString name = QString::fromLatin1(language);
+    for (int code = QLocale::AnyLanguage + 1; code <= QLocale::LastLanguage; ++code) {
+        const auto candidate = static_cast<QLocale::Language>(code);
+        if (QLocale::languageToString(candidate).compare(name, Qt::CaseInsensitive) == 0)
+            return QLocale(candidate);
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+CWindowTextService::CWindowTextService() = default;
+
+CWindowTextService::~CWindowTextService() = default;
 
 CWindowTextService& CWindowTextService::Instance()
 {
@@ -75,7 +97,26 @@ CWindowTextService& CWindowTextService::Instance()
 void CWindowTextService::SetLanguage(const std::string& language)
 {
     m_language = language;
+    LoadQtTranslations();
     ApplyAll();
+}
+
+void CWindowTextService::LoadQtTranslations()
+{
+    if (m_qtTranslations) {
+        QCoreApplication::removeTranslator(m_qtTranslations.get());
+        m_qtTranslations.reset();
+    }
+    const std::optional<QLocale> locale = LocaleOfLanguage(m_language);
+    // English is the language Qt's texts are written in.
+    if (!locale || locale->language() == QLocale::English)
+        return;
+    auto translations = std::make_unique<QTranslator>();
+    if (!translations->load(*locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translations.get());
+    m_qtTranslations = std::move(translations);
 }
 
 void CWindowTextService::Register(QWidget* dialog)

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <string>
+
+class QTranslator;
 
 namespace Veltrano::Torvana {
 
@@ -17,6 +20,8 @@ public:
     // The process-wide service, created on first use with language "German".
     static CWindowTextService& Instance();
 
+    // Qt's own texts (standard buttons, file dialogs) follow the language too,
+    // from Qt's translations for it where installed.
     void SetLanguage(const std::string& language);
     const std::string& Language() const { return m_language; }
 
@@ -48,11 +53,14 @@ public:
     static bool IsDialog(const QWidget* widget);
 
 private:
-    CWindowTextService() = default;
+    CWindowTextService();
+    ~CWindowTextService();
     void ApplyToChildren(QWidget* parent);
+    void LoadQtTranslations();
 
     std::string m_language = "German";
     QList<QPointer<QWidget>> m_dialogs;
+    std::unique_ptr<QTranslator> m_qtTranslations;
 };
 
 } // namespace Veltrano::Torvana

@@ -518,10 +518,9 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
     return out;
 }
 
-std::string FormatTextReport(const std::string& projectPath, const CProjectModel& model,
-                             const CCliResultSink& sink)
+std::string FormatTextReport(const CProjectModel& model, const CCliResultSink& sink)
 {
-    std::string out = "Project: " + projectPath + "\n";
+    std::string out;
     if (!model.Calculation.Comment.empty())
         out += "Comment: " + model.Calculation.Comment + "\n";
     out += "\n";

@@ -31,8 +31,8 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
 std::string FormatRepair(const CRepair& repair);
 
 // The evaluation for a person to read (Latin-1): the project's inputs, the
-// phases with their messages, the results with units, status and report.
-std::string FormatTextReport(const std::string& projectPath, const CProjectModel& model,
-                             const CCliResultSink& sink);
+// phases with their messages, the results with units, status and report. The
+// project's name is left to the caller: a file name is bytes, not Latin-1.
+std::string FormatTextReport(const CProjectModel& model, const CCliResultSink& sink);
 
 } // namespace Veltrano::Torvana

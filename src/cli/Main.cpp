@@ -4,6 +4,7 @@
 #include "catalogue/MotorManager.h"
 #include "cli/CliOutput.h"
 #include "cli/RankOutput.h"
+#include "common/ProgramVersion.h"
 #include "engine/DriveCalculator.h"
 #include "engine/MessageIds.h"
 #include "engine/ReportBuilder.h"
@@ -46,6 +47,7 @@ const char* const kUsage =
     "       torvana-cli rank PROJECT.xml [--top N] [--voltage 48,230,400] [--threads N]\n"
     "                        [--config DIR] [--language NAME] [--json]\n"
     "       torvana-cli convert IN.xml OUT.xml [--config DIR]\n"
+    "       torvana-cli --version\n"
     "\n"
     "evaluate  sizes the drive of a project and prints the report (--json: as JSON;\n"
     "          --csv: the phases with their motor torques and speeds as CSV)\n"
@@ -119,6 +121,13 @@ std::optional<unsigned long> ParseCount(const std::string& text)
     return value;
 }
 
+// The same release line as the window's about box and its --version.
+int PrintVersion()
+{
+    std::printf("torvana-cli %s\n", Veltrano::Common::ProgramVersionLine().c_str());
+    return kExitOk;
+}
+
 int UsageError(const std::string& message)
 {
     std::fprintf(stderr, "torvana-cli: %s\n%s", message.c_str(), kUsage);
@@ -149,6 +158,8 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
         std::fputs(kUsage, stdout);
         return kExitOk;
     }
+    if (options.Command == "--version")
+        return PrintVersion();
     const bool rank = options.Command == "rank";
     // Both open one project and show its evaluation.
     const bool evaluate = options.Command == "evaluate" || rank;
@@ -176,6 +187,8 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
         if (arg == "-h" || arg == "--help") {
             std::fputs(kUsage, stdout);
             return kExitOk;
+        } else if (arg == "--version" && !inlineValue) {
+            return PrintVersion();
         } else if (arg == "--config") {
             const auto dir = value();
             if (!dir || dir->empty())
@@ -255,6 +268,14 @@ void PrintUtf8(std::FILE* stream, const std::string& latin1)
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// A file name is the system's bytes, whatever their encoding: printed as they
+// are, so that the name on screen is the one the user typed.
+void PrintProjectName(const std::string& path)
+{
+    const std::string line = "Project: " + path + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
 int ConfigError(const std::string& message)
 {
     std::fprintf(stderr, "torvana-cli: %s\n", message.c_str());
@@ -302,15 +323,22 @@ void PrintRepairs(const CRepairList& repairs)
         PrintUtf8(stderr, "torvana-cli: warning: " + FormatRepair(repair) + "\n");
 }
 
-int ProjectUnreadable()
+int ProjectUnreadable(const std::string& path)
 {
     const std::string text = IStringManager::Instance()->GetText(
         IStringManager::Instance()->CurrentLanguage(), kTextProjectUnreadable, false);
     PrintUtf8(stderr, text + "\n");
     // Why, when the reader knows: a syntax error's place, a size limit.
+    // The reader names the file as it was given: those bytes stay as they are.
     const std::string& reason = Veltrano::Persistence::LastParseDiagnostic();
-    if (!reason.empty())
+    const std::string named = "File:'" + path + "'";
+    if (reason.rfind(named, 0) == 0) {
+        const std::string prefix = "torvana-cli: " + named;
+        std::fwrite(prefix.data(), 1, prefix.size(), stderr);
+        PrintUtf8(stderr, reason.substr(named.size()) + "\n");
+    } else if (!reason.empty()) {
         PrintUtf8(stderr, "torvana-cli: " + reason + "\n");
+    }
     return kExitProjectUnreadable;
 }
 
@@ -349,7 +377,7 @@ std::optional<int> OpenForCommand(const COptions& options, std::unique_ptr<COpen
     ApplyDefaults(options, opened->Model);
     if (!OpenProject(options.Files[0], opened->Model, opened->Calculator, opened->Report,
                      *IMotorManager::Instance(), 0, &opened->Repairs))
-        return ProjectUnreadable();
+        return ProjectUnreadable(options.Files[0]);
     PrintRepairs(opened->Repairs);
     return std::nullopt;
 }
@@ -366,7 +394,8 @@ int Evaluate(const COptions& options)
         const std::string json = FormatJson(opened->Model, opened->Sink, opened->Repairs);
         std::fwrite(json.data(), 1, json.size(), stdout);
     } else {
-        PrintUtf8(stdout, FormatTextReport(options.Files[0], opened->Model, opened->Sink));
+        PrintProjectName(options.Files[0]);
+        PrintUtf8(stdout, FormatTextReport(opened->Model, opened->Sink));
     }
     return std::fflush(stdout) == 0 ? kExitOk : kExitCannotWrite;
 }
@@ -389,7 +418,8 @@ int Rank(const COptions& options)
         const std::string json = FormatRankJson(ranking);
         std::fwrite(json.data(), 1, json.size(), stdout);
     } else {
-        PrintUtf8(stdout, FormatRankTable(options.Files[0], ranking));
+        PrintProjectName(options.Files[0]);
+        PrintUtf8(stdout, FormatRankTable(ranking));
     }
     return std::fflush(stdout) == 0 ? kExitOk : kExitCannotWrite;
 }

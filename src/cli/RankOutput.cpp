@@ -56,14 +56,13 @@ void AppendJsonNumber(std::string& out, double value)
 
 } // namespace
 
-std::string FormatRankTable(const std::string& projectPath, const CRankResult& ranking)
+std::string FormatRankTable(const CRankResult& ranking)
 {
     std::size_t nameWidth = 5;
     for (const CMotorRank& motor : ranking.Motors)
         nameWidth = std::max(nameWidth, motor.Name.size());
-    std::string out = "Project: " + projectPath + "\n";
-    out += "Motors ranked: " + std::to_string(ranking.Motors.size()) +
-           (ranking.Cancelled ? " (cancelled)" : "") + "\n\n";
+    std::string out = "Motors ranked: " + std::to_string(ranking.Motors.size()) +
+                      (ranking.Cancelled ? " (cancelled)" : "") + "\n\n";
     out +=
         Pad("#", 4, true) + "  " + Pad("Motor", nameWidth, false) + "  " + Pad("Status", 17, false);
     for (const CColumn& column : kColumns)

@@ -299,7 +299,8 @@ float& CDlgBallScrew::FieldValue(int editId)
 void CDlgBallScrew::WriteExtraFields()
 {
     m_densityField->setText(FormatShortFloat(m_record.DensityValue));
-    m_materialLabel->setText(QString::fromLatin1(m_record.DensityName));
+    m_materialLabel->setText(QString::fromLatin1(
+        ShownMaterialName(m_record.DensityName, IStringManager::Instance()->CurrentLanguage())));
 }
 
 bool CDlgBallScrew::ReadExtraFields()

@@ -12,7 +12,71 @@ float NarrowSqrt(float value)
     return static_cast<float>(std::sqrt(static_cast<double>(value)));
 }
 
+// Equal but for the rounding of a value written to a file and read back (six
+// significant digits) or derived once more; zero only equals zero.
+bool Near(float a, float b)
+{
+    return std::fabs(a - b) <= 1e-4f * std::fmax(std::fabs(a), std::fabs(b));
+}
+
 } // namespace
+
+std::optional<TrapezValues> RecogniseTrapezMove(const std::vector<CRouteParameter>& phases)
+{
+    if (phases.size() < 2 || phases.size() > 4)
+        return std::nullopt;
+    const CRouteParameter& accelerate = phases[0];
+    const float v = accelerate.MaxSpeed;
+    const float ta = accelerate.MotionTime;
+    const float a = accelerate.Acceleration;
+    if (!(v > 0 && ta > 0 && a > 0) || accelerate.PreviousSpeed != 0 ||
+        !Near(accelerate.AccelerationTime, ta) || !Near(a, v / ta * 1000.0f) ||
+        !Near(accelerate.Distance, v * 0.5f * ta))
+        return std::nullopt;
+
+    std::size_t next = 1;
+    float constantTime = 0;
+    float distance = accelerate.Distance;
+    const CRouteParameter& second = phases[next];
+    if (second.MaxSpeed != 0) {
+        if (!Near(second.MaxSpeed, v) || !Near(second.PreviousSpeed, v) ||
+            !(second.MotionTime > 0) || second.Acceleration != 0 || second.AccelerationTime != 0 ||
+            !Near(second.Distance, second.MotionTime * v))
+            return std::nullopt;
+        constantTime = second.MotionTime;
+        distance += second.Distance;
+        ++next;
+    }
+
+    if (next >= phases.size())
+        return std::nullopt;
+    const CRouteParameter& decelerate = phases[next++];
+    if (decelerate.MaxSpeed != 0 || !Near(decelerate.PreviousSpeed, v) ||
+        !Near(decelerate.MotionTime, ta) || !Near(decelerate.AccelerationTime, ta) ||
+        !Near(decelerate.Acceleration, a) || !Near(decelerate.Distance, accelerate.Distance))
+        return std::nullopt;
+    distance += decelerate.Distance;
+
+    float restTime = 0;
+    if (next < phases.size()) {
+        const CRouteParameter& rest = phases[next++];
+        if (!(rest.MotionTime > 0) || rest.MaxSpeed != 0 || rest.PreviousSpeed != 0 ||
+            rest.Distance != 0)
+            return std::nullopt;
+        restTime = rest.MotionTime;
+    }
+    if (next != phases.size())
+        return std::nullopt;
+
+    TrapezValues move;
+    move.AccelTime = ta;
+    move.MotionTime = ta * 2.0f + constantTime;
+    move.RestTime = restTime;
+    move.Distance = distance;
+    move.Acceleration = a;
+    move.MaxSpeed = v;
+    return move;
+}
 
 CTrapezSolver::CTrapezSolver(const TrapezValues& values, unsigned int method)
     : m_values(values), m_method(method)

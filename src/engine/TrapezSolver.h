@@ -7,6 +7,7 @@
 #include "records/RouteParameter.h"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace Veltrano::Torvana {
@@ -56,6 +57,13 @@ struct TrapezValues
     float Acceleration = 0; // a
     float MaxSpeed = 0;     // v
 };
+
+// The move of a cycle that is exactly what BuildPhases makes of one move:
+// accelerate from standstill, an optional phase at constant speed, decelerate
+// to standstill, an optional rest, and nothing else. Nothing for any other
+// cycle. The values agree with the phases to the precision a project file
+// keeps them in.
+std::optional<TrapezValues> RecogniseTrapezMove(const std::vector<CRouteParameter>& phases);
 
 class CTrapezSolver
 {

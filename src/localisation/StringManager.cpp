@@ -3,6 +3,9 @@
 #include "localisation/XmlDirectory.h"
 #include "persistence/MetaInfoParser.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Veltrano::Torvana {
 
 using Persistence::CXmlElement;
@@ -147,6 +150,25 @@ std::string TooltipText(const std::string& language, std::uint32_t id)
 bool IsDefaultMaterialName(std::string_view name)
 {
     return name == "Steel" || name == "Stahl";
+}
+
+std::string ShownMaterialName(const std::string& stored, const std::string& language)
+{
+    if (!IsDefaultMaterialName(stored))
+        return stored;
+    // A language without the word keeps the name the record has.
+    IStringManager* strings = IStringManager::Instance();
+    std::vector<std::string> languages;
+    strings->GetLanguageNames(languages);
+    if (std::find(languages.begin(), languages.end(), language) == languages.end())
+        return stored;
+    const std::string text = strings->GetText(language, DefaultMaterialTextId, false);
+    return text.empty() || text == "Kein Text" ? stored : text;
+}
+
+std::string StoredMaterialName(const std::string& shown, const std::string& stored)
+{
+    return IsDefaultMaterialName(shown) && IsDefaultMaterialName(stored) ? stored : shown;
 }
 
 } // namespace Veltrano::Torvana

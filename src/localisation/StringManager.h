@@ -94,5 +94,12 @@ std::string TooltipText(const std::string& language, std::uint32_t id);
 // give it; any other name is the user's own and never translated.
 constexpr std::uint32_t DefaultMaterialTextId = 1565;
 bool IsDefaultMaterialName(std::string_view name);
+// What a label shows for a stored material name: the default material in the
+// language given, whichever language the project was saved under; any other
+// name as it is stored.
+std::string ShownMaterialName(const std::string& stored, const std::string& language);
+// What a record stores for a label's text: the default material keeps the
+// spelling the record had, so that showing a project never changes it.
+std::string StoredMaterialName(const std::string& shown, const std::string& stored);
 
 } // namespace Veltrano::Torvana

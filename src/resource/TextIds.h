@@ -36,13 +36,21 @@ inline constexpr unsigned IDS_HELP_MENU = 4200;
 // core (engine/MessageIds.h).
 inline constexpr unsigned IDS_SAVE_CHANGES = 5022; // question: save the changes?
 inline constexpr unsigned IDS_RECENT_FILES_DROPPED = 5032;
-// A save that failed: start + path + end + the system's reason.
+// A save that failed: start + path + end + the reason (IDS_SAVE_REASON_...).
 inline constexpr unsigned IDS_SAVE_FAILED = 5050;
 inline constexpr unsigned IDS_SAVE_FAILED_END = 5051;
 // Save as to a name the program completed with ".xml" that exists already:
 // start + path + end, a question.
 inline constexpr unsigned IDS_REPLACE_FILE = 5052;
 inline constexpr unsigned IDS_REPLACE_FILE_END = 5053;
+// The reason after IDS_SAVE_FAILED_END, by the cause of the failure.
+inline constexpr unsigned IDS_SAVE_REASON_NO_FOLDER = 27511;
+inline constexpr unsigned IDS_SAVE_REASON_ACCESS_DENIED = 27512;
+inline constexpr unsigned IDS_SAVE_REASON_READ_ONLY = 27513;
+inline constexpr unsigned IDS_SAVE_REASON_DISK_FULL = 27514;
+inline constexpr unsigned IDS_SAVE_REASON_IS_FOLDER = 27515;
+inline constexpr unsigned IDS_SAVE_REASON_NAME_TOO_LONG = 27516;
+inline constexpr unsigned IDS_SAVE_REASON_OTHER = 27517;
 
 // Phase stepping beyond either end of the cycle.
 inline constexpr unsigned IDS_FIRST_PHASE_REACHED = 5027;
@@ -135,6 +143,11 @@ inline constexpr unsigned IDS_DEFAULT_GEARBOX_TYPE = 27501;
 // OK, NOT OPTIMAL, PARAMETER ERROR, ERROR, ERROR_EFF, ONLY_DWELL_PHASES; the
 // records, files and the report keep the words themselves.
 inline constexpr unsigned IDS_STATUS_WORD_FIRST = 27503;
+// No program showed a help page: the page's path follows on a line of its own.
+inline constexpr unsigned IDS_HELP_NO_VIEWER = 27510;
+// The filters of the project file dialogs.
+inline constexpr unsigned IDS_XML_FILES = 27518;
+inline constexpr unsigned IDS_ALL_FILES = 27519;
 
 // Data entry: what a number field takes (the tooltip of a field that refused
 // a text), the values a paste into the cycle grid left out, characters a

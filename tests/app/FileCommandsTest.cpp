@@ -53,6 +53,7 @@ public:
     QString SaveName;
     QList<QUrl> Opened;
     bool OverwriteAnswer = true;
+    bool DesktopOpens = true; // false: no program takes the file
 
     EAnswer AskYesNoCancel(QWidget*, const QString& text) override
     {
@@ -71,7 +72,7 @@ public:
     bool OpenWithDesktop(const QUrl& url) override
     {
         Opened.append(url);
-        return true;
+        return DesktopOpens;
     }
 };
 
@@ -458,6 +459,41 @@ private Q_SLOTS:
         QVERIFY(Marked());
     }
 
+    // The reason of a failed save speaks the window's language, not the
+    // system's English.
+    void failedSaveGivesItsReason_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folderExists");
+        QTest::addColumn<unsigned>("reason");
+        QTest::newRow("folder missing")
+            << "missing-folder/project.xml" << false << IDS_SAVE_REASON_NO_FOLDER;
+        QTest::newRow("a folder of the name") << "taken.xml" << true << IDS_SAVE_REASON_IS_FOLDER;
+        QTest::newRow("name too long") << QString(300, QLatin1Char('n')) + QStringLiteral(".xml")
+                                       << false << IDS_SAVE_REASON_NAME_TOO_LONG;
+    }
+    void failedSaveGivesItsReason()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, folderExists);
+        QFETCH(unsigned, reason);
+        const QString path = File(name);
+        if (folderExists)
+            QVERIFY(QDir(m_files.path()).mkpath(name));
+        QStringList shown;
+        for (int language : {ID_LANGUAGE_FIRST, ID_LANGUAGE_SECOND}) {
+            m_window->ApplyLanguage(language);
+            m_prompts.Errors.clear();
+            m_prompts.SaveName = path;
+            Command(ID_FILE_SAVE_AS);
+            QCOMPARE(m_prompts.Errors, QStringList{Text(IDS_SAVE_FAILED) + path +
+                                                   Text(IDS_SAVE_FAILED_END) + Text(reason)});
+            shown << m_prompts.Errors;
+        }
+        QVERIFY(shown[0] != shown[1]);
+        QVERIFY(QFileInfo(path).isDir() == folderExists);
+    }
+
     void newProjectSavesThroughSaveAs()
     {
         MakeChange();
@@ -671,21 +707,111 @@ private Q_SLOTS:
                  QStringLiteral("80.000"));
     }
 
+    // The standard keys of the file commands, pressed as a user presses them.
+    void fileCommandKeys()
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QCOMPARE(m_window->MenuAction(ID_FILE_OPEN)->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(m_window->MenuAction(ID_FILE_SAVE)->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(m_window->MenuAction(ID_FILE_SAVE_AS)->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+
+        // Save on a project without a file of its own asks for a name first.
+        const QString first = File(QStringLiteral("keys.xml"));
+        m_prompts.SaveName = first;
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFile::exists(first));
+        QCOMPARE(m_window->ProjectPath(), first);
+
+        const QString second = File(QStringLiteral("keys-copy.xml"));
+        m_prompts.SaveName = second;
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ReadAll(second), ReadAll(first));
+        QCOMPARE(m_window->ProjectPath(), second);
+
+        m_prompts.OpenName = Example("conveyor.xml");
+        QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_window->ProjectPath(), Example("conveyor.xml"));
+        QCOMPARE(m_prompts.Errors, QStringList());
+    }
+
+    // The about box only informs: it is closed with OK, and has no Cancel.
+    void aboutClosesWithOk()
+    {
+        bool shown = false;
+        WhenShown<CAboutDlg>([&](CAboutDlg* about) {
+            shown = true;
+            QVERIFY(!FindControl(about, IDCANCEL));
+            auto* ok = FindControlAs<QPushButton>(about, IDOK);
+            QVERIFY(ok);
+            QCOMPARE(ok->text(), QStringLiteral("OK"));
+            QVERIFY(ok->isDefault());
+            QTest::keyClick(about, Qt::Key_Return);
+            QCOMPARE(about->result(), int(QDialog::Accepted));
+        });
+        Command(ID_HELP_ABOUT);
+        QVERIFY(shown);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Each command opens its HTML page, also where compiled help lies beside
+    // it: few desktops can show that.
+    void helpAndHistory_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("help en") << ID_HELP_ENGLISH << "VORTA_Torvana_EN";
+        QTest::newRow("help de") << ID_HELP_GERMAN << "VORTA_Torvana_DE";
+        QTest::newRow("changes en")
+            << ID_HELP_CHANGES_ENGLISH << "Changes_VORTA_Torvana_01_00_043_EN";
+        QTest::newRow("changes de")
+            << ID_HELP_CHANGES_GERMAN << "Changes_VORTA_Torvana_01_00_043_DE";
+    }
     void helpAndHistory()
     {
-        Command(ID_HELP_ENGLISH);
-        Command(ID_HELP_GERMAN);
+        QFETCH(int, command);
+        QFETCH(QString, page);
+        const QString base = QDir::cleanPath(CTorvanaApp::HelpDirectory() + page);
+        QFile chm(base + QStringLiteral(".chm"));
+        const bool madeChm = !chm.exists();
+        if (madeChm)
+            QVERIFY(chm.open(QIODevice::WriteOnly));
+        Command(command);
+        if (madeChm)
+            chm.remove();
         QCOMPARE(m_prompts.Errors, QStringList());
-        QCOMPARE(m_prompts.Opened.size(), 2);
-        QVERIFY(m_prompts.Opened[0].toLocalFile().contains(QStringLiteral("VORTA_Torvana_EN")));
-        Command(ID_HELP_CHANGES_ENGLISH);
-        QCOMPARE(m_prompts.Errors, QStringList());
-        QVERIFY(m_prompts.Opened.last().toLocalFile().contains(
-            QStringLiteral("Changes_VORTA_Torvana_01_00_043_EN")));
+        QCOMPARE(m_prompts.Opened,
+                 QList<QUrl>{QUrl::fromLocalFile(base + QStringLiteral(".html"))});
+    }
 
+    // With no program to show the page, the message says where it lies, in
+    // the window's language.
+    void helpWithoutViewer()
+    {
+        m_prompts.DesktopOpens = false;
+        const QString page =
+            QDir::cleanPath(CTorvanaApp::HelpDirectory() + QStringLiteral("VORTA_Torvana_DE.html"));
+        QStringList shown;
+        for (int language : {ID_LANGUAGE_FIRST, ID_LANGUAGE_SECOND}) {
+            m_window->ApplyLanguage(language);
+            m_prompts.Errors.clear();
+            Command(ID_HELP_GERMAN);
+            QCOMPARE(m_prompts.Errors,
+                     QStringList{Text(IDS_HELP_NO_VIEWER) + QStringLiteral("\n\n") +
+                                 QDir::toNativeSeparators(page)});
+            shown << m_prompts.Errors;
+        }
+        QVERIFY(shown[0] != shown[1]);
+    }
+
+    void missingHistory()
+    {
         // A history that is not there: the message names the file.
-        const QString base =
-            CTorvanaApp::HelpDirectory() + QStringLiteral("Changes_VORTA_Torvana_01_00_043_DE");
+        const QString base = QDir::cleanPath(CTorvanaApp::HelpDirectory() +
+                                             QStringLiteral("Changes_VORTA_Torvana_01_00_043_DE"));
         QStringList moved;
         for (const char* suffix : {".html", ".chm"}) {
             const QString file = base + QLatin1String(suffix);

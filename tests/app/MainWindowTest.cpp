@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 #include "app/TorvanaApp.h"
 #include "app/TorvanaDlg.h"
+#include "app/UserPrompts.h"
 #include "app/WindowTextService.h"
 #include "catalogue/MotorList.h"
 #include "catalogue/MotorManager.h"
@@ -20,6 +21,7 @@
 #include "dialogs/DlgTrapez.h"
 #include "dialogs/MechanismPage.h"
 #include "localisation/StringManager.h"
+#include "project/CycleOperations.h"
 #include "project/ProjectOperations.h"
 #include "resource/CommandIds.h"
 #include "resource/ControlIds.h"
@@ -29,7 +31,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -890,6 +894,103 @@ private Q_SLOTS:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 
+    // Qt's own texts speak the window's language from the start and after
+    // every switch: the standard buttons of its message boxes and its file
+    // dialog (German from Qt's translations, which the setup installs).
+    void qtTextsFollowTheLanguage()
+    {
+        const auto shown = [] {
+            QMessageBox box(QMessageBox::Question, QString(), QString(),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            return QStringList{
+                box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+                box.button(QMessageBox::Cancel)->text(), QFileDialog::tr("File &name:")};
+        };
+        const QStringList german{QStringLiteral("&Ja"), QStringLiteral("&Nein"),
+                                 QStringLiteral("Abbrechen"), QStringLiteral("Datei&name:")};
+        const QStringList english{QStringLiteral("&Yes"), QStringLiteral("&No"),
+                                  QStringLiteral("Cancel"), QStringLiteral("File &name:")};
+        QCOMPARE(shown(), german);
+        m_window->ApplyLanguage(ID_LANGUAGE_FIRST);
+        QCOMPARE(shown(), english);
+        m_window->ApplyLanguage(ID_LANGUAGE_SECOND);
+        QCOMPARE(shown(), german);
+    }
+
+    // The project file dialogs in the window's language: Qt's own buttons and
+    // the filters.
+    void projectFileDialogInTheWindowsLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("filters");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("German") << ID_LANGUAGE_SECOND
+                                << QStringList{"XML-Dateien (*.xml)", "Alle Dateien (*)"}
+                                << "Abbrechen";
+        QTest::newRow("English") << ID_LANGUAGE_FIRST
+                                 << QStringList{"XML files (*.xml)", "All files (*)"} << "Cancel";
+    }
+    void projectFileDialogInTheWindowsLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, filters);
+        QFETCH(QString, cancel);
+        m_window->ApplyLanguage(language);
+        for (bool open : {true, false}) {
+            QStringList shownFilters;
+            QString shownCancel;
+            QTimer::singleShot(0, this, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                shownFilters = dialog->nameFilters();
+                auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                QVERIFY(buttons && buttons->button(QDialogButtonBox::Cancel));
+                shownCancel = buttons->button(QDialogButtonBox::Cancel)->text();
+                dialog->reject();
+            });
+            CStandardPrompts& prompts = CStandardPrompts::Instance();
+            const QString chosen = open ? prompts.OpenFileName(m_window.get(), QString())
+                                        : prompts.SaveFileName(m_window.get(), QString());
+            QCOMPARE(chosen, QString());
+            QCOMPARE(shownFilters, filters);
+            QCOMPARE(shownCancel, cancel);
+        }
+    }
+
+    // A project saved under English names the default material "Steel": the
+    // German window shows its own word for it; a name of the user's own
+    // stays as it is.
+    void defaultMaterialInTheWindowsLanguage()
+    {
+        QFile example(QStringLiteral(TORVANA_EXAMPLES_DIR "/rack_pulley.xml"));
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        QByteArray bytes = example.readAll();
+        // Steel on both wheels of the pulley stage (the ball screw has it already).
+        bytes.replace("Wheel1DensityName = \"Aluminium\"", "Wheel1DensityName = \"Steel\"");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("steel.xml"));
+        QFile copy(path);
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size());
+        copy.close();
+        LoadProject(QFile::encodeName(path).constData());
+        const CProjectModel& model = m_window->Model();
+        QCOMPARE(model.Calculation.Pulley, 1u);
+
+        const auto shown = [&](int id) { return Find<QLabel>(id)->text(); };
+        QCOMPARE(shown(IDC_SCREW_MATERIAL), QStringLiteral("Stahl"));
+        QCOMPARE(shown(IDC_WHEEL1_MATERIAL), QStringLiteral("Stahl"));
+        QCOMPARE(shown(IDC_WHEEL2_MATERIAL), QStringLiteral("Aluminium"));
+        // The window reads its fields back with every entry: that keeps the
+        // file's word.
+        Commit(IDC_PULLEY_EFFICIENCY, Edit(IDC_PULLEY_EFFICIENCY)->text());
+        QCOMPARE(model.UserPulley.Wheel1DensityName, std::string("Steel"));
+
+        m_window->ApplyLanguage(ID_LANGUAGE_FIRST);
+        QCOMPARE(shown(IDC_SCREW_MATERIAL), QStringLiteral("Steel"));
+        QCOMPARE(shown(IDC_WHEEL1_MATERIAL), QStringLiteral("Steel"));
+        QCOMPARE(shown(IDC_WHEEL2_MATERIAL), QStringLiteral("Aluminium"));
+    }
+
     void trapezOkAndCancel_data()
     {
         QTest::addColumn<bool>("ok");
@@ -939,6 +1040,50 @@ private Q_SLOTS:
         Click(IDC_TRAPEZ);
         QCOMPARE(question, CWindowTextService::WindowText(IDS_REPLACE_CYCLE));
         QCOMPARE(model.Phases.size(), std::size_t(4));
+    }
+
+    // A cycle that is one trapezoidal move opens the dialog with that move;
+    // any other cycle with the dialog's last values (none in a new window).
+    void trapezOpensWithTheCurrentMove_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QStringList>("shown"); // max speed, acceleration, distance,
+                                                // accel time, motion time, rest time
+        QTest::newRow("one move") << "conveyor.xml"
+                                  << QStringList{"0.500",   "2.000",    "625.000",
+                                                 "250.000", "1500.000", "500.000"};
+        QTest::newRow("a cycle of several moves")
+            << "multi_phase_cycle.xml"
+            << QStringList{"0.000", "0.000", "0.000", "0.000", "0.000", "0.000"};
+    }
+    void trapezOpensWithTheCurrentMove()
+    {
+        QFETCH(QString, project);
+        QFETCH(QStringList, shown);
+        LoadProject(
+            QFile::encodeName(QStringLiteral(TORVANA_EXAMPLES_DIR "/") + project).constData());
+        const std::vector<CRouteParameter> phases = m_window->Model().Phases;
+        QStringList fields;
+        // Yes to replacing the cycle, then the dialog as it opens.
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                box->button(QMessageBox::Yes)->click();
+            } else if (auto* dialog = qobject_cast<CDlgTrapez*>(modal)) {
+                poll.stop();
+                for (int id : {IDC_TRAPEZ_MAX_SPEED, IDC_TRAPEZ_ACCELERATION, IDC_TRAPEZ_DISTANCE,
+                               IDC_TRAPEZ_ACCEL_TIME, IDC_TRAPEZ_MOTION_TIME, IDC_TRAPEZ_REST_TIME})
+                    fields << dialog->Field(id)->text();
+                dialog->reject();
+            }
+        });
+        poll.start(10);
+        Click(IDC_TRAPEZ);
+        poll.stop();
+        QCOMPARE(fields, shown);
+        // Cancel leaves the cycle as it was.
+        QVERIFY(!PhaseListsDiffer(m_window->Model().Phases, phases));
     }
 
     // An empty project, a cycle of three phases typed into the grid, OK: the

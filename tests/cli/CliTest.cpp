@@ -418,3 +418,48 @@ TEST_F(Cli, ConvertWritesCanonicalFilesThatConvertToThemselves)
     // The comment stays Latin-1 in the file.
     EXPECT_NE(upgraded.find("F\xF6rderband"), std::string::npos);
 }
+
+// A file name is the system's bytes: printed unconverted, whether it is UTF-8
+// (the usual case) or a legacy Latin-1 name that is no valid UTF-8 at all.
+TEST_F(Cli, FileNamesArePrintedAsTheirBytes)
+{
+    for (const std::string name : {"F\xC3\xB6rderband.xml", "F\xF6rderband.xml"}) {
+        SCOPED_TRACE(name);
+        const fs::path project = m_Dir / name;
+        fs::copy_file(kExamples / "conveyor.xml", project);
+        const std::string header = "Project: " + project.string() + "\n";
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"evaluate", project.string()},
+              std::vector<std::string>{"evaluate", project.string(), "--language", "German"},
+              std::vector<std::string>{"rank", project.string(), "--top", "1"}}) {
+            const CRun run = Run(args);
+            EXPECT_EQ(run.ExitCode, 0) << run.Err;
+            EXPECT_EQ(run.Out.substr(0, header.size()), header);
+        }
+
+        const fs::path broken = m_Dir / ("broken-" + name);
+        fs::copy_file(kData / "broken.xml", broken);
+        const CRun run = Run({"evaluate", broken.string()});
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_NE(run.Err.find("torvana-cli: File:'" + broken.string() + "': "), std::string::npos)
+            << run.Err;
+    }
+}
+
+// The version is the window's (its about box and --version show the same
+// line), wherever the option stands.
+TEST_F(Cli, VersionIsPrintedAndExitsWithZero)
+{
+    const std::string project = (kExamples / "conveyor.xml").string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"},
+          std::vector<std::string>{"evaluate", project, "--version"},
+          std::vector<std::string>{"rank", "--version"}}) {
+        const CRun run = Run(args);
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.Out, "torvana-cli Version : 01.00.043 (Build: 344)\n");
+        EXPECT_EQ(run.Err, "");
+    }
+    // A value for it is a mistake, not a request.
+    EXPECT_EQ(Run({"evaluate", project, "--version=2"}).ExitCode, 64);
+}

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 using namespace Veltrano::Torvana;
@@ -358,3 +361,129 @@ TEST(TrapezSolver, BuildPhasesWithIndexBeyondTheListKeepsNothing)
 }
 
 } // namespace
+
+// ---- RecogniseTrapezMove ----------------------------------------------------------
+
+namespace {
+
+// The phases the dialog makes of a move, as the main window holds them.
+std::vector<CRouteParameter> PhasesOf(const TrapezValues& move, unsigned method)
+{
+    CTrapezSolver solver(move, method);
+    solver.Complete();
+    std::vector<CRouteParameter> phases(1);
+    std::size_t index = 0;
+    solver.BuildPhases(phases, index);
+    return phases;
+}
+
+// As a project file keeps them: six significant digits.
+std::vector<CRouteParameter> ThroughFile(std::vector<CRouteParameter> phases)
+{
+    const auto round = [](float& value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", double(value));
+        value = std::strtof(text, nullptr);
+    };
+    for (CRouteParameter& p : phases) {
+        for (float* value : {&p.Distance, &p.MotionTime, &p.MaxSpeed, &p.PreviousSpeed,
+                             &p.Acceleration, &p.AccelerationTime})
+            round(*value);
+    }
+    return phases;
+}
+
+struct RecogniseCase
+{
+    const char* name;
+    TrapezValues entered;
+    unsigned method;
+    std::size_t phases;
+    TrapezValues move; // hand-computed
+};
+
+class TrapezRecognise : public ::testing::TestWithParam<RecogniseCase>
+{};
+
+} // namespace
+
+TEST_P(TrapezRecognise, GivesBackTheMoveTheDialogMade)
+{
+    const RecogniseCase& c = GetParam();
+    const std::vector<CRouteParameter> made = PhasesOf(c.entered, c.method);
+    ASSERT_EQ(made.size(), c.phases);
+    for (const auto& phases : {made, ThroughFile(made)}) {
+        const std::optional<TrapezValues> move = RecogniseTrapezMove(phases);
+        ASSERT_TRUE(move);
+        const auto near = [](float value, float expected) {
+            EXPECT_NEAR(value, expected, 1e-4 * std::fabs(expected));
+        };
+        near(move->AccelTime, c.move.AccelTime);
+        near(move->MotionTime, c.move.MotionTime);
+        near(move->RestTime, c.move.RestTime);
+        near(move->Distance, c.move.Distance);
+        near(move->Acceleration, c.move.Acceleration);
+        near(move->MaxSpeed, c.move.MaxSpeed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrapezRecognise,
+    ::testing::Values(
+        // 0.5 m/s at 2 m/s2: 250 ms up, 1000 ms at 0.5 m/s (500 mm), 250 ms down.
+        RecogniseCase{"WithConstantSpeedAndRest", SpeedMove(0.5f, 2, 625, 500), 0, 4,
+                      TrapezValues{250, 1500, 500, 625, 2, 0.5f}},
+        RecogniseCase{"WithoutRest", SpeedMove(1, 10, 200), 0, 3,
+                      TrapezValues{100, 300, 0, 200, 10, 1}},
+        // Too short for 1 m/s: ta = sqrt(40 mm * 1000 / 20 m/s2) = 44.7214 ms.
+        RecogniseCase{"TriangleWithRest", SpeedMove(1, 20, 40, 100), 0, 3,
+                      TrapezValues{44.72136f, 89.44272f, 100, 40, 20, 0.8944272f}},
+        // 300 mm in 400 ms, 100 ms each way: 1 m/s over the 300 ms between.
+        RecogniseCase{"FromTheTimes", TimeMove(100, 400, 300, 50), 1, 4,
+                      TrapezValues{100, 400, 50, 300, 10, 1}}),
+    [](const ::testing::TestParamInfo<RecogniseCase>& info) { return info.param.name; });
+
+// Any cycle that is not exactly one such move: the dialog opens as it would
+// without a move.
+TEST(TrapezSolver, RecognisesNoOtherCycle)
+{
+    const std::vector<CRouteParameter> move = PhasesOf(SpeedMove(0.5f, 2, 625, 500), 0);
+    ASSERT_EQ(move.size(), 4u);
+    struct Case
+    {
+        const char* name;
+        void (*change)(std::vector<CRouteParameter>&);
+    };
+    const Case cases[] = {
+        {"one phase", [](auto& p) { p.resize(1); }},
+        {"accelerate and constant only", [](auto& p) { p.resize(2); }},
+        {"a second move after", [](auto& p) { p.insert(p.end(), p.begin(), p.end()); }},
+        {"rest before the deceleration", [](auto& p) { std::swap(p[2], p[3]); }},
+        {"reverse move",
+         [](auto& p) {
+             for (CRouteParameter& phase : p) {
+                 phase.MaxSpeed = -phase.MaxSpeed;
+                 phase.PreviousSpeed = -phase.PreviousSpeed;
+             }
+         }},
+        {"starts moving", [](auto& p) { p[0].PreviousSpeed = 0.1f; }},
+        {"slower deceleration",
+         [](auto& p) {
+             p[2].MotionTime = p[2].AccelerationTime = 500;
+             p[2].Acceleration = 1;
+             p[2].Distance = 125;
+         }},
+        {"constant phase at another speed", [](auto& p) { p[1].MaxSpeed = 0.4f; }},
+        {"acceleration not the speed's",
+         [](auto& p) { p[0].Acceleration = p[2].Acceleration = 3; }},
+        {"rest that moves", [](auto& p) { p[3].Distance = 1; }},
+        {"empty list", [](auto& p) { p.clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CRouteParameter> phases = move;
+        c.change(phases);
+        EXPECT_FALSE(RecogniseTrapezMove(phases));
+    }
+    EXPECT_TRUE(RecogniseTrapezMove(move));
+}

@@ -62,6 +62,11 @@ std::vector<std::uint32_t> RequiredIds()
     for (std::uint32_t id = 25010; id <= 25017; ++id) {
         ids.push_back(id);
     }
+    // The help without a viewer, the reasons of a failed save, the filters
+    // of the project file dialogs.
+    for (std::uint32_t id = 27510; id <= 27519; ++id) {
+        ids.push_back(id);
+    }
     // The cycle dialog's buttons and the texts of refused entries.
     for (std::uint32_t id = 27600; id <= 27608; ++id) {
         ids.push_back(id);

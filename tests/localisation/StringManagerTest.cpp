@@ -152,3 +152,30 @@ TEST(StringManagerInstance, FreeFunctionsUseTheProcessWideStore)
     strings->Clear();
     EXPECT_EQ(WindowText("English", 100), "Keine Language");
 }
+
+// A label shows the default material in the language asked for, whichever
+// language wrote it into the record; a name of the user's own, or a language
+// without a word for it, shows the stored name. Reading a label back keeps
+// the stored spelling of the default material.
+TEST(StringManagerInstance, MaterialNamesShownAndStored)
+{
+    IStringManager* strings = IStringManager::Instance();
+    ASSERT_TRUE(strings->Load(TORVANA_CONFIG_DIR "/Sprachen"));
+    struct Case
+    {
+        const char* stored;
+        const char* language;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"Steel", "German", "Stahl"}, Case{"Stahl", "English", "Steel"},
+                          Case{"Steel", "English", "Steel"}, Case{"Bronze", "German", "Bronze"},
+                          Case{"steel", "German", "steel"}, Case{"Steel", "Klingon", "Steel"}}) {
+        SCOPED_TRACE(std::string(c.stored) + " " + c.language);
+        EXPECT_EQ(ShownMaterialName(c.stored, c.language), c.shown);
+        EXPECT_EQ(StoredMaterialName(c.shown, c.stored), c.stored);
+    }
+    // A name the user typed over the default is taken as typed.
+    EXPECT_EQ(StoredMaterialName("Bronze", "Steel"), "Bronze");
+    EXPECT_EQ(StoredMaterialName("Stahl", "Bronze"), "Stahl");
+    strings->Clear();
+}
