@@ -49,6 +49,10 @@ int CExTabCtrl::AddTab(const QString& caption, QWidget* page)
     if (!first && page)
         page->hide();
     const int index = addTab(caption);
+    // A tab bar that is not shown yet keeps its new height to itself; a
+    // layout that asked for its size while it had no tabs would keep it at
+    // no height at all.
+    updateGeometry();
     if (first)
         ShowCurrentPage();
     return index;
