@@ -26,7 +26,7 @@ mkdir -p "$output"
 work=$(mktemp -d)
 app_pid=""
 finish() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  stop_program
   rm -rf "$work"
 }
 trap finish EXIT
@@ -78,6 +78,29 @@ screenshot() {
 
 settle() { sleep "${1:-0.4}"; }
 
+# Waits until a window other than the given one is the active one, and
+# prints it.
+next_active() {
+  local now
+  for _ in $(seq 100); do
+    now=$(xdotool getactivewindow 2>/dev/null)
+    if [ -n "$now" ] && [ "$now" != "$1" ]; then
+      echo "$now"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+stop_program() {
+  if [ -n "$app_pid" ]; then
+    kill "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+    app_pid=""
+  fi
+}
+
 # A click at a point of a window's inside.
 click() {
   local window="$1" x="$2" y="$3" ox oy w h
@@ -107,6 +130,7 @@ run_language() {
   window=$(timeout 30 xdotool search --sync --name '^Torvana - ' | head -n 1)
   if [ -z "$window" ]; then
     fail "$language: the window did not open"
+    stop_program
     return
   fi
   # The window fits itself to its frame a moment after it is shown.
@@ -131,9 +155,13 @@ run_language() {
   # The cycle: one phase to 0.5 m/s in 500 ms, each cell clicked, typed
   # and finished with Enter.
   xdotool key alt+m
-  settle 1
   local dialog ox oy w h
-  dialog=$(xdotool getactivewindow)
+  if ! dialog=$(next_active "$window"); then
+    fail "$language: the cycle dialog did not open"
+    stop_program
+    return
+  fi
+  settle 1
   read -r ox oy w h < <(inside "$dialog")
   click "$dialog" "$end_speed_x" "$grid_row_y"
   xdotool type --delay 40 0.5
@@ -153,6 +181,11 @@ run_language() {
   xdotool key "alt+$save_key"
   settle
   xdotool key "$save_as_key"
+  if ! next_active "$window" >/dev/null; then
+    fail "$language: the file dialog did not open"
+    stop_program
+    return
+  fi
   settle 1
   screenshot file-dialog
   xdotool type --delay 20 "$saved"
@@ -163,9 +196,7 @@ run_language() {
   done
   settle
   screenshot saved
-  kill "$app_pid" 2>/dev/null
-  wait "$app_pid" 2>/dev/null
-  app_pid=""
+  stop_program
 
   if [ ! -s "$saved" ]; then
     fail "$language: nothing saved"
