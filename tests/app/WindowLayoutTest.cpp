@@ -400,6 +400,35 @@ private Q_SLOTS:
                                 .arg(available.height())));
     }
 
+    // The ranking widens itself to show every column; frame included, it
+    // still ends on the screen.
+    void rankingWithinTheScreen_data() { languages_data(); }
+    void rankingWithinTheScreen()
+    {
+        QFETCH(int, command);
+        Prepare(command);
+        CDlgMotorRanking dialog(
+            m_window->Model(), *IMotorManager::Instance(), [](const std::string&) {},
+            m_window.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsRanking(), 20000);
+        if (OnRealDisplay())
+            static_cast<void>(QTest::qWaitFor(
+                [&dialog] { return dialog.frameGeometry() != dialog.geometry(); }, 2000));
+        Settle();
+        const QRect available = dialog.screen()->availableGeometry();
+        const QRect frame = dialog.frameGeometry();
+        QVERIFY2(available.contains(frame),
+                 qPrintable(QStringLiteral("dialog %1,%2 %3 x %4 on %5 x %6")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(available.width())
+                                .arg(available.height())));
+    }
+
     // What decides a sizing is in sight without scrolling: the status, the
     // report (some lines of it), the inertia ratio and the torques. On a
     // screen of the row's size the window is taken as it opens, elsewhere it
