@@ -443,6 +443,10 @@ private Q_SLOTS:
         for (const char* language : {"German", "English"})
             QTest::addRow("%s, 1366 x 768", language)
                 << QString::fromLatin1(language) << QSize(1366, 768) << all;
+        // The German captions need a taller chart and more width than a 1280
+        // pixel screen has; English still shows all of it there.
+        QTest::newRow("English, 1280 x 720")
+            << QStringLiteral("English") << QSize(1280, 720) << all;
     }
     void decisiveResultsInSight()
     {
