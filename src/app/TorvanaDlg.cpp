@@ -186,7 +186,7 @@ void CTorvanaDlg::OpenWindow()
     calc.SuspendCalculation = false;
 
     qApp->installEventFilter(this);
-    resize(1340, 700);
+    FitIntoScreen();
     ShowEvaluation();
 }
 

@@ -179,6 +179,8 @@ protected:
     // TorvanaDlgFile.cpp
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // TorvanaDlgLayout.cpp
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Marks a user action; the outermost one ends in ShowEvaluation, so that
@@ -232,6 +234,9 @@ private:
     void CollectControls();
     void ConnectControls();
     void PaintGroupColours();
+    // Sizes and places the window inside the part of its screen that windows
+    // may take, frame included.
+    void FitIntoScreen();
 
     // TorvanaDlg.cpp. The opening sequence.
     void OpenWindow();
@@ -328,6 +333,8 @@ private:
     std::array<float, 6> m_trapezInputs{};
 
     bool m_forcedChange = false;
+    // The window was fitted to its screen once its frame was known.
+    bool m_fittedToFrame = false;
     bool m_enterFlag = false;
     bool m_gearTitleSet = false;
     bool m_pulleyTitleSet = false;

@@ -4,6 +4,7 @@
 
 #include "app/WindowTextService.h"
 #include "controls/ControlId.h"
+#include "controls/ExTabCtrl.h"
 #include "controls/MyChartCtrl.h"
 #include "controls/TorqueChartCtrl.h"
 #include "localisation/StringManager.h"
@@ -26,6 +27,10 @@ QWidget* CTorvanaDlg::BuildChartTabs(QWidget* parent)
 {
     m_chartTabs = new QTabWidget(parent);
     m_chartTabs->setDocumentMode(true);
+    // Their height is taken from the chart, which has little to spare on a
+    // low screen.
+    if (auto* bar = m_chartTabs->findChild<QTabBar*>())
+        MakeTabsCompact(bar);
     m_chart = new CMyChartCtrl(m_chartTabs);
     SetControlId(m_chart, IDC_PROFILE_CHART);
     m_torqueChart = new CTorqueChartCtrl(m_chartTabs);

@@ -27,8 +27,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -83,6 +85,31 @@ private:
     static constexpr int MinimumWidth = 600;
     static constexpr int MinimumHeight = 220;
 };
+
+// The row of the chart: it asks for no more height than it needs, so that the
+// inputs and results below get theirs first and the chart what is left.
+class CChartRow : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override
+    {
+        return QSize(QWidget::sizeHint().width(), minimumSizeHint().height());
+    }
+};
+
+// The size the window was laid out for: the groups side by side and a chart
+// of some height.
+constexpr QSize PreferredWindowSize(1340, 700);
+
+// Room for a window manager's title bar and borders while the window has not
+// been framed yet; generous, as a window a little too small is better than
+// one whose edge is off the screen.
+constexpr QMargins AssumedFrame(4, 32, 4, 8);
+
+// How long the window waits for its frame: checks, milliseconds apart.
+constexpr int FrameChecks = 50;
+constexpr int FrameCheckInterval = 20;
 
 // A language is offered in its own words ("Deutsch"), as the reader may not
 // know the current one; the file's name of it stands in when the file has no
@@ -152,7 +179,7 @@ private:
 
 QWidget* CTorvanaDlg::BuildTopRow()
 {
-    auto* row = new QWidget(this);
+    auto* row = new CChartRow(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -330,8 +357,10 @@ void CTorvanaDlg::BuildLayout()
 {
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
-    column->setContentsMargins(6, 4, 0, 6);
-    column->setSpacing(4);
+    // Thin margins: on a 768 pixel high screen the results below the groups
+    // are in sight only with every line of height spared.
+    column->setContentsMargins(6, 4, 0, 2);
+    column->setSpacing(2);
     QWidget* top = BuildTopRow();
     top->setContentsMargins(0, 0, 6, 0);
     // The chart takes what the inputs and results leave.
@@ -345,7 +374,7 @@ void CTorvanaDlg::BuildLayout()
     // The scroll bar, or the window's edge, is the margin on the right.
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(3);
-    grid->setVerticalSpacing(4);
+    grid->setVerticalSpacing(2);
     grid->addWidget(BuildMechanismColumn(), 0, 0);
     grid->addWidget(BuildPulleyGroup(), 0, 1);
     grid->addWidget(BuildGearboxGroup(), 0, 2);
@@ -365,6 +394,53 @@ void CTorvanaDlg::BuildLayout()
     column->addWidget(lowerArea, 0);
     setCentralWidget(central);
     BuildMenu();
+}
+
+void CTorvanaDlg::FitIntoScreen()
+{
+    QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                   outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (!isVisible())
+        frame = AssumedFrame;
+    const QSize room = available.size().shrunkBy(frame);
+    // Where the screen is too small even for the least the window needs, it
+    // still opens at that least.
+    const QSize size =
+        PreferredWindowSize.expandedTo(sizeHint()).boundedTo(room).expandedTo(minimumSizeHint());
+    resize(size);
+    const QSize outerSize = size.grownBy(frame);
+    move(available.left() + std::max(0, (available.width() - outerSize.width()) / 2),
+         available.top() + std::max(0, (available.height() - outerSize.height()) / 2));
+}
+
+void CTorvanaDlg::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_fittedToFrame)
+        return;
+    m_fittedToFrame = true;
+    // The window manager puts its frame around the window a moment after it
+    // is shown. Once the frame is known (or no frame came), the window is
+    // fitted again with the real frame in place of the assumed one, unless
+    // the user has resized it meanwhile.
+    auto* timer = new QTimer(this);
+    timer->setInterval(FrameCheckInterval);
+    const QSize opened = size();
+    connect(timer, &QTimer::timeout, this, [this, timer, opened, checks = 0]() mutable {
+        if (frameGeometry() == geometry() && ++checks < FrameChecks)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (size() == opened)
+            FitIntoScreen();
+    });
+    timer->start();
 }
 
 void CTorvanaDlg::PaintGroupColours()

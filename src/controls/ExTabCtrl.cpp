@@ -7,9 +7,9 @@ namespace Veltrano::Torvana {
 
 namespace {
 
-// The styles leave generous room beside a tab's caption; the captions of the
-// mechanisms side by side must still fit above a page that is no wider than
-// its fields.
+// The styles leave generous room beside and above a tab's caption; the
+// captions of the mechanisms side by side must still fit above a page that is
+// no wider than its fields, and on a low screen every line counts.
 class CCompactTabStyle : public QProxyStyle
 {
 public:
@@ -19,17 +19,22 @@ public:
                     const QWidget* widget) const override
     {
         const int value = QProxyStyle::pixelMetric(metric, option, widget);
-        return metric == PM_TabBarTabHSpace ? value / 2 : value;
+        return metric == PM_TabBarTabHSpace || metric == PM_TabBarTabVSpace ? value / 2 : value;
     }
 };
 
 } // namespace
 
-CExTabCtrl::CExTabCtrl(QWidget* parent) : QTabBar(parent)
+void MakeTabsCompact(QTabBar* tabs)
 {
     auto* style = new CCompactTabStyle(QApplication::style()->name());
-    style->setParent(this);
-    setStyle(style);
+    style->setParent(tabs);
+    tabs->setStyle(style);
+}
+
+CExTabCtrl::CExTabCtrl(QWidget* parent) : QTabBar(parent)
+{
+    MakeTabsCompact(this);
     // Connected in the constructor, so this runs before any slot the window
     // connects later.
     connect(this, &QTabBar::currentChanged, this, &CExTabCtrl::ShowCurrentPage);
@@ -49,6 +54,10 @@ int CExTabCtrl::AddTab(const QString& caption, QWidget* page)
     if (!first && page)
         page->hide();
     const int index = addTab(caption);
+    // A tab bar that is not shown yet keeps its new height to itself; a
+    // layout that asked for its size while it had no tabs would keep it at
+    // no height at all.
+    updateGeometry();
     if (first)
         ShowCurrentPage();
     return index;

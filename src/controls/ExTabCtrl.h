@@ -6,6 +6,9 @@
 
 namespace Veltrano::Torvana {
 
+// Tabs with half the room the style leaves around their captions.
+void MakeTabsCompact(QTabBar* tabs);
+
 // Each tab stands for one page; the pages are children of the window, which
 // places them, so the control only shows and hides them. The control follows
 // its own selection before anyone else connected to currentChanged hears of it.

@@ -23,11 +23,28 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Veltrano::Torvana {
 
 namespace {
+
+// Room for a window manager's title bar and borders while the dialog has not
+// been framed yet.
+constexpr QMargins AssumedFrame(4, 32, 4, 8);
+
+// The frame around a top-level window: the real one once the window manager
+// has put it on, else the assumed one.
+QMargins FrameOf(const QWidget& window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    if (!window.isVisible() || outer == inner)
+        return AssumedFrame;
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
 
 QString Text(unsigned id)
 {
@@ -243,7 +260,11 @@ CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorMan
             [this] { m_use->setEnabled(!CurrentMotor().empty()); });
 
     ApplyTexts();
-    resize(980, 520);
+    // Frame included, the dialog opens inside the free part of its screen.
+    QSize size(980, 520);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size().shrunkBy(FrameOf(*this)));
+    resize(size);
     StartRanking();
 }
 
@@ -354,7 +375,18 @@ void CDlgMotorRanking::ShowRanking(CRankResult ranking)
         m_table->setCurrentIndex(m_proxy->index(0, CMotorRankModel::ColumnMotor));
 
     const QScreen* shown = screen();
-    WidenToColumns(shown != nullptr ? shown->availableGeometry().width() : width());
+    if (shown == nullptr)
+        return;
+    const QRect available = shown->availableGeometry();
+    const QMargins frame = FrameOf(*this);
+    WidenToColumns(available.width() - frame.left() - frame.right());
+    // Widened while shown, the dialog keeps its left edge; its frame must
+    // still end on the screen.
+    const QRect inner = geometry();
+    const int beyond = inner.right() + frame.right() - available.right();
+    if (isVisible() && beyond > 0)
+        setGeometry(inner.translated(
+            -std::min(beyond, std::max(0, inner.left() - frame.left() - available.left())), 0));
 }
 
 void CDlgMotorRanking::WidenToColumns(int room)

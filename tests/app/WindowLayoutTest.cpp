@@ -17,6 +17,7 @@
 #include "dialogs/DlgEffTorqueOverCycle.h"
 #include "dialogs/DlgMotorRanking.h"
 #include "dialogs/DlgTrapez.h"
+#include "dialogs/MechanismPage.h"
 #include "localisation/StringManager.h"
 #include "resource/CommandIds.h"
 #include "resource/ControlIds.h"
@@ -50,6 +51,9 @@ namespace {
 constexpr QSize SmallClient(1280 - 2 * 4, 680 - 36 - 4);
 constexpr QSize LaptopClient(1366 - 2 * 4, 768 - 40 - 36 - 4);
 constexpr QSize LargeClient(1920 - 2 * 4, 1080 - 40 - 36 - 4);
+// What a window manager puts around a window: a title bar and thin borders
+// (openbox's measures).
+constexpr QMargins WindowFrame(1, 20, 1, 5);
 
 QString Plain(QString text)
 {
@@ -180,6 +184,19 @@ QStringList Overlaps(const QWidget* parent)
     return problems;
 }
 
+// The part of a widget the user sees: its rectangle in the window's
+// coordinates, cut by every parent, so that what a scroll area has scrolled
+// away or a parent has cut off is not counted.
+QRect SeenPart(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    QRect seen(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != window;
+         parent = parent->parentWidget())
+        seen &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
+    return seen & window->rect();
+}
+
 QStringList Problems(const QWidget* window)
 {
     QStringList problems = Overlaps(window) + Clipped(window);
@@ -274,6 +291,44 @@ private:
 
     static void Settle() { QTest::qWait(50); }
 
+    static bool OnRealDisplay()
+    {
+        return QGuiApplication::platformName() != QLatin1String("offscreen");
+    }
+
+    // The window as the program opens it: in the language of the settings,
+    // shown, then given the project of the command line.
+    void OpenAsTheProgramDoes(const QString& language, const QString& project)
+    {
+        m_window.reset();
+        CAppSettings::Write(QStringLiteral("Sprachen"), language);
+        m_window = std::make_unique<CTorvanaDlg>();
+        m_window->show();
+        if (!project.isEmpty())
+            m_window->OpenStartupProject(project);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // A window manager frames the window a moment after it is mapped.
+        if (OnRealDisplay())
+            static_cast<void>(QTest::qWaitFor(
+                [this] { return m_window->frameGeometry() != m_window->geometry(); }, 2000));
+        // The window fits itself to the frame it got.
+        QTest::qWait(150);
+    }
+
+    void startCases_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("project");
+        for (const char* language : {"German", "English"}) {
+            const QString name = QLatin1String(language);
+            QTest::addRow("%s, new project", language) << name << QString();
+            QTest::addRow("%s, conveyor", language)
+                << name << QStringLiteral(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+            QTest::addRow("%s, ball screw", language)
+                << name << QStringLiteral(TORVANA_EXAMPLES_DIR "/ballscrew_vertical.xml");
+        }
+    }
+
 private Q_SLOTS:
     void initTestCase() { QVERIFY(Test::LoadShippedConfiguration(m_settings)); }
 
@@ -291,6 +346,138 @@ private Q_SLOTS:
         QTest::addColumn<int>("command");
         QTest::newRow("English") << int(ID_LANGUAGE_FIRST);
         QTest::newRow("German") << int(ID_LANGUAGE_SECOND);
+    }
+
+    // Every mechanism can be chosen right after the start: each tab in sight
+    // with its caption, and a click on it shows its page.
+    void mechanismTabsAtStart_data() { startCases_data(); }
+    void mechanismTabsAtStart()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, project);
+        OpenAsTheProgramDoes(language, project);
+        CExTabCtrl* tabs = m_window->TabControl();
+        QCOMPARE(tabs->count(), 3);
+        QVERIFY(tabs->isVisible());
+        for (int tab : {1, 2, 0}) {
+            QVERIFY(!tabs->tabText(tab).isEmpty());
+            const QRect rect = tabs->tabRect(tab);
+            const QRect inWindow(tabs->mapTo(m_window.get(), rect.topLeft()), rect.size());
+            QVERIFY2(!rect.isEmpty() && SeenPart(tabs).contains(inWindow),
+                     qPrintable(QStringLiteral("tab %1 at %2,%3 %4 x %5, bar %6 x %7")
+                                    .arg(tab)
+                                    .arg(inWindow.x())
+                                    .arg(inWindow.y())
+                                    .arg(inWindow.width())
+                                    .arg(inWindow.height())
+                                    .arg(tabs->width())
+                                    .arg(tabs->height())));
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, rect.center());
+            QCOMPARE(tabs->currentIndex(), tab);
+            QVERIFY(m_window->Page(tab)->isVisible());
+        }
+    }
+
+    // The window, frame included, opens inside the part of the screen that
+    // windows may take.
+    void opensWithinTheScreen_data() { startCases_data(); }
+    void opensWithinTheScreen()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, project);
+        OpenAsTheProgramDoes(language, project);
+        const QRect available = m_window->screen()->availableGeometry();
+        const QRect frame = m_window->frameGeometry();
+        QVERIFY2(available.contains(frame),
+                 qPrintable(QStringLiteral("window %1,%2 %3 x %4 on %5,%6 %7 x %8")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(available.x())
+                                .arg(available.y())
+                                .arg(available.width())
+                                .arg(available.height())));
+    }
+
+    // The ranking widens itself to show every column; frame included, it
+    // still ends on the screen.
+    void rankingWithinTheScreen_data() { languages_data(); }
+    void rankingWithinTheScreen()
+    {
+        QFETCH(int, command);
+        Prepare(command);
+        CDlgMotorRanking dialog(
+            m_window->Model(), *IMotorManager::Instance(), [](const std::string&) {},
+            m_window.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsRanking(), 20000);
+        if (OnRealDisplay())
+            static_cast<void>(QTest::qWaitFor(
+                [&dialog] { return dialog.frameGeometry() != dialog.geometry(); }, 2000));
+        Settle();
+        const QRect available = dialog.screen()->availableGeometry();
+        const QRect frame = dialog.frameGeometry();
+        QVERIFY2(available.contains(frame),
+                 qPrintable(QStringLiteral("dialog %1,%2 %3 x %4 on %5 x %6")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(available.width())
+                                .arg(available.height())));
+    }
+
+    // What decides a sizing is in sight without scrolling: the status, the
+    // report (some lines of it), the inertia ratio and the torques. On a
+    // screen of the row's size the window is taken as it opens, elsewhere it
+    // is given the room such a screen would leave it.
+    void decisiveResultsInSight_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QList<int>>("controls");
+        const QList<int> all{IDC_SELECTION_RESULT, IDC_REPORT, IDC_INERTIA_RATIO,
+                             IDC_EFFECTIVE_TORQUE, IDC_MAX_TORQUE};
+        for (const char* language : {"German", "English"})
+            QTest::addRow("%s, 1366 x 768", language)
+                << QString::fromLatin1(language) << QSize(1366, 768) << all;
+        // The German captions need a taller chart and more width than a 1280
+        // pixel screen has; English still shows all of it there.
+        QTest::newRow("English, 1280 x 720")
+            << QStringLiteral("English") << QSize(1280, 720) << all;
+    }
+    void decisiveResultsInSight()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, screen);
+        QFETCH(QList<int>, controls);
+        OpenAsTheProgramDoes(language, QStringLiteral(TORVANA_EXAMPLES_DIR "/conveyor.xml"));
+        if (m_window->screen()->size() != screen) {
+            m_window->resize(screen.shrunkBy(WindowFrame));
+            Settle();
+        }
+        for (int id : controls) {
+            const QWidget* control = FindControl(m_window.get(), id);
+            QVERIFY(control);
+            const QRect whole(control->mapTo(m_window.get(), QPoint(0, 0)), control->size());
+            const QRect seen = SeenPart(control);
+            // Of the report, its first lines are enough.
+            const bool enough =
+                id == IDC_REPORT
+                    ? seen.width() == whole.width() && seen.top() == whole.top() &&
+                          seen.height() >=
+                              std::min(whole.height(), 3 * control->fontMetrics().lineSpacing() + 8)
+                    : seen == whole;
+            QVERIFY2(enough,
+                     qPrintable(QStringLiteral("%1: %2 of %3 pixels in sight, window %4 x %5")
+                                    .arg(Name(control))
+                                    .arg(seen.height())
+                                    .arg(whole.height())
+                                    .arg(m_window->width())
+                                    .arg(m_window->height())));
+        }
     }
 
     // The main window on the small screen, every mechanism page in turn.

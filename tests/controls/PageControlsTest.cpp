@@ -2,6 +2,7 @@
 #include "controls/StaticTransparentBitmap.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void Selection_data();
     void Selection();
     void WindowHearsSelectionAfterPageSwitched();
+    void TabsTakeTheirHeightInALayout();
     void Picture_data();
     void Picture();
     void TransparencyIsExactColourMatch();
@@ -134,6 +136,26 @@ void CPageControlsTest::WindowHearsSelectionAfterPageSwitched()
                      [&](int) { shownWhenNotified = window.Shown(); });
     window.Tabs->setCurrentIndex(1);
     QCOMPARE(shownWhenNotified, QStringLiteral("1"));
+}
+
+// The main window's layout asks for the sizes of its controls before the tabs
+// exist; the bar must still get the height of its tabs when it is shown.
+void CPageControlsTest::TabsTakeTheirHeightInALayout()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new CExTabCtrl(&window);
+    layout->addWidget(tabs);
+    layout->addStretch(1);
+    QWidget page(&window);
+    page.hide();
+    static_cast<void>(window.sizeHint());
+    tabs->AddTab(QStringLiteral("Conveyor belt"), &page);
+    window.resize(400, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(tabs->height() > 0);
+    QCOMPARE(tabs->height(), tabs->sizeHint().height());
 }
 
 // Corner colour and parent background decide the margin around the picture;
