@@ -5,6 +5,7 @@
 #include "app/Latin1Text.h"
 #include "app/MainWindowControls.h"
 #include "app/WindowTextService.h"
+#include "dialogs/FieldText.h"
 #include "engine/ErrorList.h"
 #include "records/GearboxParameter.h"
 #include "resource/ControlIds.h"
@@ -111,10 +112,12 @@ void CTorvanaDlg::ExchangeText(int id, std::string& value, bool read)
             edit->setCursorPosition(0);
         }
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        const bool material = id == IDC_WHEEL1_MATERIAL || id == IDC_WHEEL2_MATERIAL;
         if (read)
-            value = label->text().toLatin1().toStdString();
+            value = material ? StoredMaterialName(label->text(), value)
+                             : label->text().toLatin1().toStdString();
         else
-            label->setText(Latin1(value));
+            label->setText(material ? ShownMaterialName(value) : Latin1(value));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "dialogs/FieldText.h"
 
+#include "localisation/StringManager.h"
+
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -42,6 +44,24 @@ void ShowInvalidNumber(QWidget* field)
 void ShowInvalidNumberLater(QWidget* field)
 {
     QTimer::singleShot(0, field, [field] { ShowInvalidNumber(field); });
+}
+
+QString ShownMaterialName(const std::string& stored)
+{
+    if (!IsDefaultMaterialName(stored))
+        return QString::fromLatin1(stored);
+    IStringManager* strings = IStringManager::Instance();
+    return QString::fromLatin1(
+        strings->GetText(strings->CurrentLanguage(), DefaultMaterialTextId, false));
+}
+
+std::string StoredMaterialName(const QString& shown, const std::string& stored)
+{
+    std::string name = shown.toLatin1().toStdString();
+    if (shown == ShownMaterialName(stored) ||
+        (IsDefaultMaterialName(name) && IsDefaultMaterialName(stored)))
+        return stored;
+    return name;
 }
 
 } // namespace Veltrano::Torvana

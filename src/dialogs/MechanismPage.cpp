@@ -205,11 +205,16 @@ bool CDlgMechanismPage::ReadFields()
 {
     // Angles are read from the text on screen, so they are checked before
     // anything is stored: a field that is not a number leaves the record whole.
+    // A field still showing the record's angle keeps it: whole degrees back to
+    // radians would not give the stored value again, and merely reading the
+    // page would change the project.
     std::vector<std::pair<int, double>> degrees;
     for (const SPageField& field : m_fields) {
         if (field.Rule != EFieldRule::Angle)
             continue;
         CEditNegativeNumbers* edit = GetNumericEdit(field.EditId);
+        if (edit->text() == AngleText(FieldValue(field.EditId)))
+            continue;
         double value = 0;
         if (!ParseWholeNumber(edit->text(), value)) {
             ShowInvalidNumberLater(edit);

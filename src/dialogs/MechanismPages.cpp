@@ -299,7 +299,7 @@ float& CDlgBallScrew::FieldValue(int editId)
 void CDlgBallScrew::WriteExtraFields()
 {
     m_densityField->setText(FormatShortFloat(m_record.DensityValue));
-    m_materialLabel->setText(QString::fromLatin1(m_record.DensityName));
+    m_materialLabel->setText(ShownMaterialName(m_record.DensityName));
 }
 
 bool CDlgBallScrew::ReadExtraFields()
@@ -310,7 +310,7 @@ bool CDlgBallScrew::ReadExtraFields()
         return false;
     }
     m_record.DensityValue = static_cast<float>(density);
-    m_record.DensityName = m_materialLabel->text().toLatin1().toStdString();
+    m_record.DensityName = StoredMaterialName(m_materialLabel->text(), m_record.DensityName);
     return true;
 }
 

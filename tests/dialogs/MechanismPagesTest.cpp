@@ -514,9 +514,10 @@ void CMechanismPagesTest::MaterialNameFollowsLanguage()
     IStringManager::Instance()->SetCurrentLanguage(language.toStdString());
     f.Page->ApplyTexts();
     QCOMPARE(FindControlAs<QLabel>(f.Page, IDC_SCREW_MATERIAL)->text(), shown);
-    // The record takes the name over with the next reading of the fields.
+    // Reading the fields leaves the record's name as it was: the language
+    // changes what is shown, not the project.
     QVERIFY(f.Page->ReadFields());
-    QCOMPARE(QString::fromStdString(f.Screw.DensityName), shown);
+    QCOMPARE(QString::fromStdString(f.Screw.DensityName), name);
 }
 
 void CMechanismPagesTest::ChangeDensityRewritesMaterial()
