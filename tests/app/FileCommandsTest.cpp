@@ -636,6 +636,7 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(name + "there and back"))
                 << file << int(kLanguageThereAndBack);
         }
+        QTest::newRow("New after a file") << rack << int(ID_FILE_NEW);
         QTest::newRow("wheel density, Cancel") << rack << int(IDC_WHEEL1_CHANGE_DENSITY);
         QTest::newRow("screw density, Cancel") << screw << int(IDC_SCREW_CHANGE_DENSITY);
     }
@@ -654,6 +655,7 @@ private Q_SLOTS:
             break;
         case ID_LANGUAGE_FIRST:
         case ID_LANGUAGE_SECOND:
+        case ID_FILE_NEW:
             Command(action);
             break;
         default: {
