@@ -683,6 +683,43 @@ private Q_SLOTS:
         QVERIFY(m_prompts.Questions.isEmpty());
     }
 
+    // Opening a project disables fields of the one before, the focused one
+    // among them; the focus moves on and the window goes on working, from
+    // whichever field it was in.
+    void openMovesFocusOn_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const QStringList files{Example("rack_pulley.xml"), Example("conveyor.xml"),
+                                Example("ballscrew_vertical.xml")};
+        for (const QString& before : files)
+            for (const QString& after : files)
+                if (before != after)
+                    QTest::newRow(qPrintable(QFileInfo(before).baseName() + " to " +
+                                             QFileInfo(after).baseName()))
+                        << before << after;
+    }
+
+    void openMovesFocusOn()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Open(before);
+        QList<CEditNegativeNumbers*> fields;
+        for (CEditNegativeNumbers* field : m_window->findChildren<CEditNegativeNumbers*>())
+            if (field->isEnabled() && field->isVisible())
+                fields.append(field);
+        QVERIFY(!fields.isEmpty());
+        for (CEditNegativeNumbers* field : fields) {
+            Open(before);
+            if (!field->isEnabled() || !field->isVisible())
+                continue;
+            field->setFocus(Qt::OtherFocusReason);
+            Open(after);
+            QCOMPARE(m_window->ProjectPath(), after);
+        }
+    }
+
     // The values opening replaced are listed in one message, in the words of
     // the command line's warnings, and the project counts as changed.
     void repairsAreListed()

@@ -40,6 +40,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 #include <random>
 
 using namespace Veltrano::Torvana;
@@ -148,8 +149,9 @@ private:
 
     // What Save makes of the file the project is compared with: the window's
     // records saved over a copy of that file, through the file routine Save
-    // uses. True when the bytes change.
-    bool SaveWouldChangeFile()
+    // uses. True when the bytes change; nothing when the check's own files
+    // fail.
+    std::optional<bool> SaveWouldChangeFile()
     {
         const QByteArray file =
             m_window->IsProjectNamed() ? ReadAll(m_window->ProjectPath()) : m_newProjectFile;
@@ -158,11 +160,11 @@ private:
             QFile out(scratch);
             if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
                 out.write(file) != file.size())
-                return false;
+                return std::nullopt;
         }
         CProjectModel copy = m_window->Model();
         if (!SaveProject(QFile::encodeName(scratch).toStdString(), copy.FileRecords()))
-            return false;
+            return std::nullopt;
         return ReadAll(scratch) != file;
     }
 
@@ -348,7 +350,9 @@ private:
                  qPrintable(QStringLiteral("chart marker differs after\n  %1").arg(context)));
 
         const bool marked = m_window->windowTitle().endsWith(QLatin1Char('*'));
-        QVERIFY2(marked == SaveWouldChangeFile(),
+        const std::optional<bool> saveChanges = SaveWouldChangeFile();
+        QVERIFY2(saveChanges, "the scratch file for the change check could not be written");
+        QVERIFY2(marked == *saveChanges,
                  qPrintable(QStringLiteral("after\n  %1\nthe title is %2marked, but Save would "
                                            "%3change the file")
                                 .arg(context)
