@@ -1,7 +1,9 @@
 // The desktop program's start-up against a minimal Qt Widgets program, both as
 // whole processes on the offscreen platform, and one committed entry of the
 // main window with a 100-phase cycle loaded, up to the repainted window, with
-// each of the chart tabs in front.
+// each of the chart tabs in front; against that entry, the change check that
+// follows every action (the project's file made in memory and compared with
+// the file's bytes), for a one-phase project and for the 100-phase cycle.
 
 #include "BenchSupport.h"
 #include "RatioMain.h"
@@ -285,6 +287,40 @@ BENCHMARK(BM_CommitConveyorEntry100Phases)
     ->UseManualTime()
     ->Repetitions(5);
 
+// ---------------------------------------------------------------- change check
+
+// The check the window runs after every action, over a project read as the
+// Open command reads it and compared with the bytes of its file.
+void ChangeCheck(benchmark::State& state, const fs::path& file)
+{
+    CProjectModel model;
+    if (!ReadProject(file.string(), model)) {
+        state.SkipWithError("the project did not load");
+        return;
+    }
+    const std::string bytes = Veltrano::Bench::ReadAll(file);
+    bool unchanged = false;
+    for (auto _ : state) {
+        unchanged = ProjectFileHolds(bytes, model.FileRecords());
+        benchmark::DoNotOptimize(unchanged);
+    }
+    state.counters["phases"] = double(model.Phases.size());
+    state.counters["unchanged"] = unchanged ? 1 : 0;
+}
+
+// The conveyor example, a project of a usual size.
+void BM_ChangeCheckExample(benchmark::State& state)
+{
+    ChangeCheck(state, fs::path(TORVANA_EXAMPLES_DIR) / "conveyor.xml");
+}
+BENCHMARK(BM_ChangeCheckExample)->Unit(benchmark::kMicrosecond);
+
+void BM_ChangeCheck100Phases(benchmark::State& state)
+{
+    ChangeCheck(state, Scratch().LongCycle);
+}
+BENCHMARK(BM_ChangeCheck100Phases)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -294,7 +330,14 @@ int main(int argc, char** argv)
     int result = Veltrano::Bench::RunWithRatios(
         argc, argv,
         {{"BM_TorvanaStartup/real_time", "BM_MinimalDialogStartup/real_time", 1.5,
-          "start-up to the shown main window / minimal dialog program"}});
+          "start-up to the shown main window / minimal dialog program"},
+         // One check per action, a small part of it.
+         {"BM_ChangeCheck100Phases",
+          "BM_CommitConveyorEntry100Phases/chart_tab:0/repeats:5/manual_time", 0.05,
+          "change check / committed entry, both 100 phases"},
+         {"BM_ChangeCheckExample",
+          "BM_CommitConveyorEntry100Phases/chart_tab:0/repeats:5/manual_time", 0.01,
+          "change check, conveyor example / committed entry, 100 phases"}});
     g_fixture.reset();
     const char* const tabNames[kChartTabs] = {"speed", "torque", "torque-speed"};
     for (int tab = 0; tab < kChartTabs; ++tab) {

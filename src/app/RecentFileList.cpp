@@ -45,11 +45,10 @@ std::vector<CRecentFileList::SItem> CRecentFileList::Load()
         std::string value = m_settings.Read(SlotName(slot));
         m_entries.push_back(value.empty() ? SlotName(slot) + ":empty file" : std::move(value));
     }
-    bool dropped = false;
-    return Rebuild(dropped);
+    return Items();
 }
 
-std::vector<CRecentFileList::SItem> CRecentFileList::Add(const std::string& path, bool& dropped)
+std::vector<CRecentFileList::SItem> CRecentFileList::Add(const std::string& path)
 {
     const auto same = std::find(m_entries.begin(), m_entries.end(), path);
     if (same != m_entries.end())
@@ -57,29 +56,35 @@ std::vector<CRecentFileList::SItem> CRecentFileList::Add(const std::string& path
     m_entries.insert(m_entries.begin(), path);
     if (m_entries.size() >= std::size_t(SlotCount))
         m_entries.pop_back();
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        m_settings.Write(SlotName(int(i) + 1), m_entries[i]);
-    dropped = false;
-    return Rebuild(dropped);
+    Store();
+    return Items();
 }
 
-std::vector<CRecentFileList::SItem> CRecentFileList::Rebuild(bool& dropped)
+std::vector<CRecentFileList::SItem> CRecentFileList::Remove(const std::string& path)
 {
-    // The items are taken from the list itself, not read back from the
-    // settings: after a drop the two no longer line up, and a menu item must
-    // open the file it names.
+    const auto entry = std::find(m_entries.begin(), m_entries.end(), path);
+    if (entry == m_entries.end() || IsPlaceholder(path))
+        return Items();
+    m_entries.erase(entry);
+    Store();
+    // The slot the list no longer reaches would bring the entry back at the
+    // next start.
+    m_settings.Write(SlotName(int(m_entries.size()) + 1), std::string());
+    return Items();
+}
+
+void CRecentFileList::Store()
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        m_settings.Write(SlotName(int(i) + 1), m_entries[i]);
+}
+
+std::vector<CRecentFileList::SItem> CRecentFileList::Items() const
+{
     std::vector<SItem> items;
-    for (std::size_t p = 0; p < m_entries.size(); ++p) {
-        const std::string& entry = m_entries[p];
-        if (IsPlaceholder(entry))
-            continue;
-        if (m_fileExists(entry)) {
-            items.push_back({p, entry});
-        } else {
-            m_entries.erase(m_entries.begin() + std::ptrdiff_t(p));
-            dropped = true;
-        }
-    }
+    for (std::size_t p = 0; p < m_entries.size(); ++p)
+        if (!IsPlaceholder(m_entries[p]))
+            items.push_back({p, m_entries[p]});
     return items;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The recent-file list of the File menu over the settings values "MRU1" to
 // "MRU15". Knows nothing of menus: it says which entries get a menu item, and
-// at which position, whenever the list is rebuilt.
+// at which position, whenever the list changes. An entry stands for its own
+// file: one whose file is gone stays listed until the user takes it off, since
+// the file may come back (a network share, a removable disk).
 
 #include "dialogs/SettingsStore.h"
 
@@ -26,18 +28,22 @@ public:
         bool operator==(const SItem&) const = default;
     };
 
-    // fileExists decides whether an entry's file is still there; by default a
+    // fileExists decides whether an entry's file is there; by default a
     // regular file on disk.
     explicit CRecentFileList(ISettingsStore& settings,
                              std::function<bool(const std::string&)> fileExists = {});
 
-    // Reads the slots; an empty slot becomes a placeholder. Entries whose
-    // files vanished are dropped. Returns the menu items.
+    // Reads the slots; an empty slot becomes a placeholder. Returns the menu
+    // items.
     std::vector<SItem> Load();
 
     // Puts path at the top, stores the list and returns the new menu items.
-    // dropped tells that entries whose files vanished were removed.
-    std::vector<SItem> Add(const std::string& path, bool& dropped);
+    std::vector<SItem> Add(const std::string& path);
+
+    // Takes path off the list, stores the list and returns the new menu items.
+    std::vector<SItem> Remove(const std::string& path);
+
+    bool FileExists(const std::string& path) const { return m_fileExists(path); }
 
     const std::vector<std::string>& Entries() const { return m_entries; }
     // The path of an entry, "" for a placeholder or a position past the end.
@@ -49,10 +55,9 @@ public:
     static std::string SlotName(int slot);
 
 private:
-    // Walks the list once: placeholders get no item, vanished files leave the
-    // list. Like the list's other rebuild, the entry that moves up into a
-    // dropped entry's position waits for the next rebuild.
-    std::vector<SItem> Rebuild(bool& dropped);
+    // Every entry but a placeholder gets an item.
+    std::vector<SItem> Items() const;
+    void Store();
 
     ISettingsStore& m_settings;
     std::function<bool(const std::string&)> m_fileExists;

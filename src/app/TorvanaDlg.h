@@ -135,7 +135,7 @@ public:
     // TorvanaDlgFile.cpp. Title and change detection.
     QString MakeWindowTitle(const QString& path) const;
     void UpdateTitleMarker();
-    bool IsProjectUnchanged() const;
+    bool IsProjectUnchanged();
     void TakeSavedCopies();
     void RestoreSavedCopies();
 
@@ -297,11 +297,13 @@ private:
 
     // TorvanaDlgFile.cpp. File commands and recent files.
     IUserPrompts& Prompts() const;
-    bool AskToSaveChanges(bool byTitleMarker);
+    bool AskToSaveChanges();
+    void UpdateTitleMarkerOutsideAction();
     bool LoadProjectFromFile(const QString& path, bool fromRecentList);
     bool WriteProjectTo(const QString& path);
     void WriteSettings();
-    bool AddRecentFile(const QString& path);
+    void AddRecentFile(const QString& path);
+    void ShowRepairs(const CRepairList& repairs);
     void ShowRecentFiles(const std::vector<CRecentFileList::SItem>& items);
     void ShowDialogCancelled();
     void OpenHelp(int command);
@@ -318,7 +320,8 @@ private:
     CReportBuilder m_report;
     int m_phaseCount = 1;
 
-    // Copies the title marker compares against.
+    // The project as last opened, saved or created, to bring back after a
+    // load that failed half-way.
     CCalculationParameter m_savedCalculation;
     CGearboxParameter m_savedGearbox;
     CPulleyParameter m_savedPulley;
@@ -326,12 +329,17 @@ private:
     CSteeringRackParameter m_savedRack;
     CBallScrewParameter m_savedBallScrew;
     std::vector<CRouteParameter> m_savedPhases;
+    // What the change marker compares against: the bytes of the file as
+    // opened or saved, or the text of a new project.
+    std::string m_savedFile;
 
     std::string m_language;
     QString m_projectPath;
     std::vector<std::string> m_languageNames;
     std::array<float, 6> m_trapezInputs{};
 
+    // Set when a motion dialog changed the phases; the change marker goes by
+    // the saved bytes alone.
     bool m_forcedChange = false;
     // The window was fitted to its screen once its frame was known.
     bool m_fittedToFrame = false;

@@ -5,6 +5,7 @@
 #include "app/Latin1Text.h"
 #include "app/MainWindowControls.h"
 #include "app/WindowTextService.h"
+#include "dialogs/FieldText.h"
 #include "engine/ErrorList.h"
 #include "localisation/StringManager.h"
 #include "records/GearboxParameter.h"
@@ -115,7 +116,7 @@ void CTorvanaDlg::ExchangeText(int id, std::string& value, bool read)
         // The labels are the wheels' material names: the default material in
         // the window's language, whatever language the project was saved in.
         if (read)
-            value = StoredMaterialName(label->text().toLatin1().toStdString(), value);
+            value = StoredMaterialName(label->text().toLatin1().toStdString(), value, m_language);
         else
             label->setText(Latin1(ShownMaterialName(value, m_language)));
     }

@@ -1,7 +1,8 @@
 // The main window: the File menu's commands, the title with its change marker
-// and the saved copies it compares against.
+// and the file it compares against.
 #include "app/TorvanaDlg.h"
 
+#include "app/Latin1Text.h"
 #include "app/TorvanaApp.h"
 #include "app/WindowTextService.h"
 #include "controls/ExTabCtrl.h"
@@ -23,17 +24,6 @@
 #include <cstring>
 
 namespace Veltrano::Torvana {
-
-namespace {
-
-// A saved efficiency of 100 (the neutral stage) and a live default efficiency
-// are the same project while the stage is switched off in both states.
-bool SameEfficiency(float live, float saved, bool offInBoth, float defaultEfficiency)
-{
-    return live == saved || (offInBoth && saved == 100.0f && live == defaultEfficiency);
-}
-
-} // namespace
 
 QString CTorvanaDlg::MakeWindowTitle(const QString& path) const
 {
@@ -63,7 +53,7 @@ void CTorvanaDlg::changeEvent(QEvent* event)
 void CTorvanaDlg::UpdateTitleMarker()
 {
     QString title = windowTitle();
-    if (IsProjectUnchanged() && !m_forcedChange) {
+    if (IsProjectUnchanged()) {
         if (title.endsWith(QLatin1Char('*')))
             title.chop(1);
     } else if (!title.endsWith(QLatin1Char('*'))) {
@@ -72,65 +62,26 @@ void CTorvanaDlg::UpdateTitleMarker()
     SetTitle(title);
 }
 
-bool CTorvanaDlg::IsProjectUnchanged() const
+// Within a user action the evaluation at its end sets the marker, once: the
+// check makes the project's whole file text, which no step of a handler needs.
+void CTorvanaDlg::UpdateTitleMarkerOutsideAction()
 {
-    const CCalculationParameter& c = m_model.Calculation;
-    const CCalculationParameter& sc = m_savedCalculation;
-    if (c.ExtraLoadInertia != sc.ExtraLoadInertia || c.ExtraMotorInertia != sc.ExtraMotorInertia ||
-        c.Machine != sc.Machine || c.Gearbox != sc.Gearbox || c.Pulley != sc.Pulley ||
-        c.Comment != sc.Comment || c.MotorCurrent230V != sc.MotorCurrent230V ||
-        c.MotorName != sc.MotorName || c.MotorCurrent400V != sc.MotorCurrent400V ||
-        c.MotorCurrent48V != sc.MotorCurrent48V)
-        return false;
+    if (m_actionDepth == 0)
+        UpdateTitleMarker();
+}
 
-    const CGearboxParameter& g = m_model.UserGearbox;
-    const CGearboxParameter& sg = m_savedGearbox;
-    if (g.Ratio != sg.Ratio || g.Type != sg.Type || g.MaxTorque != sg.MaxTorque ||
-        g.RatedLoadTorque != sg.RatedLoadTorque || g.NoLoadTorque != sg.NoLoadTorque ||
-        g.Inertia != sg.Inertia || g.MaxInputRevs != sg.MaxInputRevs || g.Flange != sg.Flange ||
-        !SameEfficiency(g.Efficiency, sg.Efficiency, c.Gearbox == 0 && sc.Gearbox == 0,
-                        c.DefaultEfficiency))
-        return false;
-
-    const CPulleyParameter& p = m_model.UserPulley;
-    const CPulleyParameter& sp = m_savedPulley;
-    if (p.Ratio != sp.Ratio || p.Stitch != sp.Stitch || p.Width != sp.Width ||
-        p.MassProM != sp.MassProM || p.Wheel1Teeth != sp.Wheel1Teeth ||
-        p.Wheel2Teeth != sp.Wheel2Teeth || p.Wheel1Density != sp.Wheel1Density ||
-        p.Wheel2Density != sp.Wheel2Density || p.Teeth1 != sp.Teeth1 || p.Teeth2 != sp.Teeth2 ||
-        p.Diameter1 != sp.Diameter1 || p.Diameter2 != sp.Diameter2 || p.Gear != sp.Gear ||
-        !SameEfficiency(p.Efficiency, sp.Efficiency, c.Pulley == 0 && sc.Pulley == 0,
-                        c.DefaultEfficiency))
-        return false;
-
-    const CBallScrewParameter& b = m_model.BallScrew;
-    const CBallScrewParameter& sb = m_savedBallScrew;
-    if (b.Efficiency != sb.Efficiency || b.ExtraFrictionForce != sb.ExtraFrictionForce ||
-        b.FrictionCoeff != sb.FrictionCoeff || b.LoadMass != sb.LoadMass ||
-        b.Diameter != sb.Diameter || b.Pitch != sb.Pitch || b.Length != sb.Length ||
-        b.DensityValue != sb.DensityValue || b.DensityName != sb.DensityName ||
-        b.ExtraInertia != sb.ExtraInertia || b.Angle != sb.Angle)
-        return false;
-
-    const CConveyorParameter& v = m_model.Conveyor;
-    const CConveyorParameter& sv = m_savedConveyor;
-    if (v.ExtraFrictionForce != sv.ExtraFrictionForce || v.FrictionCoeff != sv.FrictionCoeff ||
-        v.MassBand != sv.MassBand || v.WheelDiameter != sv.WheelDiameter ||
-        v.WheelMass != sv.WheelMass || v.NumberOfWheels != sv.NumberOfWheels ||
-        v.ExtraInertia != sv.ExtraInertia || v.Angle != sv.Angle)
-        return false;
-
-    const CSteeringRackParameter& r = m_model.SteeringRack;
-    const CSteeringRackParameter& sr = m_savedRack;
-    return r.ExtraFrictionForce == sr.ExtraFrictionForce && r.FrictionCoeff == sr.FrictionCoeff &&
-           r.MassBand == sr.MassBand && r.WheelDiameter == sr.WheelDiameter &&
-           r.WheelMass == sr.WheelMass && r.NumberOfWheels == sr.NumberOfWheels &&
-           r.SteeringMass == sr.SteeringMass && r.ExtraInertia == sr.ExtraInertia &&
-           r.Angle == sr.Angle;
+// The one rule for the marker and every question before the project goes: a
+// project is changed exactly when Save would write other bytes than its file
+// holds. A comparison of chosen values instead would miss what it does not
+// list and flag what Save writes the same.
+bool CTorvanaDlg::IsProjectUnchanged()
+{
+    return ProjectFileHolds(m_savedFile, m_model.FileRecords());
 }
 
 void CTorvanaDlg::TakeSavedCopies()
 {
+    m_savedFile = ProjectFileText(m_model.FileRecords());
     m_savedCalculation = m_model.Calculation;
     m_savedGearbox = m_model.UserGearbox;
     m_savedPulley = m_model.UserPulley;
@@ -169,22 +120,17 @@ QString CTorvanaDlg::NewProjectPath()
     return QDir(directory).filePath(QStringLiteral("Noname.xml"));
 }
 
-bool CTorvanaDlg::AskToSaveChanges(bool byTitleMarker)
+bool CTorvanaDlg::AskToSaveChanges()
 {
-    const bool changed = byTitleMarker ? windowTitle().endsWith(QLatin1Char('*'))
-                                       : !IsProjectUnchanged() || m_forcedChange;
-    if (!changed)
+    if (IsProjectUnchanged())
         return true;
     switch (Prompts().AskYesNoCancel(this, CWindowTextService::WindowText(IDS_SAVE_CHANGES))) {
     case IUserPrompts::AnswerYes:
         // A save that fails leaves the project open and changed.
         return SaveProjectCommand();
     case IUserPrompts::AnswerNo:
-        if (byTitleMarker) {
-            QString title = windowTitle();
-            title.chop(1);
-            SetTitle(title);
-        }
+        // The edits stay on screen, and changed, until another project
+        // replaces them; a load that fails brings them back as they were.
         return true;
     case IUserPrompts::AnswerCancel:
         break;
@@ -230,12 +176,10 @@ void CTorvanaDlg::ShowRecentFiles(const std::vector<CRecentFileList::SItem>& ite
     }
 }
 
-bool CTorvanaDlg::AddRecentFile(const QString& path)
+void CTorvanaDlg::AddRecentFile(const QString& path)
 {
-    bool dropped = false;
-    ShowRecentFiles(m_recentList.Add(path.toUtf8().toStdString(), dropped));
+    ShowRecentFiles(m_recentList.Add(path.toUtf8().toStdString()));
     TranslateMenu();
-    return !dropped;
 }
 
 // Status code 9 tells in the report that a file dialog was left with Cancel.
@@ -249,7 +193,7 @@ void CTorvanaDlg::ShowDialogCancelled()
 void CTorvanaDlg::NewProject()
 {
     const CUserAction action(*this);
-    if (!AskToSaveChanges(false))
+    if (!AskToSaveChanges())
         return;
     ResetProjectRecords();
     CCalculationParameter& c = m_model.Calculation;
@@ -268,13 +212,15 @@ void CTorvanaDlg::NewProject()
     SyncDriveTrainWidgets();
     OnTimeMethod(true);
     BuildReport();
-    TakeSavedCopies();
     m_forcedChange = false;
     m_projectPath = NewProjectPath();
     m_projectNamed = false;
     SetTitle(MakeWindowTitle(m_projectPath));
     m_stepMessage = true;
     FocusControl(IDC_PREVIOUS_PHASE);
+    // The handlers above are part of making the project: what they leave is
+    // what a new project saves.
+    TakeSavedCopies();
 }
 
 // Every record of the project back to its defaults, with the user's default
@@ -308,9 +254,8 @@ void CTorvanaDlg::ResetProjectRecords()
 
 bool CTorvanaDlg::LoadProjectFromFile(const QString& path, bool fromRecentList)
 {
-    // What a failed load must bring back: the whole project, not only what the
-    // change marker compares.
-    TakeSavedCopies();
+    // What a failed load must bring back: the whole project as it stands,
+    // changed or not.
     const QString title = windowTitle();
     const CProjectModel before = m_model;
     const int phaseCount = m_phaseCount;
@@ -318,8 +263,16 @@ bool CTorvanaDlg::LoadProjectFromFile(const QString& path, bool fromRecentList)
     // the project open before.
     if (fromRecentList)
         ResetProjectRecords();
+    // The bytes the project is compared against later: the file as it is, so
+    // that a repaired value, an older version or another layout shows as a
+    // change that Save would make.
+    QFile file(path);
+    const bool readable = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = readable ? file.readAll() : QByteArray();
     bool versionChanged = false;
-    if (!OpenProjectFile(QFile::encodeName(path).toStdString(), nullptr, &versionChanged)) {
+    CRepairList repairs;
+    if (!readable ||
+        !OpenProjectFile(QFile::encodeName(path).toStdString(), &repairs, &versionChanged)) {
         m_model = before;
         m_phaseCount = phaseCount;
         ShowMessage(IDS_PROJECT_UNREADABLE);
@@ -328,21 +281,34 @@ bool CTorvanaDlg::LoadProjectFromFile(const QString& path, bool fromRecentList)
     }
     if (versionChanged)
         ShowMessage(IDS_PROJECT_OLD_VERSION);
-    if (!AddRecentFile(path) && fromRecentList)
-        ShowMessage(IDS_RECENT_FILES_DROPPED);
+    if (!repairs.empty())
+        ShowRepairs(repairs);
+    AddRecentFile(path);
     m_forcedChange = false;
     m_projectPath = path;
     m_projectNamed = true;
     SetTitle(MakeWindowTitle(path));
     TakeSavedCopies();
+    m_savedFile = bytes.toStdString();
+    UpdateTitleMarker();
     m_stepMessage = true;
     return true;
+}
+
+// Every value the opening replaced, in one message, in the words of the
+// command line's warnings.
+void CTorvanaDlg::ShowRepairs(const CRepairList& repairs)
+{
+    QString text = CWindowTextService::WindowText(IDS_PROJECT_REPAIRED);
+    for (const CRepair& repair : repairs)
+        text += QLatin1Char('\n') + Latin1(FormatRepair(repair));
+    Prompts().Inform(this, text);
 }
 
 void CTorvanaDlg::OpenProjectCommand()
 {
     const CUserAction action(*this);
-    if (!AskToSaveChanges(true))
+    if (!AskToSaveChanges())
         return;
     const QString path = Prompts().OpenFileName(this, m_projectPath);
     if (path.isEmpty()) {
@@ -358,9 +324,21 @@ void CTorvanaDlg::OpenRecentFile(std::size_t position)
     const std::string entry = m_recentList.PathAt(position);
     if (entry.empty())
         return;
-    if (!AskToSaveChanges(true))
+    const QString path = QString::fromUtf8(entry);
+    // Nothing would open: the project stays and the question is only about
+    // the entry.
+    if (!m_recentList.FileExists(entry)) {
+        if (Prompts().AskYesNo(this,
+                               CWindowTextService::WindowText(IDS_RECENT_FILE_MISSING) + path +
+                                   CWindowTextService::WindowText(IDS_RECENT_FILE_MISSING_END))) {
+            ShowRecentFiles(m_recentList.Remove(entry));
+            TranslateMenu();
+        }
         return;
-    LoadProjectFromFile(QString::fromUtf8(entry), true);
+    }
+    if (!AskToSaveChanges())
+        return;
+    LoadProjectFromFile(path, true);
 }
 
 void CTorvanaDlg::OpenStartupProject(const QString& path)
@@ -464,7 +442,7 @@ bool CTorvanaDlg::SaveProjectAsCommand()
 
 void CTorvanaDlg::closeEvent(QCloseEvent* event)
 {
-    if (!AskToSaveChanges(false)) {
+    if (!AskToSaveChanges()) {
         event->ignore();
         return;
     }

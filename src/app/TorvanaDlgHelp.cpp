@@ -74,7 +74,6 @@ void CTorvanaDlg::EditComment()
         return;
     if (dialog.m_comment != m_model.Calculation.Comment) {
         m_model.Calculation.Comment = dialog.m_comment;
-        m_forcedChange = true;
         Recalculate();
     }
     m_model.Calculation.Comment = dialog.m_comment;

@@ -227,7 +227,6 @@ void CTorvanaDlg::SetTabCaptions()
 void CTorvanaDlg::ApplyLanguage(int command)
 {
     const CUserAction action(*this);
-    m_forcedChange = true;
     const int position = command - ID_LANGUAGE_FIRST;
     if (position < 0 || std::size_t(position) >= m_languageNames.size())
         return;
@@ -240,15 +239,8 @@ void CTorvanaDlg::ApplyLanguage(int command)
     // never reaches.
     CAppSettings::Write(QStringLiteral("Sprachen"), QString::fromLatin1(m_language));
 
-    // The default material is named in the language; a material of the
-    // user's own keeps its name.
-    const std::string steel = strings->GetText(m_language, DefaultMaterialTextId, false);
-    for (std::string* material :
-         {&m_model.UserPulley.Wheel1DensityName, &m_model.UserPulley.Wheel2DensityName,
-          &m_model.NeutralPulley.Wheel1DensityName, &m_model.NeutralPulley.Wheel2DensityName})
-        if (IsDefaultMaterialName(*material))
-            *material = steel;
-
+    // The default material's name changes on screen only (the fields show it
+    // in the language), so that a project stays as its file has it.
     m_model.Errors.LoadTexts();
     RegisterTooltips();
     SetTabCaptions();

@@ -500,7 +500,7 @@ void CTorvanaDlg::BuildMenu()
     QAction* separator = m_fileMenu->addSeparator();
     separator->setData(int(ID_FILE_MRU_SEPARATOR));
     addAction(m_fileMenu, ID_FILE_EXIT, "E&xit");
-    // Opening the menu drops the recent files that vanished meanwhile.
+    // Opening the menu rebuilds the recent-file items from the list.
     connect(m_fileMenu, &QMenu::aboutToShow, this, [this] {
         const std::string first = m_recentList.First();
         if (!first.empty())

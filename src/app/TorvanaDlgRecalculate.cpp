@@ -44,7 +44,7 @@ void CTorvanaDlg::Recalculate()
             CheckPulleyComplete();
         }
         WriteFields();
-        UpdateTitleMarker();
+        UpdateTitleMarkerOutsideAction();
     }
     DrawPhaseProfile();
     c.ResultsCurrent = true;
@@ -156,7 +156,7 @@ void CTorvanaDlg::RefreshDisplay()
     set(IDC_LOAD_INERTIA, c.ReflectedInertia);
     set(IDC_INERTIA_RATIO, c.InertiaRatio);
     SetFieldText(IDC_SELECTION_RESULT, m.SelectionResult);
-    UpdateTitleMarker();
+    UpdateTitleMarkerOutsideAction();
     if (c.Pulley == 1)
         CheckPulleyComplete();
 }

@@ -374,12 +374,6 @@ void AppendMember(std::string& out, const char* key, float value)
 
 } // namespace
 
-std::string FormatRepair(const CRepair& repair)
-{
-    return repair.Element + " " + repair.Attribute + ": read \"" + repair.ValueRead +
-           "\", used \"" + repair.ValueUsed + "\"";
-}
-
 std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
                        const CRepairList& repairs)
 {

@@ -26,10 +26,6 @@ std::string JsonString(const std::string& latin1);
 std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
                        const CRepairList& repairs);
 
-// One line for a value the opening replaced: element, attribute, value read
-// and value used.
-std::string FormatRepair(const CRepair& repair);
-
 // The evaluation for a person to read (Latin-1): the project's inputs, the
 // phases with their messages, the results with units, status and report. The
 // project's name is left to the caller: a file name is bytes, not Latin-1.

@@ -246,9 +246,20 @@ bool CEditNegativeNumbers::focusNextPrevChild(bool next)
     if (!parent)
         return QLineEdit::focusNextPrevChild(next);
 
+    // Read-only fields are passed over. Once the walk comes round to where it
+    // began, there is nothing else to go to: this field itself may no longer
+    // be a tab stop (it is being disabled), and the read-only ones would
+    // otherwise be walked round for ever.
     QWidget* candidate = this;
+    QWidget* first = nullptr;
     do {
         candidate = NextTabItem(parent, candidate, next, false);
+        if (candidate && candidate == first) {
+            candidate = nullptr;
+            break;
+        }
+        if (!first)
+            first = candidate;
     } while (candidate && candidate != this && IsReadOnlyEdit(candidate));
 
     // Wrapping around inside an embedded page would trap the keyboard in it:

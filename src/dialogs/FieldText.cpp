@@ -2,6 +2,7 @@
 
 #include "common/NumberText.h"
 #include "controls/EditNegativeNumbers.h"
+#include "localisation/StringManager.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -48,6 +49,18 @@ void ShowInvalidNumber(QWidget* field)
 void ShowInvalidNumberLater(QWidget* field)
 {
     QTimer::singleShot(0, field, [field] { ShowInvalidNumber(field); });
+}
+
+QString ShownMaterialName(const std::string& stored)
+{
+    return QString::fromLatin1(
+        ShownMaterialName(stored, IStringManager::Instance()->CurrentLanguage()));
+}
+
+std::string StoredMaterialName(const QString& shown, const std::string& stored)
+{
+    return StoredMaterialName(shown.toLatin1().toStdString(), stored,
+                              IStringManager::Instance()->CurrentLanguage());
 }
 
 } // namespace Veltrano::Torvana

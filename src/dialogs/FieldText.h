@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QWidget;
 
 namespace Veltrano::Torvana {
@@ -26,5 +28,13 @@ void ShowInvalidNumber(QWidget* field);
 
 // The text of that message.
 QString InvalidNumberText();
+
+// A material name as its field shows it: the default material in the current
+// language, any other name as it is.
+QString ShownMaterialName(const std::string& stored);
+// What a material field's text stores over the stored name: the stored name
+// stays while the field shows it (in any language, for the default material),
+// so that a language switch alone leaves the project as its file has it.
+std::string StoredMaterialName(const QString& shown, const std::string& stored);
 
 } // namespace Veltrano::Torvana

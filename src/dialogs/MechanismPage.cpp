@@ -207,14 +207,18 @@ bool CDlgMechanismPage::ReadFields()
 {
     // Angles are read from the text on screen, so they are checked before
     // anything is stored: a field that is not a number leaves the record whole.
+    // A field still showing the record's angle keeps it: whole degrees back to
+    // radians would not give the stored value again, and merely reading the
+    // page would change the project.
     std::vector<std::pair<int, double>> degrees;
     for (const SPageField& field : m_fields) {
         if (field.Rule != EFieldRule::Angle)
             continue;
         CEditNegativeNumbers* edit = GetNumericEdit(field.EditId);
-        // A text the field refused is marked there already; the record keeps
-        // its angle, and the rest of the page is read as usual.
-        if (IsMarkedInvalid(*edit))
+        // A text the field refused is marked there already, and a field that
+        // still shows the stored angle was not edited: the record keeps its
+        // angle either way, and the rest of the page is read as usual.
+        if (IsMarkedInvalid(*edit) || edit->text() == AngleText(FieldValue(field.EditId)))
             continue;
         double value = 0;
         if (!ParseWholeNumber(edit->text(), value)) {

@@ -311,7 +311,7 @@ bool CDlgBallScrew::ReadExtraFields()
         return false;
     }
     m_record.DensityValue = static_cast<float>(density);
-    m_record.DensityName = m_materialLabel->text().toLatin1().toStdString();
+    m_record.DensityName = StoredMaterialName(m_materialLabel->text(), m_record.DensityName);
     return true;
 }
 

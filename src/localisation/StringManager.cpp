@@ -166,8 +166,12 @@ std::string ShownMaterialName(const std::string& stored, const std::string& lang
     return text.empty() || text == "Kein Text" ? stored : text;
 }
 
-std::string StoredMaterialName(const std::string& shown, const std::string& stored)
+std::string StoredMaterialName(const std::string& shown, const std::string& stored,
+                               const std::string& language)
 {
+    // A language of the user's own may spell the default its own way.
+    if (shown == ShownMaterialName(stored, language))
+        return stored;
     return IsDefaultMaterialName(shown) && IsDefaultMaterialName(stored) ? stored : shown;
 }
 

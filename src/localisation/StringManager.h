@@ -98,8 +98,10 @@ bool IsDefaultMaterialName(std::string_view name);
 // language given, whichever language the project was saved under; any other
 // name as it is stored.
 std::string ShownMaterialName(const std::string& stored, const std::string& language);
-// What a record stores for a label's text: the default material keeps the
-// spelling the record had, so that showing a project never changes it.
-std::string StoredMaterialName(const std::string& shown, const std::string& stored);
+// What a record stores for a label's text shown in the language given: the
+// default material keeps the spelling the record had, so that showing a
+// project never changes it.
+std::string StoredMaterialName(const std::string& shown, const std::string& stored,
+                               const std::string& language);
 
 } // namespace Veltrano::Torvana

@@ -143,24 +143,6 @@ void EscapeXml(const std::string& value, std::string& out)
 
 namespace {
 
-// Files on disk have CR LF line ends, but a file with LF line ends and the
-// same lines counts as unchanged, so each CR LF of the file matches one LF of
-// the content.
-bool FileHoldsContent(const std::string& file, const std::string& content)
-{
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < file.size() && j < content.size()) {
-        if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n' && content[j] == '\n')
-            ++i;
-        if (file[i] != content[j])
-            return false;
-        ++i;
-        ++j;
-    }
-    return i == file.size() && j == content.size();
-}
-
 std::string WithCrLf(const std::string& content)
 {
     std::string out;
@@ -325,6 +307,22 @@ void SyncDirectoryOf(const std::string& path)
 }
 
 } // namespace
+
+// Each CR LF of the file matches one LF of the content.
+bool FileHoldsContent(const std::string& file, const std::string& content)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < file.size() && j < content.size()) {
+        if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n' && content[j] == '\n')
+            ++i;
+        if (file[i] != content[j])
+            return false;
+        ++i;
+        ++j;
+    }
+    return i == file.size() && j == content.size();
+}
 
 bool WriteFileIfChanged(const std::string& path, const std::string& content, bool force,
                         bool* changed)

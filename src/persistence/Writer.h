@@ -46,6 +46,12 @@ private:
 // Attribute values only; element text, names and comments go out as they are.
 void EscapeXml(const std::string& value, std::string& out);
 
+// True when a file of these bytes needs no rewrite for content (with "\n"
+// line ends): it holds the same lines, with CR LF or with LF line ends. The
+// save below and whoever asks whether a save would change the file use this
+// one test.
+bool FileHoldsContent(const std::string& file, const std::string& content);
+
 // Writes content (with "\n" line ends) to path with CR LF line ends, unless
 // the file already holds exactly that. The new text goes to a temporary file
 // in the same directory that is then renamed over the target, so a failure

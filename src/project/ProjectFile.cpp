@@ -2,6 +2,7 @@
 
 #include "engine/ReportBuilder.h"
 #include "persistence/MetaInfoParser.h"
+#include "persistence/Writer.h"
 #include "project/ParameterWriter.h"
 
 namespace Veltrano::Torvana {
@@ -14,16 +15,37 @@ CParameterWriter MakeWriter(const CProjectRecords& records)
                             records.BallScrew, records.SteeringRack, records.Phases);
 }
 
+void StampForSaving(const std::vector<CRouteParameter>& phases, CCalculationParameter& calculation)
+{
+    if (!phases.empty())
+        CReportBuilder::ApplyPhase(phases.front(), calculation);
+    calculation.Version = kProjectVersion;
+}
+
 } // namespace
+
+std::string ProjectFileText(const CProjectRecords& records)
+{
+    CCalculationParameter calculation = records.Calculation;
+    StampForSaving(records.Phases, calculation);
+    const CParameterWriter writer(records.Gearbox, records.Pulley, calculation, records.Conveyor,
+                                  records.BallScrew, records.SteeringRack, records.Phases);
+    std::string text;
+    Persistence::CWriter out(text);
+    out.WriteHeader();
+    writer.Write(out);
+    return text;
+}
+
+bool ProjectFileHolds(const std::string& fileBytes, const CProjectRecords& records)
+{
+    return Persistence::FileHoldsContent(fileBytes, ProjectFileText(records));
+}
 
 bool SaveProject(const std::string& path, const CProjectRecords& records)
 {
-    CCalculationParameter& calculation = records.Calculation;
-    if (!records.Phases.empty())
-        CReportBuilder::ApplyPhase(records.Phases.front(), calculation);
-    calculation.Version = kProjectVersion;
-    const CParameterWriter writer = MakeWriter(records);
-    return Persistence::CMetaInfoParser::Instance()->WriteFile(path, writer);
+    StampForSaving(records.Phases, records.Calculation);
+    return Persistence::WriteFileIfChanged(path, ProjectFileText(records), false);
 }
 
 bool LoadProject(const std::string& path, const CProjectRecords& records, bool& versionChanged)

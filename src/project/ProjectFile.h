@@ -34,6 +34,16 @@ struct CProjectRecords
 // An unchanged file is not touched. False when the file cannot be written.
 bool SaveProject(const std::string& path, const CProjectRecords& records);
 
+// The text SaveProject writes for the records, with "\n" line ends (the file
+// gets CR LF), built the same way but in memory: the records are not stamped.
+std::string ProjectFileText(const CProjectRecords& records);
+
+// True when a file of these bytes already holds what SaveProject would write
+// for the records, so that saving would leave it as it is. This is what makes
+// a project unchanged: any other test would let the window and the file drift
+// apart in one direction or the other.
+bool ProjectFileHolds(const std::string& fileBytes, const CProjectRecords& records);
+
 // Empties the phase list and reads the file into the records. Attributes the
 // file lacks leave the records as they were, so the caller first puts them
 // into the state it wants for those (defaults, or the current values).

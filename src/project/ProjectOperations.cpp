@@ -141,6 +141,12 @@ CProjectRecords CProjectModel::FileRecords()
     return {UserGearbox, UserPulley, Calculation, Conveyor, BallScrew, SteeringRack, Phases};
 }
 
+std::string FormatRepair(const CRepair& repair)
+{
+    return repair.Element + " " + repair.Attribute + ": read \"" + repair.ValueRead +
+           "\", used \"" + repair.ValueUsed + "\"";
+}
+
 void SplitSignChanges(std::vector<CRouteParameter>& phases)
 {
     // Built as a new list in one pass: inserting into the middle of the list

@@ -32,6 +32,10 @@ struct CRepair
 };
 using CRepairList = std::vector<CRepair>;
 
+// One line for a value the opening replaced, as every front end tells it:
+// element, attribute, value read and value used (Latin-1, like the file).
+std::string FormatRepair(const CRepair& repair);
+
 // Every record of one open project, as the main window owns them. The neutral
 // gearbox and pulley keep their defaults for the model's life and stand in for
 // a stage that is switched off.

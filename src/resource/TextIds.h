@@ -35,7 +35,6 @@ inline constexpr unsigned IDS_HELP_MENU = 4200;
 // Messages of the file commands; those about reading a project come from the
 // core (engine/MessageIds.h).
 inline constexpr unsigned IDS_SAVE_CHANGES = 5022; // question: save the changes?
-inline constexpr unsigned IDS_RECENT_FILES_DROPPED = 5032;
 // A save that failed: start + path + end + the reason (IDS_SAVE_REASON_...).
 inline constexpr unsigned IDS_SAVE_FAILED = 5050;
 inline constexpr unsigned IDS_SAVE_FAILED_END = 5051;
@@ -43,6 +42,13 @@ inline constexpr unsigned IDS_SAVE_FAILED_END = 5051;
 // start + path + end, a question.
 inline constexpr unsigned IDS_REPLACE_FILE = 5052;
 inline constexpr unsigned IDS_REPLACE_FILE_END = 5053;
+// The values a project file held that opening replaced: this line, then one
+// line for each value.
+inline constexpr unsigned IDS_PROJECT_REPAIRED = 5054;
+// A recent file that is gone: start + path + end, a question whether to take
+// it off the list.
+inline constexpr unsigned IDS_RECENT_FILE_MISSING = 5055;
+inline constexpr unsigned IDS_RECENT_FILE_MISSING_END = 5056;
 // The reason after IDS_SAVE_FAILED_END, by the cause of the failure.
 inline constexpr unsigned IDS_SAVE_REASON_NO_FOLDER = 27511;
 inline constexpr unsigned IDS_SAVE_REASON_ACCESS_DENIED = 27512;

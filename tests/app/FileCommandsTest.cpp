@@ -12,8 +12,10 @@
 #include "catalogue/MotorManager.h"
 #include "controls/ControlId.h"
 #include "controls/EditNegativeNumbers.h"
+#include "controls/ExTabCtrl.h"
 #include "dialogs/DlgComment.h"
 #include "dialogs/DlgDefaultVariables.h"
+#include "dialogs/MechanismPage.h"
 #include "localisation/StringManager.h"
 #include "project/ProjectOperations.h"
 #include "resource/CommandIds.h"
@@ -21,6 +23,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -87,6 +91,9 @@ public:
     }
     void Write(const std::string& name, const std::string& value) override { Values[name] = value; }
 };
+
+// A language switch to English and back to German, as one action.
+constexpr int kLanguageThereAndBack = -1;
 
 QString Text(unsigned id)
 {
@@ -169,17 +176,18 @@ private Q_SLOTS:
 
     void cleanup() { m_window.reset(); }
 
-    // The list's own rules, without a window.
+    // The list's own rules, without a window. An entry whose file is gone
+    // stays, with its own menu item, until it is taken off.
     void recentFileList_data()
     {
         QTest::addColumn<QStringList>("stored"); // slots 1 ... as stored
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("vanishing");   // removed after loading
         QTest::addColumn<QString>("added");       // "" adds nothing
+        QTest::addColumn<QString>("taken");       // taken off the list after adding; "" none
         QTest::addColumn<QStringList>("entries"); // the list afterwards
         QTest::addColumn<QStringList>("items");   // "position:path" of the menu items
-        QTest::addColumn<bool>("dropped");
-        QTest::addColumn<QString>("slot15"); // the stored slot 15 afterwards
+        QTest::addColumn<QString>("slot15");      // the stored slot 15 afterwards
 
         QStringList placeholders;
         for (int slot = 1; slot <= 15; ++slot)
@@ -188,39 +196,50 @@ private Q_SLOTS:
         for (int i = 1; i <= 15; ++i)
             fifteen << QStringLiteral("/p/%1.xml").arg(i);
 
+        const QString a = QStringLiteral("/p/a.xml");
+        const QString b = QStringLiteral("/p/b.xml");
+        const QString gone = QStringLiteral("/p/gone.xml");
+
         QTest::newRow("empty store") << QStringList() << QStringList() << QString() << QString()
-                                     << placeholders << QStringList() << false << QString();
-        QTest::newRow("same file twice")
-            << QStringList{QStringLiteral("/p/a.xml")} << QStringList{QStringLiteral("/p/a.xml")}
-            << QString() << QStringLiteral("/p/a.xml")
-            << (QStringList{QStringLiteral("/p/a.xml")} + placeholders.mid(1, 13))
-            << QStringList{QStringLiteral("0:/p/a.xml")} << false << QString();
+                                     << QString() << placeholders << QStringList() << QString();
+        QTest::newRow("same file twice") << QStringList{a} << QStringList{a} << QString() << a
+                                         << QString() << (QStringList{a} + placeholders.mid(1, 13))
+                                         << QStringList{QStringLiteral("0:") + a} << QString();
         QTest::newRow("15 entries, a listed one again")
-            << fifteen << fifteen << QString() << QStringLiteral("/p/7.xml")
+            << fifteen << fifteen << QString() << QStringLiteral("/p/7.xml") << QString()
             << (QStringList{QStringLiteral("/p/7.xml")} + fifteen.mid(0, 6) + fifteen.mid(7, 7))
-            << QStringList() << false << QStringLiteral("/p/15.xml");
+            << QStringList() << QStringLiteral("/p/15.xml");
         QTest::newRow("15 entries, a new one")
             << fifteen << (fifteen + QStringList{QStringLiteral("/p/new.xml")}) << QString()
-            << QStringLiteral("/p/new.xml")
+            << QStringLiteral("/p/new.xml") << QString()
             << (QStringList{QStringLiteral("/p/new.xml")} + fifteen.mid(0, 14)) << QStringList()
-            << false << QStringLiteral("/p/14.xml");
-        QTest::newRow("vanished at start")
-            << QStringList{QStringLiteral("/p/a.xml"), QStringLiteral("/p/gone.xml"),
-                           QStringLiteral("/p/b.xml")}
-            << QStringList{QStringLiteral("/p/a.xml"), QStringLiteral("/p/b.xml")} << QString()
-            << QString()
-            << (QStringList{QStringLiteral("/p/a.xml"), QStringLiteral("/p/b.xml")} +
-                placeholders.mid(3))
-            << QStringList{QStringLiteral("0:/p/a.xml")} << false << QString();
-        QTest::newRow("vanished when adding")
-            << QStringList{QStringLiteral("/p/a.xml"), QStringLiteral("/p/gone.xml")}
-            << QStringList{QStringLiteral("/p/a.xml"), QStringLiteral("/p/gone.xml"),
-                           QStringLiteral("/p/n.xml")}
-            << QStringLiteral("/p/gone.xml") << QStringLiteral("/p/n.xml")
-            << (QStringList{QStringLiteral("/p/n.xml"), QStringLiteral("/p/a.xml")} +
-                placeholders.mid(2, 12))
-            << QStringList{QStringLiteral("0:/p/n.xml"), QStringLiteral("1:/p/a.xml")} << true
+            << QStringLiteral("/p/14.xml");
+        // Two missing files in a row: neither hides the other, nor the file
+        // after them.
+        QTest::newRow("missing at start")
+            << QStringList{a, gone, QStringLiteral("/p/gone2.xml"), b} << QStringList{a, b}
+            << QString() << QString() << QString()
+            << (QStringList{a, gone, QStringLiteral("/p/gone2.xml"), b} + placeholders.mid(4))
+            << QStringList{QStringLiteral("0:") + a, QStringLiteral("1:") + gone,
+                           QStringLiteral("2:/p/gone2.xml"), QStringLiteral("3:") + b}
+            << QString();
+        QTest::newRow("vanished before adding")
+            << QStringList{a, gone} << QStringList{a, gone, QStringLiteral("/p/n.xml")} << gone
+            << QStringLiteral("/p/n.xml") << QString()
+            << (QStringList{QStringLiteral("/p/n.xml"), a, gone} + placeholders.mid(2, 12))
+            << QStringList{QStringLiteral("0:/p/n.xml"), QStringLiteral("1:") + a,
+                           QStringLiteral("2:") + gone}
             << QStringLiteral("MRU14:empty file");
+        // Taking an entry off moves the later ones up and empties the slot
+        // the list no longer reaches.
+        QTest::newRow("taken off")
+            << QStringList{a, gone, b} << QStringList{a, b} << QString() << QString() << gone
+            << (QStringList{a, b} + placeholders.mid(3))
+            << QStringList{QStringLiteral("0:") + a, QStringLiteral("1:") + b} << QString();
+        QTest::newRow("taking off what is not listed")
+            << QStringList{a} << QStringList{a} << QString() << QString() << gone
+            << (QStringList{a} + placeholders.mid(1)) << QStringList{QStringLiteral("0:") + a}
+            << QString();
     }
 
     void recentFileList()
@@ -229,9 +248,9 @@ private Q_SLOTS:
         QFETCH(QStringList, existing);
         QFETCH(QString, vanishing);
         QFETCH(QString, added);
+        QFETCH(QString, taken);
         QFETCH(QStringList, entries);
         QFETCH(QStringList, items);
-        QFETCH(bool, dropped);
         QFETCH(QString, slot15);
 
         CMapSettings settings;
@@ -244,15 +263,16 @@ private Q_SLOTS:
                              [&](const std::string& path) { return files.count(path) > 0; });
         std::vector<CRecentFileList::SItem> shown = list.Load();
         files.erase(vanishing.toStdString());
-        bool wasDropped = false;
         if (!added.isEmpty())
-            shown = list.Add(added.toStdString(), wasDropped);
+            shown = list.Add(added.toStdString());
+        if (!taken.isEmpty())
+            shown = list.Remove(taken.toStdString());
 
         QStringList gotEntries;
         for (const std::string& entry : list.Entries())
             gotEntries << QString::fromStdString(entry);
         QCOMPARE(gotEntries, entries);
-        if (!items.isEmpty() || added.isEmpty()) {
+        if (!items.isEmpty() || (added.isEmpty() && taken.isEmpty())) {
             QStringList gotItems;
             for (const CRecentFileList::SItem& item : shown)
                 gotItems << QStringLiteral("%1:%2")
@@ -260,11 +280,16 @@ private Q_SLOTS:
                                 .arg(QString::fromStdString(item.Path));
             QCOMPARE(gotItems, items);
         }
-        QCOMPARE(wasDropped, dropped);
         QCOMPARE(QString::fromStdString(settings.Read("MRU15")), slot15);
         // Every item opens the file it names.
         for (const CRecentFileList::SItem& item : shown)
             QCOMPARE(list.PathAt(item.Position), item.Path);
+        // What is stored comes back as it was left.
+        CRecentFileList reloaded(settings, [](const std::string&) { return true; });
+        reloaded.Load();
+        const std::size_t compared = std::min(reloaded.Entries().size(), list.Entries().size());
+        for (std::size_t i = 0; i < compared; ++i)
+            QCOMPARE(reloaded.Entries()[i], list.Entries()[i]);
     }
 
     void openAndRecentFiles()
@@ -287,18 +312,43 @@ private Q_SLOTS:
         m_window->SetPrompts(&m_prompts);
         QCOMPARE(MenuPaths(), (QStringList{first, second}));
 
-        // A vanished file goes when the list is rebuilt, with message 5032,
-        // and the chosen file still opens completely.
+        // A file that vanished keeps its entry and hides no other: the entry
+        // after it still opens its own file, completely.
         const QString third = File(QStringLiteral("third.xml"));
         QVERIFY(QFile::copy(Example("ballscrew_vertical.xml"), third));
         Open(third);
         QVERIFY(QFile::remove(first));
+        QCOMPARE(MenuPaths(), (QStringList{third, first, second}));
         Command(ID_FILE_MRU_FIRST + 2); // second.xml
-        QCOMPARE(m_prompts.Messages, QStringList{Text(IDS_RECENT_FILES_DROPPED)});
-        QCOMPARE(MenuPaths(), (QStringList{second, third}));
+        QVERIFY(m_prompts.Messages.isEmpty());
+        QCOMPARE(MenuPaths(), (QStringList{second, third, first}));
         QCOMPARE(m_window->ProjectPath(), second);
         QCOMPARE(m_window->Model().Calculation.Machine, 1u);
         QVERIFY(!Marked());
+
+        // Choosing the missing one names it and offers to take it off: No
+        // keeps it, Yes takes it off; the project stays open either way.
+        MakeChange();
+        const QString missingQuestion =
+            Text(IDS_RECENT_FILE_MISSING) + first + Text(IDS_RECENT_FILE_MISSING_END);
+        for (bool remove : {false, true}) {
+            m_prompts.Questions.clear();
+            m_prompts.OverwriteAnswer = remove;
+            Command(ID_FILE_MRU_FIRST + 2);
+            QCOMPARE(m_prompts.Questions, QStringList{missingQuestion});
+            QCOMPARE(MenuPaths(),
+                     remove ? (QStringList{second, third}) : (QStringList{second, third, first}));
+            QCOMPARE(m_window->ProjectPath(), second);
+            QVERIFY(Marked());
+        }
+        QVERIFY(m_prompts.Messages.isEmpty());
+        m_prompts.OverwriteAnswer = true;
+        // Gone from the settings too.
+        m_window = std::make_unique<CTorvanaDlg>();
+        m_window->SetPrompts(&m_prompts);
+        QCOMPARE(MenuPaths(), (QStringList{second, third}));
+        Command(ID_FILE_MRU_FIRST); // second.xml
+        QCOMPARE(m_window->ProjectPath(), second);
 
         // A recent file that no longer holds a project: message 5023, and the
         // project open before comes back whole.
@@ -326,7 +376,8 @@ private Q_SLOTS:
         const std::string motor = m_window->Model().Calculation.MotorName;
         const std::size_t phases = m_window->Model().Phases.size();
 
-        // The question is answered No: the marker goes, the file fails.
+        // The question is answered No and the file fails: the edits are
+        // still on screen, and still changed.
         m_prompts.Answers = {IUserPrompts::AnswerNo};
         Open(QStringLiteral(TORVANA_TEST_DATA_DIR "/cli/broken.xml"));
         QCOMPARE(m_prompts.Questions, QStringList{Text(IDS_SAVE_CHANGES)});
@@ -335,7 +386,7 @@ private Q_SLOTS:
         QCOMPARE(m_window->Model().Calculation.MotorName, motor);
         QCOMPARE(m_window->Model().Phases.size(), phases);
         QCOMPARE(m_window->ProjectPath(), Example("conveyor.xml"));
-        QCOMPARE(m_window->windowTitle(), title.chopped(1));
+        QCOMPARE(m_window->windowTitle(), title);
         QCOMPARE(MenuPaths(), QStringList{Example("conveyor.xml")});
 
         // Cancel keeps everything, and the file dialog is not shown.
@@ -364,11 +415,18 @@ private Q_SLOTS:
     void otherVersionIsReported()
     {
         Open(QStringLiteral(TORVANA_TEST_DATA_DIR "/cli/legacy.xml"));
-        QCOMPARE(m_prompts.Messages, QStringList{Text(IDS_PROJECT_OLD_VERSION)});
+        // The old file's efficiency of 0 is also replaced, and said so after.
+        QCOMPARE(m_prompts.Messages.size(), 2);
+        QCOMPARE(m_prompts.Messages[0], Text(IDS_PROJECT_OLD_VERSION));
+        QVERIFY(m_prompts.Messages[1].startsWith(Text(IDS_PROJECT_REPAIRED)));
         QCOMPARE(m_window->Model().Calculation.Version, kProjectVersion);
+        // Save would write the current version: a change.
+        QVERIFY(Marked());
         m_prompts.Messages.clear();
+        m_prompts.Answers = {IUserPrompts::AnswerNo};
         Open(Example("conveyor.xml"));
         QVERIFY(m_prompts.Messages.isEmpty());
+        QVERIFY(!Marked());
     }
 
     void signChangeIsSplitOnOpen()
@@ -535,6 +593,206 @@ private Q_SLOTS:
         // A cancelled close writes no settings.
         QCOMPARE(CAppSettings::Read(QStringLiteral("Sprachen")),
                  closed ? QStringLiteral("English") : QStringLiteral("German"));
+    }
+
+    // Edits that once went without a question: each marks the project and
+    // makes closing ask. The file is a copy with a belt stage, so that the
+    // pulley's inputs are there to edit.
+    void editsAskBeforeClosing_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::newRow("brake") << int(IDC_BRAKE);
+        QTest::newRow("pulley input method") << int(IDC_INPUT_TEETH1);
+        QTest::newRow("centre distance") << int(IDC_PULLEY_SPACING);
+        QTest::newRow("wheel diameter") << int(IDC_WHEEL1_DIAMETER);
+    }
+
+    void editsAskBeforeClosing()
+    {
+        QFETCH(int, edit);
+        const QString path = File(QStringLiteral("edited.xml"));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(Example("rack_pulley.xml"), path));
+        Open(path);
+        QVERIFY(!Marked());
+        auto* motors = FindControlAs<QComboBox>(m_window.get(), IDC_MOTOR_LIST);
+        auto* brake = FindControlAs<QCheckBox>(m_window.get(), IDC_BRAKE);
+        if (edit == IDC_BRAKE) {
+            // A motor with a brake variant, saved as the file's state.
+            for (int i = 0; i < motors->count() && !brake->isEnabled(); ++i)
+                motors->setCurrentIndex(i);
+            QVERIFY(brake->isEnabled());
+        }
+        // The wheel's diameter is an input once the first wheel's teeth are
+        // not: the stage goes over to diameters.
+        if (edit == IDC_WHEEL1_DIAMETER)
+            FindControlAs<QCheckBox>(m_window.get(), IDC_INPUT_TEETH1)->click();
+        Command(ID_FILE_SAVE);
+        QVERIFY(!Marked());
+
+        if (auto* field = FindControlAs<CEditNegativeNumbers>(m_window.get(), edit)) {
+            QVERIFY(field->isEnabled());
+            field->setFocus(Qt::OtherFocusReason);
+            field->selectAll();
+            QTest::keyClicks(field, QString::number(field->text().toDouble() + 7.0));
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            auto* box = FindControlAs<QAbstractButton>(m_window.get(), edit);
+            QVERIFY(box->isEnabled());
+            box->click();
+        }
+        QVERIFY(Marked());
+        m_prompts.Answers = {IUserPrompts::AnswerCancel};
+        QVERIFY(!m_window->close());
+        QCOMPARE(m_prompts.Questions, QStringList{Text(IDS_SAVE_CHANGES)});
+
+        // Saved, the file holds the edit and the project is unchanged again.
+        const QByteArray before = ReadAll(path);
+        Command(ID_FILE_SAVE);
+        QVERIFY(ReadAll(path) != before);
+        QVERIFY(!Marked());
+        m_prompts.Questions.clear();
+        QVERIFY(m_window->close());
+        QVERIFY(m_prompts.Questions.isEmpty());
+    }
+
+    // What leaves the project as its file has it marks nothing and asks
+    // nothing on closing, in a new project as in an opened one.
+    void untouchedStaysUnchanged_data()
+    {
+        QTest::addColumn<QString>("file"); // "" a new project
+        QTest::addColumn<int>("action");
+        const QString rack = Example("rack_pulley.xml");
+        const QString screw = Example("ballscrew_vertical.xml");
+        for (const QString& file : {QString(), rack}) {
+            const QString name =
+                file.isEmpty() ? QStringLiteral("new, ") : QStringLiteral("file, ");
+            QTest::newRow(qPrintable(name + "English")) << file << int(ID_LANGUAGE_FIRST);
+            QTest::newRow(qPrintable(name + "German")) << file << int(ID_LANGUAGE_SECOND);
+            QTest::newRow(qPrintable(name + "there and back"))
+                << file << int(kLanguageThereAndBack);
+        }
+        QTest::newRow("New after a file") << rack << int(ID_FILE_NEW);
+        QTest::newRow("wheel density, Cancel") << rack << int(IDC_WHEEL1_CHANGE_DENSITY);
+        QTest::newRow("screw density, Cancel") << screw << int(IDC_SCREW_CHANGE_DENSITY);
+    }
+
+    void untouchedStaysUnchanged()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, action);
+        if (!file.isEmpty())
+            Open(file);
+        QVERIFY(!Marked());
+        switch (action) {
+        case kLanguageThereAndBack:
+            Command(ID_LANGUAGE_FIRST);
+            Command(ID_LANGUAGE_SECOND);
+            break;
+        case ID_LANGUAGE_FIRST:
+        case ID_LANGUAGE_SECOND:
+        case ID_FILE_NEW:
+            Command(action);
+            break;
+        default: {
+            // The file is a ball screw's, so the page is in front already.
+            QCOMPARE(m_window->TabControl()->currentIndex(),
+                     action == IDC_SCREW_CHANGE_DENSITY ? 2 : 1);
+            QWidget* host = action == IDC_SCREW_CHANGE_DENSITY
+                                ? static_cast<QWidget*>(m_window->Page(2))
+                                : m_window.get();
+            auto* button = FindControlAs<QPushButton>(host, action);
+            QVERIFY(button);
+            bool shown = false;
+            WhenShown<QDialog>([&shown](QDialog* dialog) {
+                shown = true;
+                FindControlAs<QPushButton>(dialog, IDCANCEL)->click();
+            });
+            button->click();
+            QVERIFY(shown);
+            break;
+        }
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!Marked());
+        QVERIFY(m_window->close());
+        QVERIFY(m_prompts.Questions.isEmpty());
+    }
+
+    // Opening a project disables fields of the one before, the focused one
+    // among them; the focus moves on and the window goes on working, from
+    // whichever field it was in.
+    void openMovesFocusOn_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const QStringList files{Example("rack_pulley.xml"), Example("conveyor.xml"),
+                                Example("ballscrew_vertical.xml")};
+        for (const QString& before : files)
+            for (const QString& after : files)
+                if (before != after)
+                    QTest::newRow(qPrintable(QFileInfo(before).baseName() + " to " +
+                                             QFileInfo(after).baseName()))
+                        << before << after;
+    }
+
+    void openMovesFocusOn()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Open(before);
+        QList<CEditNegativeNumbers*> fields;
+        for (CEditNegativeNumbers* field : m_window->findChildren<CEditNegativeNumbers*>())
+            if (field->isEnabled() && field->isVisible())
+                fields.append(field);
+        QVERIFY(!fields.isEmpty());
+        for (CEditNegativeNumbers* field : fields) {
+            Open(before);
+            if (!field->isEnabled() || !field->isVisible())
+                continue;
+            field->setFocus(Qt::OtherFocusReason);
+            Open(after);
+            QCOMPARE(m_window->ProjectPath(), after);
+        }
+    }
+
+    // The values opening replaced are listed in one message, in the words of
+    // the command line's warnings, and the project counts as changed.
+    void repairsAreListed()
+    {
+        const QString file = QStringLiteral(TORVANA_TEST_DATA_DIR "/cli/bad_values.xml");
+        Open(file);
+        QCOMPARE(m_window->ProjectPath(), file);
+        QVERIFY(Marked());
+        const QString heading = Text(IDS_PROJECT_REPAIRED);
+        QStringList repairMessages;
+        for (const QString& message : m_prompts.Messages)
+            if (message.startsWith(heading))
+                repairMessages << message;
+        QCOMPARE(repairMessages.size(), 1);
+
+        QProcess cli;
+        cli.start(QStringLiteral(TORVANA_CLI_PATH),
+                  {QStringLiteral("evaluate"), file, QStringLiteral("--config"),
+                   QStringLiteral(TORVANA_CONFIG_DIR)});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        QStringList warnings;
+        const QString prefix = QStringLiteral("torvana-cli: warning: ");
+        for (const QString& line : QString::fromUtf8(cli.readAllStandardError()).split('\n'))
+            if (line.startsWith(prefix))
+                warnings << line.mid(prefix.size());
+        // The motor, a friction coefficient out of range and a number in
+        // another form are among them.
+        QVERIFY(warnings.size() >= 3);
+        QCOMPARE(repairMessages[0].split(QLatin1Char('\n')), QStringList{heading} + warnings);
+
+        // A file that needs no repair says nothing of the kind.
+        m_prompts.Messages.clear();
+        m_prompts.Answers = {IUserPrompts::AnswerNo};
+        Open(Example("conveyor.xml"));
+        QVERIFY(m_prompts.Messages.isEmpty());
+        QVERIFY(!Marked());
     }
 
     void commentMarksChange_data()
@@ -912,6 +1170,9 @@ private Q_SLOTS:
         for (int i = 0; i < std::min(ours.size(), theirs.size()); ++i)
             QVERIFY2(ours[i] == theirs[i], (ours[i] + " | " + theirs[i]).constData());
         QCOMPARE(window, ReadAll(converted));
+        // The marker said whether Save would rewrite the file.
+        Open(file);
+        QCOMPARE(Marked(), ReadAll(file) != window);
     }
 };
 

@@ -1,7 +1,9 @@
 // Random sequences of user actions through the main window's widgets. After
 // every action the window must show what the shared opening routine shows for
 // a copy of its records, as if saved and opened again at the same phase: every
-// result field, the status, the report and the chart.
+// result field, the status, the report and the chart. And the title's change
+// marker must be on exactly when Save would write other bytes than the file
+// holds (for a project never saved: than a new project's file).
 //
 // TORVANA_INVARIANT_SEQUENCES sets how many random sequences run (a few by
 // default, from seed 1000); TORVANA_INVARIANT_SEED the first seed. Seeds that once found a
@@ -9,6 +11,7 @@
 
 #include "app/TorvanaApp.h"
 #include "app/TorvanaDlg.h"
+#include "app/UserPrompts.h"
 #include "catalogue/MotorManager.h"
 #include "controls/ChartGeometry.h"
 #include "controls/ControlId.h"
@@ -21,18 +24,23 @@
 #include "project/ProjectOperations.h"
 #include "resource/CommandIds.h"
 #include "resource/ControlIds.h"
+#include "resource/DialogIds.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 #include <random>
 
 using namespace Veltrano::Torvana;
@@ -67,6 +75,33 @@ constexpr int kCheckBoxes[] = {IDC_GEAR_CHECK,      IDC_PULLEY_CHECK, IDC_BRAKE,
 const char* const kValues[] = {"0",  "1",   "2,5", "10", "0.0005", "40",   "100",  "150",
                                "-3", "0.3", "1.5", "20", "80",     "5000", "0.05", "30"};
 
+// The buttons that open the density dialog: the pulley's two wheels in the
+// window, the screw on the ball-screw page.
+constexpr int kDensityButtons[] = {IDC_WHEEL1_CHANGE_DENSITY, IDC_WHEEL2_CHANGE_DENSITY,
+                                   IDC_SCREW_CHANGE_DENSITY};
+
+// Questions answered No (so an edited project is left unsaved when another is
+// opened), messages taken note of, file dialogs answered by the test.
+class CAnsweringNo final : public IUserPrompts
+{
+public:
+    QString OpenName;
+    QString SaveName;
+    EAnswer AskYesNoCancel(QWidget*, const QString&) override { return AnswerNo; }
+    bool AskYesNo(QWidget*, const QString&) override { return false; }
+    void Inform(QWidget*, const QString&) override {}
+    void ShowError(QWidget*, const QString&) override {}
+    QString OpenFileName(QWidget*, const QString&) override { return OpenName; }
+    QString SaveFileName(QWidget*, const QString&) override { return SaveName; }
+    bool OpenWithDesktop(const QUrl&) override { return true; }
+};
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Closes whatever message box an action opens (the end-of-list messages of
 // the phase steps).
 void CloseModalsLater()
@@ -96,8 +131,42 @@ class MainWindowInvariantTest : public QObject
 private:
     QTemporaryDir m_directory;
     std::unique_ptr<CTorvanaDlg> m_window;
+    CAnsweringNo m_prompts;
     std::mt19937 m_random;
     QStringList m_log;
+    // A new project's file, as the window saves it right after the start.
+    QByteArray m_newProjectFile;
+    int m_copies = 0;
+
+    // A copy of a project file in the test's own directory: the sequence may
+    // save over it.
+    QString CopyOf(const char* path)
+    {
+        const QString copy = m_directory.filePath(QStringLiteral("copy-%1.xml").arg(++m_copies));
+        QFile::remove(copy);
+        return QFile::copy(QLatin1String(path), copy) ? copy : QString();
+    }
+
+    // What Save makes of the file the project is compared with: the window's
+    // records saved over a copy of that file, through the file routine Save
+    // uses. True when the bytes change; nothing when the check's own files
+    // fail.
+    std::optional<bool> SaveWouldChangeFile()
+    {
+        const QByteArray file =
+            m_window->IsProjectNamed() ? ReadAll(m_window->ProjectPath()) : m_newProjectFile;
+        const QString scratch = m_directory.filePath(QStringLiteral("scratch.xml"));
+        {
+            QFile out(scratch);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                out.write(file) != file.size())
+                return std::nullopt;
+        }
+        CProjectModel copy = m_window->Model();
+        if (!SaveProject(QFile::encodeName(scratch).toStdString(), copy.FileRecords()))
+            return std::nullopt;
+        return ReadAll(scratch) != file;
+    }
 
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
 
@@ -124,7 +193,7 @@ private:
     // One random action; returns what it did, for the failure message.
     QString Act()
     {
-        switch (Pick(8)) {
+        switch (Pick(11)) {
         case 0:
         case 1: {
             const int id = kWindowInputs[Pick(int(std::size(kWindowInputs)))];
@@ -176,6 +245,25 @@ private:
             m_window->MenuAction(command)->trigger();
             return QStringLiteral("language %1").arg(command);
         }
+        case 8:
+            return ChangeDensity();
+        case 9: {
+            // Another project, the edits answered No: a file that fails, or
+            // a copy of an example.
+            const char* const files[] = {TORVANA_TEST_DATA_DIR "/cli/broken.xml",
+                                         TORVANA_EXAMPLES_DIR "/conveyor.xml",
+                                         TORVANA_EXAMPLES_DIR "/rack_pulley.xml"};
+            const char* file = files[Pick(int(std::size(files)))];
+            m_prompts.OpenName = file == files[0] ? QLatin1String(file) : CopyOf(file);
+            CloseModalsLater();
+            m_window->MenuAction(ID_FILE_OPEN)->trigger();
+            return QStringLiteral("open %1, No to saving").arg(QLatin1String(file));
+        }
+        case 10:
+            m_prompts.SaveName =
+                m_directory.filePath(QStringLiteral("saved-%1.xml").arg(++m_copies));
+            m_window->MenuAction(ID_FILE_SAVE)->trigger();
+            return QStringLiteral("save");
         default: {
             const bool forward = Pick(2) == 0;
             CloseModalsLater();
@@ -183,6 +271,37 @@ private:
             return forward ? QStringLiteral("next phase") : QStringLiteral("previous phase");
         }
         }
+    }
+
+    // The density dialog of a wheel or of the screw: left with Cancel, with
+    // Cancel after a click on a material (which stores it at once), or with
+    // OK.
+    QString ChangeDensity()
+    {
+        const int id = kDensityButtons[Pick(int(std::size(kDensityButtons)))];
+        QWidget* host = id == IDC_SCREW_CHANGE_DENSITY ? static_cast<QWidget*>(m_window->Page(2))
+                                                       : m_window.get();
+        auto* button = qobject_cast<QPushButton*>(FindControl(host, id));
+        if (!button || !button->isEnabled() || !button->isVisible())
+            return {};
+        const int way = Pick(3);
+        const int material = Pick(2) == 0 ? IDC_ALUMINIUM : IDC_STEEL;
+        QTimer::singleShot(0, [way, material] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (way == 1)
+                if (auto* radio = qobject_cast<QAbstractButton*>(FindControl(dialog, material)))
+                    radio->click();
+            if (auto* close =
+                    qobject_cast<QPushButton*>(FindControl(dialog, way == 2 ? IDOK : IDCANCEL)))
+                close->click();
+            else
+                dialog->reject();
+        });
+        button->click();
+        const char* const ways[] = {"Cancel", "material, Cancel", "OK"};
+        return QStringLiteral("density %1: %2").arg(id).arg(QLatin1String(ways[way]));
     }
 
     // The window against a copy of its records taken through the opening
@@ -229,6 +348,16 @@ private:
                  qPrintable(QStringLiteral("chart differs after\n  %1").arg(context)));
         QVERIFY2(m_window->Chart()->GetHighlight() == int(reopened.PhaseIndex) + 1,
                  qPrintable(QStringLiteral("chart marker differs after\n  %1").arg(context)));
+
+        const bool marked = m_window->windowTitle().endsWith(QLatin1Char('*'));
+        const std::optional<bool> saveChanges = SaveWouldChangeFile();
+        QVERIFY2(saveChanges, "the scratch file for the change check could not be written");
+        QVERIFY2(marked == *saveChanges,
+                 qPrintable(QStringLiteral("after\n  %1\nthe title is %2marked, but Save would "
+                                           "%3change the file")
+                                .arg(context)
+                                .arg(marked ? QString() : QStringLiteral("not "))
+                                .arg(marked ? QStringLiteral("not ") : QString())));
     }
 
     void RunSequence(unsigned seed)
@@ -239,11 +368,22 @@ private:
                   CTorvanaApp::ProgramName())
             .clear();
         m_window = std::make_unique<CTorvanaDlg>();
+        m_window->SetPrompts(&m_prompts);
         m_window->show();
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        // A new project is unchanged; what it saves is what it compares with.
+        QVERIFY(!m_window->windowTitle().endsWith(QLatin1Char('*')));
+        {
+            const QString file = m_directory.filePath(QStringLiteral("new.xml"));
+            QFile::remove(file);
+            CProjectModel copy = m_window->Model();
+            QVERIFY(SaveProject(QFile::encodeName(file).toStdString(), copy.FileRecords()));
+            m_newProjectFile = ReadAll(file);
+        }
         if (const char* start = kStartProjects[Pick(int(std::size(kStartProjects)))]) {
-            QVERIFY(m_window->OpenProjectFile(start));
+            m_window->OpenStartupProject(CopyOf(start));
+            QVERIFY(m_window->IsProjectNamed());
             m_log << QStringLiteral("seed %1, open %2").arg(seed).arg(QLatin1String(start));
         } else {
             m_log << QStringLiteral("seed %1, new project").arg(seed);

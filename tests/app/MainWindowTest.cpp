@@ -216,20 +216,22 @@ private Q_SLOTS:
         QCOMPARE(m_window->LanguageName(), std::string("German"));
     }
 
-    // What counts as a change of the project: edits of the compared values
-    // mark the title, the pulley's spacing and names do not, and a switched-off
-    // stage's efficiency at the default counts as its saved 100 %.
+    // What counts as a change of the project: whatever Save would write
+    // differently, and nothing else (results and settings are not saved).
     void changeDetection_data()
     {
         QTest::addColumn<int>("edit");
         QTest::addColumn<bool>("changed");
         QTest::newRow("nothing") << 0 << false;
-        QTest::newRow("pulley spacing") << 1 << false;
+        QTest::newRow("pulley spacing") << 1 << true;
         QTest::newRow("pulley ratio") << 2 << true;
-        QTest::newRow("gearbox off, efficiency at default") << 3 << false;
+        QTest::newRow("gearbox off, efficiency at default") << 3 << true;
         QTest::newRow("gearbox off, other efficiency") << 4 << true;
         QTest::newRow("conveyor load mass") << 5 << true;
-        QTest::newRow("phase list only") << 6 << false;
+        QTest::newRow("phase list only") << 6 << true;
+        QTest::newRow("a result only") << 7 << false;
+        QTest::newRow("default efficiency, a setting") << 8 << false;
+        QTest::newRow("brake") << 9 << true;
     }
 
     void changeDetection()
@@ -261,6 +263,15 @@ private Q_SLOTS:
             break;
         case 6:
             model.Phases.push_back(CRouteParameter());
+            break;
+        case 7:
+            model.Calculation.EffectiveTorque += 1.0f;
+            break;
+        case 8:
+            model.Calculation.DefaultEfficiency = 75.0f;
+            break;
+        case 9:
+            model.Calculation.CheckBrake = model.Calculation.CheckBrake ? 0 : 1;
             break;
         default:
             break;
@@ -671,6 +682,7 @@ private Q_SLOTS:
         QCOMPARE(english->text(), QStringLiteral("English"));
         QVERIFY(german->isChecked() && !english->isChecked());
 
+        const std::string stored = m_window->Model().UserPulley.Wheel1DensityName;
         english->trigger();
         QCOMPARE(m_window->LanguageName(), std::string("English"));
         QCOMPARE(IStringManager::Instance()->CurrentLanguage(), std::string("English"));
@@ -680,7 +692,9 @@ private Q_SLOTS:
         QCOMPARE(m_window->TabControl()->tabText(0),
                  QString::fromLatin1(
                      IStringManager::Instance()->GetText("English", IDS_TAB_CONVEYOR, false)));
-        QVERIFY(m_window->IsForcedChange());
+        // Only the screen speaks the language: the project keeps the name its
+        // file has, so that the switch alone changes nothing Save would write.
+        QCOMPARE(m_window->Model().UserPulley.Wheel1DensityName, stored);
 
         german->trigger();
         QCOMPARE(wheel1->text(), CWindowTextService::WindowText("German", DefaultMaterialTextId));
@@ -815,7 +829,8 @@ private Q_SLOTS:
 
         m_window->MenuAction(ID_LANGUAGE_FIRST)->trigger();
         QCOMPARE(label->text(), english);
-        QCOMPARE(QString::fromStdString(m_window->Model().BallScrew.DensityName), english);
+        // The record keeps the name as its file has it.
+        QCOMPARE(QString::fromStdString(m_window->Model().BallScrew.DensityName), name);
         m_window->MenuAction(ID_LANGUAGE_SECOND)->trigger();
         QCOMPARE(label->text(), name);
         QCOMPARE(QString::fromStdString(m_window->Model().BallScrew.DensityName), name);

@@ -156,9 +156,10 @@ void CMechanismPagesTest::CommitRules_data()
                                  << "AngleInvalid";
     QTest::newRow("angle 361") << Conveyor << IDC_CONVEYOR_ANGLE << 1.0f << "361" << 0.0f << "0"
                                << 1 << "AngleInvalid";
-    // Refused: the angle stays as the page last read it (1 rad shows as 57 degrees).
+    // Refused: the angle stays as the record has it, although the page showed
+    // it as 57 whole degrees before.
     QTest::newRow("angle negative")
-        << Rack << IDC_RACK_ANGLE << 1.0f << "-10" << AngleFromDegrees(57) << "-10" << 0 << "";
+        << Rack << IDC_RACK_ANGLE << 1.0f << "-10" << 1.0f << "-10" << 0 << "";
 }
 
 void CMechanismPagesTest::CommitRules()
@@ -528,9 +529,10 @@ void CMechanismPagesTest::MaterialNameFollowsLanguage()
     IStringManager::Instance()->SetCurrentLanguage(language.toStdString());
     f.Page->ApplyTexts();
     QCOMPARE(FindControlAs<QLabel>(f.Page, IDC_SCREW_MATERIAL)->text(), shown);
-    // The record takes the name over with the next reading of the fields.
+    // Reading the fields leaves the record's name as it was: the language
+    // changes what is shown, not the project.
     QVERIFY(f.Page->ReadFields());
-    QCOMPARE(QString::fromStdString(f.Screw.DensityName), shown);
+    QCOMPARE(QString::fromStdString(f.Screw.DensityName), name);
 }
 
 void CMechanismPagesTest::ChangeDensityRewritesMaterial()

@@ -172,10 +172,10 @@ TEST(StringManagerInstance, MaterialNamesShownAndStored)
                           Case{"steel", "German", "steel"}, Case{"Steel", "Klingon", "Steel"}}) {
         SCOPED_TRACE(std::string(c.stored) + " " + c.language);
         EXPECT_EQ(ShownMaterialName(c.stored, c.language), c.shown);
-        EXPECT_EQ(StoredMaterialName(c.shown, c.stored), c.stored);
+        EXPECT_EQ(StoredMaterialName(c.shown, c.stored, c.language), c.stored);
     }
     // A name the user typed over the default is taken as typed.
-    EXPECT_EQ(StoredMaterialName("Bronze", "Steel"), "Bronze");
-    EXPECT_EQ(StoredMaterialName("Stahl", "Bronze"), "Stahl");
+    EXPECT_EQ(StoredMaterialName("Bronze", "Steel", "English"), "Bronze");
+    EXPECT_EQ(StoredMaterialName("Stahl", "Bronze", "German"), "Stahl");
     strings->Clear();
 }

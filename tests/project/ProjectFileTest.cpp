@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -130,6 +131,68 @@ TEST_F(ProjectFile, UnchangedSaveLeavesTheFileAlone)
     m_Conveyor.MassBand = 12;
     ASSERT_TRUE(SaveProject(path.string(), Records()));
     EXPECT_NE(fs::last_write_time(path), past);
+}
+
+// Whether a file already holds what Save would write is decided on the bytes:
+// the example as it is holds its own records; line ends alone do not count;
+// anything Save would write differently does, an older version's stamp too.
+TEST_F(ProjectFile, FileHoldsWhatSaveWouldWrite)
+{
+    bool versionChanged = true;
+    ASSERT_TRUE(Load(kExample, versionChanged));
+    const std::string file = ReadBytes(kExample);
+    ASSERT_NE(file.find("\r\n"), std::string::npos);
+    std::string lf = file;
+    lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
+    auto replaced = [&file](const std::string& from, const std::string& to) {
+        std::string text = file;
+        const std::size_t at = text.find(from);
+        if (at == std::string::npos)
+            ADD_FAILURE() << "the example has no " << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const struct
+    {
+        const char* What;
+        std::string Bytes;
+        bool Holds;
+    } cases[] = {
+        {"the file itself", file, true},
+        {"LF line ends", lf, true},
+        {"another value", replaced("\"10\"", "\"11\""), false},
+        {"an older version", replaced("\"15\"", "\"14\""), false},
+        {"another layout", replaced("Ratio           = \"1\"", "Ratio = \"1\""), false},
+        {"a line more", file + "\r\n", false},
+        {"cut short", file.substr(0, file.size() - 3), false},
+        {"an empty file", std::string(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(ProjectFileHolds(c.Bytes, Records()), c.Holds);
+    }
+}
+
+// The text in memory is what Save writes, without stamping the records.
+TEST_F(ProjectFile, FileTextIsWhatSaveWrites)
+{
+    m_Phases[0].Distance = 100;
+    m_Calculation.Distance = 5;
+    m_Calculation.Version = 3;
+    const std::string text = ProjectFileText(Records());
+    EXPECT_EQ(m_Calculation.Distance, 5.0f);
+    EXPECT_EQ(m_Calculation.Version, 3);
+    EXPECT_NE(text.find("Version           = \"15\""), std::string::npos);
+
+    const fs::path path = m_Dir / "p.xml";
+    ASSERT_TRUE(SaveProject(path.string(), Records()));
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    EXPECT_EQ(ReadBytes(path), crlf);
+    EXPECT_TRUE(ProjectFileHolds(ReadBytes(path), Records()));
 }
 
 TEST_F(ProjectFile, UnwritablePathFails)
