@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -311,7 +312,15 @@ private:
         if (OnRealDisplay())
             static_cast<void>(QTest::qWaitFor(
                 [this] { return m_window->frameGeometry() != m_window->geometry(); }, 2000));
-        // The window fits itself to the frame it got.
+        // The window fits itself to the frame it got; on a busy machine that
+        // takes a while, so wait for the outcome rather than a fixed time.
+        if (OnRealDisplay())
+            static_cast<void>(QTest::qWaitFor(
+                [this] {
+                    return m_window->screen()->availableGeometry().contains(
+                        m_window->frameGeometry());
+                },
+                3000));
         QTest::qWait(150);
     }
 

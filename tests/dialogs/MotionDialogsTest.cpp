@@ -196,6 +196,10 @@ struct SCycleFixture
             }});
         Dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(Dialog.get()));
+        // Keys go to the focus, which a window manager gives only to the
+        // active window, and on a busy machine only a while after showing it.
+        Dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Dialog.get()));
     }
     CListCtrlEditType* Grid() const { return Dialog->GetGrid(); }
     QString Cell(int row, int column) const { return Grid()->GetItemText(row, column); }
