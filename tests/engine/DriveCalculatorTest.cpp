@@ -77,6 +77,22 @@ protected:
         return phase;
     }
 
+    // A vertical steel screw of 20 mm x 500 mm, 10 mm pitch, carrying 50 kg.
+    void VerticalScrew()
+    {
+        calc.Machine = 2;
+        screw.Pitch = 10.0f;
+        screw.LoadMass = 50.0f;
+        screw.Diameter = 20.0f;
+        screw.Length = 500.0f;
+        screw.DensityValue = 7870.0f;
+        screw.Efficiency = 90.0f;
+        screw.FrictionCoeff = 0.1f;
+        screw.ExtraFrictionForce = 10.0f;
+        screw.ExtraInertia = 0.5f;
+        screw.Angle = 1.5707963f;
+    }
+
     std::vector<std::int32_t> Codes() const { return CodesOf(errors.Entries()); }
 
     CDriveCalculator engine;
@@ -235,17 +251,7 @@ TEST_F(DriveCalculatorTest, InclinedRackBrakingThroughPulley)
 
 TEST_F(DriveCalculatorTest, VerticalBallScrewLoweringThroughGearbox)
 {
-    calc.Machine = 2;
-    screw.Pitch = 10.0f;
-    screw.LoadMass = 50.0f;
-    screw.Diameter = 20.0f;
-    screw.Length = 500.0f;
-    screw.DensityValue = 7870.0f;
-    screw.Efficiency = 90.0f;
-    screw.FrictionCoeff = 0.1f;
-    screw.ExtraFrictionForce = 10.0f;
-    screw.ExtraInertia = 0.5f;
-    screw.Angle = 1.5707963f;
+    VerticalScrew();
     calc.Gearbox = 1;
     gearbox.Ratio = 3.0f;
     gearbox.Efficiency = 95.0f;
@@ -682,17 +688,7 @@ TEST_F(DriveCalculatorTest, SpeedErrorFirstSuppressesThePeakTorqueCheck)
 // plain sum F + A + L would cancel the gravity against the acceleration.
 TEST_F(DriveCalculatorTest, BrakingALoweredVerticalScrewIsCheckedAtItsFullTorque)
 {
-    calc.Machine = 2;
-    screw.Pitch = 10.0f;
-    screw.LoadMass = 50.0f;
-    screw.Diameter = 20.0f;
-    screw.Length = 500.0f;
-    screw.DensityValue = 7870.0f;
-    screw.Efficiency = 90.0f;
-    screw.FrictionCoeff = 0.1f;
-    screw.ExtraFrictionForce = 10.0f;
-    screw.ExtraInertia = 0.5f;
-    screw.Angle = 1.5707963f;
+    VerticalScrew();
     motor.MaxLoadTorque = 9.0f;
     // From 0.2 m/s downwards to rest in 9 ms.
     Move(0.0f, -0.2f, 9.0f, 9.0f);
