@@ -251,6 +251,7 @@ void CTorvanaDlg::ApplyLanguage(int command)
 
     m_model.Errors.LoadTexts();
     RegisterTooltips();
+    FitStatusField();
     SetTabCaptions();
     OnGearClicked();
     OnPulleyClicked();

@@ -148,8 +148,11 @@ QStringList Clipped(const QWidget* widget)
     } else if (const auto* chart = qobject_cast<const CMyChartCtrl*>(widget)) {
         const QRect plot = const_cast<CMyChartCtrl*>(chart)->axisRect()->rect();
         const QFontMetrics metrics(chart->yAxis->labelFont());
-        report(chart->yAxis->label(), metrics.horizontalAdvance(chart->yAxis->label()),
-               plot.height());
+        // A title may take two lines; its longest counts.
+        int longest = 0;
+        for (const QString& line : chart->yAxis->label().split(QLatin1Char('\n')))
+            longest = std::max(longest, metrics.horizontalAdvance(line));
+        report(chart->yAxis->label(), longest, plot.height());
         report(chart->xAxis->label(), metrics.horizontalAdvance(chart->xAxis->label()),
                plot.width());
     }
@@ -330,6 +333,7 @@ private:
     }
 
 private Q_SLOTS:
+
     void initTestCase() { QVERIFY(Test::LoadShippedConfiguration(m_settings)); }
 
     void init()
@@ -441,12 +445,9 @@ private Q_SLOTS:
         const QList<int> all{IDC_SELECTION_RESULT, IDC_REPORT, IDC_INERTIA_RATIO,
                              IDC_EFFECTIVE_TORQUE, IDC_MAX_TORQUE};
         for (const char* language : {"German", "English"})
-            QTest::addRow("%s, 1366 x 768", language)
-                << QString::fromLatin1(language) << QSize(1366, 768) << all;
-        // The German captions need a taller chart and more width than a 1280
-        // pixel screen has; English still shows all of it there.
-        QTest::newRow("English, 1280 x 720")
-            << QStringLiteral("English") << QSize(1280, 720) << all;
+            for (const QSize screen : {QSize(1366, 768), QSize(1280, 720)})
+                QTest::addRow("%s, %d x %d", language, screen.width(), screen.height())
+                    << QString::fromLatin1(language) << screen << all;
     }
     void decisiveResultsInSight()
     {
@@ -458,6 +459,15 @@ private Q_SLOTS:
             m_window->resize(screen.shrunkBy(WindowFrame));
             Settle();
         }
+        // Scrolled sideways, a group's edge is cut off; scrolled down, the
+        // results are.
+        const auto* area = m_window->findChild<QScrollArea*>();
+        QVERIFY(area);
+        QVERIFY2(area->horizontalScrollBar()->maximum() == 0,
+                 qPrintable(QStringLiteral("lower part %1 wide, needs %2")
+                                .arg(area->viewport()->width())
+                                .arg(area->widget()->minimumSizeHint().width())));
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
         for (int id : controls) {
             const QWidget* control = FindControl(m_window.get(), id);
             QVERIFY(control);
@@ -537,15 +547,15 @@ private Q_SLOTS:
         }
     }
 
-    // The groups side by side need no sideways scrolling where the captions
-    // of the language allow: English on a 1280 pixel wide screen, German on a
-    // 1366 pixel wide one; the lower part scrolls up and down only.
+    // The groups side by side need no sideways scrolling on a 1280 pixel wide
+    // screen in either language; the lower part scrolls up and down only.
     void noSidewaysScrolling_data()
     {
         QTest::addColumn<int>("command");
         QTest::addColumn<QSize>("client");
         QTest::newRow("English, 1280 x 680") << int(ID_LANGUAGE_FIRST) << SmallClient;
         QTest::newRow("English, 1366 x 768") << int(ID_LANGUAGE_FIRST) << LaptopClient;
+        QTest::newRow("German, 1280 x 680") << int(ID_LANGUAGE_SECOND) << SmallClient;
         QTest::newRow("German, 1366 x 768") << int(ID_LANGUAGE_SECOND) << LaptopClient;
     }
     void noSidewaysScrolling()
@@ -558,7 +568,10 @@ private Q_SLOTS:
         const auto* area = m_window->findChild<QScrollArea*>();
         QVERIFY(area);
         QVERIFY(area->verticalScrollBar()->isVisible());
-        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        QVERIFY2(area->horizontalScrollBar()->maximum() == 0,
+                 qPrintable(QStringLiteral("lower part %1 wide, needs %2")
+                                .arg(area->viewport()->width())
+                                .arg(area->widget()->minimumSizeHint().width())));
     }
 
     // Switching tabs or stages moves nothing: the groups keep their places.
