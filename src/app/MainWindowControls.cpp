@@ -151,9 +151,10 @@ const SFieldRow HiddenMotionRows[] = {
 };
 
 // A field's caption that takes a second line rather than more than its
-// share of the width. It asks for that width from the start, so that a
-// layout short of room squeezes nothing else first, and it never breaks a
-// word: a caption of one long word keeps its width.
+// share of the width, when the window is short of room. Only a caption wider
+// than that share can be squeezed, so that a narrow window takes the room
+// from the long captions and leaves the others alone; a word is never broken,
+// so a caption of one long word keeps its width.
 class CNarrowCaption : public QLabel
 {
 public:
@@ -165,17 +166,18 @@ public:
     QSize minimumSizeHint() const override
     {
         const QFontMetrics metrics = fontMetrics();
-        const QString shown = text().remove(QLatin1Char('&'));
         int longestWord = 0;
-        for (const QString& word : shown.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        for (const QString& word : Shown().split(QLatin1Char(' '), Qt::SkipEmptyParts))
             longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
-        const int width =
-            std::min(metrics.horizontalAdvance(shown) + 1, std::max(m_widest, longestWord + 1));
+        const int width = std::min(OneLine(), std::max(m_widest, longestWord + 1));
         return {width, heightForWidth(width)};
     }
-    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize sizeHint() const override { return {OneLine(), heightForWidth(OneLine())}; }
 
 private:
+    QString Shown() const { return text().remove(QLatin1Char('&')); }
+    int OneLine() const { return fontMetrics().horizontalAdvance(Shown()) + 1; }
+
     int m_widest;
 };
 
