@@ -57,8 +57,8 @@ struct SFieldGroup
 };
 
 // Inside a titled group: little room at the sides, so that the four columns of
-// the window fit a 1280 pixel wide screen with the English captions and a
-// 1366 pixel wide one with the German.
+// the window fit a 1280 pixel wide screen in either language (the German
+// captions with some of them on two lines).
 inline const QMargins GroupMargins{2, 2, 2, 4};
 
 // The tables of the main window.

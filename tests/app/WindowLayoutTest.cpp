@@ -490,6 +490,54 @@ private Q_SLOTS:
         }
     }
 
+    // A long caption of the groups side by side takes a second line only
+    // where the window has no room for it on one: German on a 1280 pixel
+    // wide screen, never English, never on a wider screen.
+    void captionsBreakOnlyWhenShortOfRoom_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("German, 1280 x 720") << QStringLiteral("German") << QSize(1280, 720) << true;
+        QTest::newRow("German, 1366 x 768")
+            << QStringLiteral("German") << QSize(1366, 768) << false;
+        QTest::newRow("English, 1280 x 720")
+            << QStringLiteral("English") << QSize(1280, 720) << false;
+    }
+    void captionsBreakOnlyWhenShortOfRoom()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, screen);
+        QFETCH(bool, broken);
+        OpenAsTheProgramDoes(language, QStringLiteral(TORVANA_EXAMPLES_DIR "/conveyor.xml"));
+        if (m_window->screen()->size() != screen) {
+            m_window->resize(screen.shrunkBy(WindowFrame));
+            Settle();
+        }
+        QStringList twoLines;
+        for (int id : {IDC_GEAR_NO_LOAD_TORQUE_LABEL, IDC_GEAR_MAX_INPUT_REVS_LABEL,
+                       IDC_MAX_BELT_SPEED_LABEL, IDC_MOTOR_STATIC_TORQUE_LABEL,
+                       IDC_PULLEY_MASS_PER_M_LABEL, IDC_GEAR_RATIO_LABEL}) {
+            const auto* label = qobject_cast<const QLabel*>(FindControl(m_window.get(), id));
+            QVERIFY(label);
+            if (label->height() >= 2 * label->fontMetrics().lineSpacing())
+                twoLines << label->text();
+        }
+        // The caption that is longest in German must break there; the short
+        // ones and the one-word ones never do.
+        const QString noLoad =
+            qobject_cast<const QLabel*>(FindControl(m_window.get(), IDC_GEAR_NO_LOAD_TORQUE_LABEL))
+                ->text();
+        QVERIFY2(twoLines.contains(noLoad) == broken, qPrintable(twoLines.join(QLatin1Char('|'))));
+        for (int id :
+             {IDC_MOTOR_STATIC_TORQUE_LABEL, IDC_PULLEY_MASS_PER_M_LABEL, IDC_GEAR_RATIO_LABEL})
+            QVERIFY2(!twoLines.contains(
+                         qobject_cast<const QLabel*>(FindControl(m_window.get(), id))->text()),
+                     qPrintable(twoLines.join(QLatin1Char('|'))));
+        if (!broken)
+            QVERIFY2(twoLines.isEmpty(), qPrintable(twoLines.join(QLatin1Char('|'))));
+    }
+
     // The main window on the small screen, every mechanism page in turn.
     void mainWindowFitsAndShowsEverything_data() { languages_data(); }
     void mainWindowFitsAndShowsEverything()
