@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace Veltrano::Torvana {
 
 namespace {
@@ -148,6 +150,37 @@ const SFieldRow HiddenMotionRows[] = {
     {0, nullptr, IDC_PHASE_FORCE, K::NegativeNumber},
 };
 
+// A field's caption that takes a second line rather than more than its
+// share of the width, when the window is short of room. Only a caption wider
+// than that share can be squeezed, so that a narrow window takes the room
+// from the long captions and leaves the others alone; a word is never broken,
+// so a caption of one long word keeps its width.
+class CNarrowCaption : public QLabel
+{
+public:
+    CNarrowCaption(const QString& text, int widest, QWidget* parent)
+        : QLabel(text, parent), m_widest(widest)
+    {
+        setWordWrap(true);
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QFontMetrics metrics = fontMetrics();
+        int longestWord = 0;
+        for (const QString& word : Shown().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+        const int width = std::min(OneLine(), std::max(m_widest, longestWord + 1));
+        return {width, heightForWidth(width)};
+    }
+    QSize sizeHint() const override { return {OneLine(), heightForWidth(OneLine())}; }
+
+private:
+    QString Shown() const { return text().remove(QLatin1Char('&')); }
+    int OneLine() const { return fontMetrics().horizontalAdvance(Shown()) + 1; }
+
+    int m_widest;
+};
+
 QWidget* MakeField(const SFieldRow& row, IEditNotify* owner, QWidget* parent)
 {
     QWidget* field = nullptr;
@@ -210,10 +243,10 @@ QWidget* MakeField(const SFieldRow& row, IEditNotify* owner, QWidget* parent)
 
 } // namespace
 
-const SFieldGroup PulleyInputs{0, nullptr, PulleyInputRows};
-const SFieldGroup PulleyResults{IDC_PULLEY_RESULTS_GROUP, "Results", PulleyResultRows};
-const SFieldGroup GearboxFields{0, nullptr, GearboxRows};
-const SFieldGroup MotorFields{0, nullptr, MotorRows};
+const SFieldGroup PulleyInputs{0, nullptr, PulleyInputRows, true};
+const SFieldGroup PulleyResults{IDC_PULLEY_RESULTS_GROUP, "Results", PulleyResultRows, true};
+const SFieldGroup GearboxFields{0, nullptr, GearboxRows, true};
+const SFieldGroup MotorFields{0, nullptr, MotorRows, true};
 const SFieldGroup ResultTorques{0, nullptr, ResultTorqueRows};
 const SFieldGroup ResultInertia{0, nullptr, ResultInertiaRows};
 const SFieldGroup ResultPower{0, nullptr, ResultPowerRows};
@@ -251,18 +284,26 @@ const std::vector<int> DiameterFields{IDC_WHEEL1_DIAMETER, IDC_WHEEL2_DIAMETER, 
                                       IDC_INPUT_DIAMETER2};
 
 void AddFieldRows(QGridLayout* grid, std::span<const SFieldRow> rows, IEditNotify* owner,
-                  QWidget* parent)
+                  QWidget* parent, bool narrowCaptions)
 {
+    QLineEdit sample;
+    const int widestCaption = CEditNegativeNumbers::NumberWidth(sample) * 3 / 2;
     int line = grid->rowCount();
     // An empty grid still reports one row.
     if (line == 1 && !grid->itemAtPosition(0, 0) && !grid->itemAtPosition(0, 1))
         line = 0;
     for (const SFieldRow& row : rows) {
         if (row.LabelId != 0) {
-            auto* label = MakeControl<QLabel>(row.LabelId, row.Label, parent);
             // A caption alone on its line continues the one above and may
             // take the whole line.
             const bool alone = row.Kind == K::None && row.UnitId == 0 && row.ButtonId == 0;
+            QLabel* label = nullptr;
+            if (narrowCaptions && !alone) {
+                label = new CNarrowCaption(QString::fromUtf8(row.Label), widestCaption, parent);
+                SetControlId(label, row.LabelId);
+            } else {
+                label = MakeControl<QLabel>(row.LabelId, row.Label, parent);
+            }
             grid->addWidget(label, line, 0, 1, alone ? 3 : 1);
         }
         if (QWidget* field = MakeField(row, owner, parent)) {
@@ -294,9 +335,11 @@ QWidget* BuildFieldGroup(const SFieldGroup& group, IEditNotify* owner, QWidget* 
     }
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(group.Id != 0 ? GroupMargins : QMargins());
-    grid->setHorizontalSpacing(3);
+    // The groups side by side spare every pixel; their captions are left
+    // aligned, so that most keep some room before their fields anyway.
+    grid->setHorizontalSpacing(group.NarrowCaptions ? 2 : 3);
     grid->setVerticalSpacing(2);
-    AddFieldRows(grid, group.Rows, owner, box);
+    AddFieldRows(grid, group.Rows, owner, box, group.NarrowCaptions);
     // Room to spare goes between the captions and the fields, so that fields
     // and units line up at the group's right edge.
     grid->setColumnStretch(0, 1);

@@ -51,11 +51,14 @@ struct SFieldGroup
     int Id; // 0: a plain frame without title
     const char* Caption;
     std::span<const SFieldRow> Rows;
+    // Whether a long caption takes a second line rather than widening the
+    // group: for the groups side by side, which must share a narrow screen.
+    bool NarrowCaptions = false;
 };
 
 // Inside a titled group: little room at the sides, so that the four columns of
-// the window fit a 1280 pixel wide screen with the English captions and a
-// 1366 pixel wide one with the German.
+// the window fit a 1280 pixel wide screen in either language (the German
+// captions with some of them on two lines).
 inline const QMargins GroupMargins{2, 2, 2, 4};
 
 // The tables of the main window.
@@ -85,9 +88,11 @@ bool IsCountField(int fieldId);
 // label, field, unit and button columns. Numeric fields get owner as their owner.
 QWidget* BuildFieldGroup(const SFieldGroup& group, IEditNotify* owner, QWidget* parent);
 
-// Appends the rows to a grid that already has rows above them.
+// Appends the rows to a grid that already has rows above them; with
+// narrowCaptions, a caption wider than one and a half number fields breaks
+// between its words.
 void AddFieldRows(QGridLayout* grid, std::span<const SFieldRow> rows, IEditNotify* owner,
-                  QWidget* parent);
+                  QWidget* parent, bool narrowCaptions = false);
 
 // Caption and id in one go, for the controls built outside the tables.
 template <class T> T* MakeControl(int id, const char* caption, QWidget* parent)

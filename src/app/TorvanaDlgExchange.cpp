@@ -5,6 +5,7 @@
 #include "app/Latin1Text.h"
 #include "app/MainWindowControls.h"
 #include "app/WindowTextService.h"
+#include "controls/EditNegativeNumbers.h"
 #include "dialogs/FieldText.h"
 #include "engine/ErrorList.h"
 #include "localisation/StringManager.h"
@@ -291,21 +292,20 @@ void CTorvanaDlg::FitStatusField()
     auto* field = qobject_cast<QLineEdit*>(Control(IDC_SELECTION_RESULT));
     if (!field)
         return;
-    // A language switch must not move the groups, so the width is that of
-    // the widest word in any language.
+    // Wide enough for every status word of the language shown, so that a new
+    // status moves nothing; another language lays the window out anew
+    // anyway, and a word of another language must not widen this one.
     int widest = 0;
-    for (const std::string& language : m_languageNames)
-        for (const SShownWord& word : ShownWords)
-            if (word.ControlId == IDC_SELECTION_RESULT)
-                widest =
-                    std::max(widest, field->fontMetrics().horizontalAdvance(
-                                         CWindowTextService::WindowText(language, word.TextId)));
+    for (const SShownWord& word : ShownWords)
+        if (word.ControlId == IDC_SELECTION_RESULT)
+            widest = std::max(widest, field->fontMetrics().horizontalAdvance(
+                                          CWindowTextService::WindowText(word.TextId)));
     const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
     const QMargins margins = field->textMargins();
     // Qt's line edit keeps 2 pixels of margin on either side and one for the
     // cursor, inside the style's frame.
-    field->setMinimumWidth(
-        std::max(field->minimumWidth(), widest + 5 + 2 * frame + margins.left() + margins.right()));
+    field->setMinimumWidth(std::max(CEditNegativeNumbers::NumberWidth(*field),
+                                    widest + 5 + 2 * frame + margins.left() + margins.right()));
 }
 
 void CTorvanaDlg::ShowSelectionResult(const std::string& text)

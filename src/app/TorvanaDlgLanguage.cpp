@@ -243,6 +243,7 @@ void CTorvanaDlg::ApplyLanguage(int command)
     // in the language), so that a project stays as its file has it.
     m_model.Errors.LoadTexts();
     RegisterTooltips();
+    FitStatusField();
     SetTabCaptions();
     OnGearClicked();
     OnPulleyClicked();

@@ -250,7 +250,7 @@ QWidget* CTorvanaDlg::BuildPulleyGroup()
     auto* group = MakeControl<QGroupBox>(IDC_PULLEY_GROUP, "Pulley", this);
     auto* layout = new QGridLayout(group);
     layout->setContentsMargins(GroupMargins);
-    layout->setHorizontalSpacing(6);
+    layout->setHorizontalSpacing(3);
 
     auto* head = new QHBoxLayout;
     auto* picture = new CStaticTransparentBitmap(group);
@@ -373,7 +373,7 @@ void CTorvanaDlg::BuildLayout()
     auto* grid = new QGridLayout(lower);
     // The scroll bar, or the window's edge, is the margin on the right.
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(3);
+    grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(2);
     grid->addWidget(BuildMechanismColumn(), 0, 0);
     grid->addWidget(BuildPulleyGroup(), 0, 1);

@@ -19,7 +19,9 @@ public:
                     const QWidget* widget) const override
     {
         const int value = QProxyStyle::pixelMetric(metric, option, widget);
-        return metric == PM_TabBarTabHSpace || metric == PM_TabBarTabVSpace ? value / 2 : value;
+        if (metric == PM_TabBarTabHSpace)
+            return value / 3;
+        return metric == PM_TabBarTabVSpace ? value / 2 : value;
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyleOptionFrame>
 #include <qdrawutil.h>
 
@@ -259,11 +260,68 @@ void CMyChartCtrl::Redraw()
     Changed();
 }
 
+namespace {
+
+// A title on two lines: the unit in brackets, or else the last word, on the
+// second.
+QString TwoLineTitle(const QString& title)
+{
+    qsizetype split = title.lastIndexOf(QStringLiteral(" ["));
+    if (split < 0)
+        split = title.lastIndexOf(QLatin1Char(' '));
+    if (split <= 0)
+        return title;
+    QString broken = title;
+    broken[split] = QLatin1Char('\n');
+    return broken;
+}
+
+int LongestLine(const QFontMetrics& metrics, const QString& text)
+{
+    int longest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    return longest;
+}
+
+} // namespace
+
 void CMyChartCtrl::SetAxisLabel(EAxis axis, const QString& text)
 {
-    (axis == LeftAxis ? yAxis : xAxis)->setLabel(text);
+    if (axis == LeftAxis) {
+        m_leftTitle = text;
+        const QRect plot = axisRect()->rect();
+        FitLeftTitle(plot.height() > 0 ? plot.height() : height());
+    } else {
+        xAxis->setLabel(text);
+    }
     updateGeometry();
     Changed();
+}
+
+void CMyChartCtrl::FitLeftTitle(int plotHeight)
+{
+    const QFontMetrics titles(yAxis->labelFont());
+    const QString shown = titles.horizontalAdvance(m_leftTitle) <= plotHeight
+                              ? m_leftTitle
+                              : TwoLineTitle(m_leftTitle);
+    if (shown != yAxis->label())
+        yAxis->setLabel(shown);
+}
+
+void CMyChartCtrl::resizeEvent(QResizeEvent* event)
+{
+    // What lies above and below the plot stays as it was laid out last; the
+    // plot takes the change of height.
+    const QRect plot = axisRect()->rect();
+    if (plot.height() > 0 && event->oldSize().height() > 0) {
+        FitLeftTitle(plot.height() + height() - event->oldSize().height());
+    } else {
+        const QFontMetrics titles(yAxis->labelFont());
+        const QFontMetrics numbers(xAxis->tickLabelFont());
+        FitLeftTitle(height() - titles.height() - numbers.height() - 30);
+    }
+    QCustomPlot::resizeEvent(event);
 }
 
 QSize CMyChartCtrl::minimumSizeHint() const
@@ -282,7 +340,7 @@ QSize CMyChartCtrl::minimumSizeHint() const
     const QSize base = QCustomPlot::minimumSizeHint();
     return {std::max(base.width(), titles.horizontalAdvance(xAxis->label()) + aroundWidth),
             std::max({base.height(), MinimumHeight,
-                      titles.horizontalAdvance(yAxis->label()) + aroundHeight})};
+                      LongestLine(titles, TwoLineTitle(m_leftTitle)) + aroundHeight})};
 }
 
 void CMyChartCtrl::SetAxisRange(EAxis axis, double minimum, double maximum)

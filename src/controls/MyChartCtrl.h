@@ -84,8 +84,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows the left axis's title on one line if the plot's height takes it.
+    void FitLeftTitle(int plotHeight);
+
     // The least height that still shows a curve one can read.
     static constexpr int MinimumHeight = 140;
 
@@ -118,6 +122,9 @@ private:
 
     // Ranges the caller set, for the double click that undoes zoom and pan.
     SAxisRange m_homeRange[2];
+    // The left axis's title as given, on one line; the axis shows it on two
+    // when the plot is lower than the title is long.
+    QString m_leftTitle;
 
     EDrag m_drag = EDrag::None;
     QPoint m_dragStart;

@@ -149,8 +149,11 @@ QStringList Clipped(const QWidget* widget)
     } else if (const auto* chart = qobject_cast<const CMyChartCtrl*>(widget)) {
         const QRect plot = const_cast<CMyChartCtrl*>(chart)->axisRect()->rect();
         const QFontMetrics metrics(chart->yAxis->labelFont());
-        report(chart->yAxis->label(), metrics.horizontalAdvance(chart->yAxis->label()),
-               plot.height());
+        // A title may take two lines; its longest counts.
+        int longest = 0;
+        for (const QString& line : chart->yAxis->label().split(QLatin1Char('\n')))
+            longest = std::max(longest, metrics.horizontalAdvance(line));
+        report(chart->yAxis->label(), longest, plot.height());
         report(chart->xAxis->label(), metrics.horizontalAdvance(chart->xAxis->label()),
                plot.width());
     }
@@ -339,6 +342,7 @@ private:
     }
 
 private Q_SLOTS:
+
     void initTestCase() { QVERIFY(Test::LoadShippedConfiguration(m_settings)); }
 
     void init()
@@ -450,12 +454,9 @@ private Q_SLOTS:
         const QList<int> all{IDC_SELECTION_RESULT, IDC_REPORT, IDC_INERTIA_RATIO,
                              IDC_EFFECTIVE_TORQUE, IDC_MAX_TORQUE};
         for (const char* language : {"German", "English"})
-            QTest::addRow("%s, 1366 x 768", language)
-                << QString::fromLatin1(language) << QSize(1366, 768) << all;
-        // The German captions need a taller chart and more width than a 1280
-        // pixel screen has; English still shows all of it there.
-        QTest::newRow("English, 1280 x 720")
-            << QStringLiteral("English") << QSize(1280, 720) << all;
+            for (const QSize screen : {QSize(1366, 768), QSize(1280, 720)})
+                QTest::addRow("%s, %d x %d", language, screen.width(), screen.height())
+                    << QString::fromLatin1(language) << screen << all;
     }
     void decisiveResultsInSight()
     {
@@ -467,6 +468,15 @@ private Q_SLOTS:
             m_window->resize(screen.shrunkBy(WindowFrame));
             Settle();
         }
+        // Scrolled sideways, a group's edge is cut off; scrolled down, the
+        // results are.
+        const auto* area = m_window->findChild<QScrollArea*>();
+        QVERIFY(area);
+        QVERIFY2(area->horizontalScrollBar()->maximum() == 0,
+                 qPrintable(QStringLiteral("lower part %1 wide, needs %2")
+                                .arg(area->viewport()->width())
+                                .arg(area->widget()->minimumSizeHint().width())));
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
         for (int id : controls) {
             const QWidget* control = FindControl(m_window.get(), id);
             QVERIFY(control);
@@ -487,6 +497,54 @@ private Q_SLOTS:
                                     .arg(m_window->width())
                                     .arg(m_window->height())));
         }
+    }
+
+    // A long caption of the groups side by side takes a second line only
+    // where the window has no room for it on one: German on a 1280 pixel
+    // wide screen, never English, never on a wider screen.
+    void captionsBreakOnlyWhenShortOfRoom_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("German, 1280 x 720") << QStringLiteral("German") << QSize(1280, 720) << true;
+        QTest::newRow("German, 1366 x 768")
+            << QStringLiteral("German") << QSize(1366, 768) << false;
+        QTest::newRow("English, 1280 x 720")
+            << QStringLiteral("English") << QSize(1280, 720) << false;
+    }
+    void captionsBreakOnlyWhenShortOfRoom()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, screen);
+        QFETCH(bool, broken);
+        OpenAsTheProgramDoes(language, QStringLiteral(TORVANA_EXAMPLES_DIR "/conveyor.xml"));
+        if (m_window->screen()->size() != screen) {
+            m_window->resize(screen.shrunkBy(WindowFrame));
+            Settle();
+        }
+        QStringList twoLines;
+        for (int id : {IDC_GEAR_NO_LOAD_TORQUE_LABEL, IDC_GEAR_MAX_INPUT_REVS_LABEL,
+                       IDC_MAX_BELT_SPEED_LABEL, IDC_MOTOR_STATIC_TORQUE_LABEL,
+                       IDC_PULLEY_MASS_PER_M_LABEL, IDC_GEAR_RATIO_LABEL}) {
+            const auto* label = qobject_cast<const QLabel*>(FindControl(m_window.get(), id));
+            QVERIFY(label);
+            if (label->height() >= 2 * label->fontMetrics().lineSpacing())
+                twoLines << label->text();
+        }
+        // The caption that is longest in German must break there; the short
+        // ones and the one-word ones never do.
+        const QString noLoad =
+            qobject_cast<const QLabel*>(FindControl(m_window.get(), IDC_GEAR_NO_LOAD_TORQUE_LABEL))
+                ->text();
+        QVERIFY2(twoLines.contains(noLoad) == broken, qPrintable(twoLines.join(QLatin1Char('|'))));
+        for (int id :
+             {IDC_MOTOR_STATIC_TORQUE_LABEL, IDC_PULLEY_MASS_PER_M_LABEL, IDC_GEAR_RATIO_LABEL})
+            QVERIFY2(!twoLines.contains(
+                         qobject_cast<const QLabel*>(FindControl(m_window.get(), id))->text()),
+                     qPrintable(twoLines.join(QLatin1Char('|'))));
+        if (!broken)
+            QVERIFY2(twoLines.isEmpty(), qPrintable(twoLines.join(QLatin1Char('|'))));
     }
 
     // The main window on the small screen, every mechanism page in turn.
@@ -546,15 +604,15 @@ private Q_SLOTS:
         }
     }
 
-    // The groups side by side need no sideways scrolling where the captions
-    // of the language allow: English on a 1280 pixel wide screen, German on a
-    // 1366 pixel wide one; the lower part scrolls up and down only.
+    // The groups side by side need no sideways scrolling on a 1280 pixel wide
+    // screen in either language; the lower part scrolls up and down only.
     void noSidewaysScrolling_data()
     {
         QTest::addColumn<int>("command");
         QTest::addColumn<QSize>("client");
         QTest::newRow("English, 1280 x 680") << int(ID_LANGUAGE_FIRST) << SmallClient;
         QTest::newRow("English, 1366 x 768") << int(ID_LANGUAGE_FIRST) << LaptopClient;
+        QTest::newRow("German, 1280 x 680") << int(ID_LANGUAGE_SECOND) << SmallClient;
         QTest::newRow("German, 1366 x 768") << int(ID_LANGUAGE_SECOND) << LaptopClient;
     }
     void noSidewaysScrolling()
@@ -567,7 +625,10 @@ private Q_SLOTS:
         const auto* area = m_window->findChild<QScrollArea*>();
         QVERIFY(area);
         QVERIFY(area->verticalScrollBar()->isVisible());
-        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        QVERIFY2(area->horizontalScrollBar()->maximum() == 0,
+                 qPrintable(QStringLiteral("lower part %1 wide, needs %2")
+                                .arg(area->viewport()->width())
+                                .arg(area->widget()->minimumSizeHint().width())));
     }
 
     // Switching tabs or stages moves nothing: the groups keep their places.

@@ -50,14 +50,14 @@ place[English.mass_x]=200
 place[English.mass_y_0]=357
 place[English.mass_y_1]=357
 place[English.mass_y_2]=357
-place[German.tabs_y]=246
-place[German.tab_0]=46
-place[German.tab_1]=129
-place[German.tab_2]=232
+place[German.tabs_y]=211
+place[German.tab_0]=48
+place[German.tab_1]=127
+place[German.tab_2]=226
 place[German.mass_x]=200
-place[German.mass_y_0]=404
-place[German.mass_y_1]=404
-place[German.mass_y_2]=404
+place[German.mass_y_0]=369
+place[German.mass_y_1]=369
+place[German.mass_y_2]=369
 # The grid of the cycle dialog: the first phase's row, and the middle of the
 # end speed and time columns.
 grid_row_y=39

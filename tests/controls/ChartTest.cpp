@@ -75,6 +75,7 @@ private Q_SLOTS:
     void Highlight();
     void SameScreenColumnGetsNoArea();
     void SetUpStylesSeriesAndTitles();
+    void LongSpeedTitleTakesTwoLinesOnALowChart();
     void PointsKeepInsertionOrderAndRangesStayFixed();
     void SuspendedRefreshRedrawsOnceAtTheEnd();
     void PaintsAreaBelowLineAndRingAboveMarkers();
@@ -342,6 +343,40 @@ void CChartTest::RightDragPansAndDoubleClickRestores()
     QTest::mouseDClick(&chart, Qt::LeftButton, Qt::NoModifier, from);
     QCOMPARE(chart.GetAxisRange(CMyChartCtrl::BottomAxis), time);
     QCOMPARE(chart.GetAxisRange(CMyChartCtrl::LeftAxis), speed);
+}
+
+// A speed title longer than a low plot is tall goes onto two lines, unit
+// second, and back onto one when the chart grows; the chart asks only for the
+// height of the longer line.
+void CChartTest::LongSpeedTitleTakesTwoLinesOnALowChart()
+{
+    const QString title = QStringLiteral("Geschwindigkeit des Bandes [m/s]");
+    const QString broken = QStringLiteral("Geschwindigkeit des Bandes\n[m/s]");
+    CMyChartCtrl chart;
+    chart.SetUp(title, QStringLiteral("Zeit [ms]"));
+    const QFontMetrics metrics(chart.yAxis->labelFont());
+    const int oneLine = metrics.horizontalAdvance(title);
+    const int longerLine = metrics.horizontalAdvance(QStringLiteral("Geschwindigkeit des Bandes"));
+    const struct
+    {
+        int Height;
+        QString Shown;
+    } cases[] = {{oneLine + 300, title}, {oneLine / 2 + 60, broken}, {oneLine + 300, title}};
+    for (const auto& entry : cases) {
+        chart.resize(400, entry.Height);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.replot();
+        QCOMPARE(chart.yAxis->label(), entry.Shown);
+    }
+    const int around = chart.height() - chart.axisRect()->rect().height();
+    QVERIFY(chart.minimumSizeHint().height() < oneLine + around);
+    QVERIFY(chart.minimumSizeHint().height() >= longerLine + around);
+    // A title without a space has nowhere to break.
+    chart.SetAxisLabel(CMyChartCtrl::LeftAxis, QStringLiteral("Geschwindigkeitsverlauf"));
+    chart.resize(400, 60);
+    chart.replot();
+    QCOMPARE(chart.yAxis->label(), QStringLiteral("Geschwindigkeitsverlauf"));
 }
 
 QTEST_MAIN(CChartTest)
