@@ -406,7 +406,9 @@ void CTorvanaDlg::FitIntoScreen()
     const QRect inner = geometry();
     QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    if (!isVisible())
+    // A frame that does not enclose the window (not yet framed, or caught
+    // while the window manager reparents it) is not one to measure by.
+    if (!isVisible() || !outer.contains(inner))
         frame = AssumedFrame;
     const QSize room = available.size().shrunkBy(frame);
     // Where the screen is too small even for the least the window needs, it

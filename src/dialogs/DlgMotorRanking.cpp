@@ -40,7 +40,10 @@ QMargins FrameOf(const QWidget& window)
 {
     const QRect outer = window.frameGeometry();
     const QRect inner = window.geometry();
-    if (!window.isVisible() || outer == inner)
+    // While the window manager reparents the window the two rectangles can
+    // disagree for a moment; a frame that does not enclose the window is not
+    // one to measure by.
+    if (!window.isVisible() || outer == inner || !outer.contains(inner))
         return AssumedFrame;
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
             outer.bottom() - inner.bottom()};
