@@ -299,8 +299,7 @@ float& CDlgBallScrew::FieldValue(int editId)
 void CDlgBallScrew::WriteExtraFields()
 {
     m_densityField->setText(FormatShortFloat(m_record.DensityValue));
-    m_materialLabel->setText(QString::fromLatin1(
-        ShownMaterialName(m_record.DensityName, IStringManager::Instance()->CurrentLanguage())));
+    m_materialLabel->setText(ShownMaterialName(m_record.DensityName));
 }
 
 bool CDlgBallScrew::ReadExtraFields()
