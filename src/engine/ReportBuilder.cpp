@@ -5,6 +5,7 @@
 #include "localisation/StringManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -392,6 +393,18 @@ void CReportBuilder::Run(const CDriveRecords& records)
     } else if (MovingPhaseSeen && !calc.ParameterErrorFlag) {
         if (errorPhaseSeen)
             motor.SelectionResult = STATUS_ERROR;
+    }
+
+    // The last guard: a figure that is not a number passed every comparison
+    // above (each is false for NaN), so "OK" would stand beside it.
+    if (motor.SelectionResult == STATUS_OK) {
+        for (const int field : {FieldEffectiveTorque, FieldMaxTorque, FieldLoadInertia}) {
+            if (!std::isfinite(ShownNumber(m_sink, field))) {
+                report = Text(TextParameterError);
+                motor.SelectionResult = STATUS_PARAMETER_ERROR;
+                break;
+            }
+        }
     }
 
     // The status field always shows the status this report ends with: one

@@ -4,8 +4,13 @@
 #include "persistence/PersistXML.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <locale.h>
 #include <utility>
 
 namespace Veltrano::Torvana {
@@ -72,6 +77,31 @@ public:
             Replace(value, -value, attribute);
     }
 
+    // Every number of a record that is not finite becomes 0, so that the
+    // engine never computes with it. The efficiency, friction coefficient and
+    // angle are left to their clamps, which put their defaults in place of a
+    // value that is not finite (a friction coefficient of 0 would pass).
+    void FiniteRecord(Common::IPropertyContainer& record)
+    {
+        const int count = record.GetCount();
+        for (int i = 0; i < count; ++i) {
+            const int id = record.GetIdAt(i);
+            Common::CAny value;
+            if (!record.GetValue(id, value))
+                continue;
+            const float* number = Common::AnyCast<float>(&value);
+            const Common::IProperty* property = record.GetProperty(id);
+            if (number == nullptr || std::isfinite(*number) || property == nullptr)
+                continue;
+            const std::string& key = property->GetKey();
+            if (key == "Efficiency" || key == "FrictionCoeff" || key == "Angle")
+                continue;
+            if (m_Repairs != nullptr)
+                m_Repairs->push_back({m_Element, key, NumberText(*number), "0"});
+            record.SetValue(id, Common::CAny(0.0f));
+        }
+    }
+
 private:
     CRepairList* m_Repairs;
     std::string m_Element;
@@ -116,6 +146,166 @@ float RatioOf(float numerator, float denominator)
         return 1.0f;
     const float ratio = numerator / denominator;
     return ratio > 0.0f ? ratio : 1.0f;
+}
+
+// The six quantities of a phase's motion that the completion relates.
+struct CMotion
+{
+    float MaxSpeed;
+    float Distance;
+    float MotionTime;
+    float Acceleration;
+    float AccelTime;
+    float PreviousSpeed;
+
+    float* begin() { return &MaxSpeed; }
+    float* end() { return &PreviousSpeed + 1; }
+    const float* begin() const { return &MaxSpeed; }
+    const float* end() const { return &PreviousSpeed + 1; }
+};
+
+CMotion MotionOf(const CRouteParameter& phase)
+{
+    return {phase.MaxSpeed,     phase.Distance,         phase.MotionTime,
+            phase.Acceleration, phase.AccelerationTime, phase.PreviousSpeed};
+}
+
+void SetMotion(CRouteParameter& phase, const CMotion& motion)
+{
+    phase.MaxSpeed = motion.MaxSpeed;
+    phase.Distance = motion.Distance;
+    phase.MotionTime = motion.MotionTime;
+    phase.Acceleration = motion.Acceleration;
+    phase.AccelerationTime = motion.AccelTime;
+    phase.PreviousSpeed = motion.PreviousSpeed;
+}
+
+// Equal as the file writes them: 0 and -0 are different texts.
+bool SameBits(const CMotion& a, const CMotion& b)
+{
+    return std::memcmp(&a, &b, sizeof(CMotion)) == 0;
+}
+
+bool IsFiniteMotion(const CMotion& motion)
+{
+    return std::all_of(motion.begin(), motion.end(), [](float v) { return std::isfinite(v); });
+}
+
+// Each value as a project file holds it: written with six significant digits
+// and read back.
+CMotion AsSaved(CMotion motion)
+{
+    for (float& value : motion) {
+        Common::CAny read(0.0f);
+        if (Common::AnyFromText(read, Common::FloatToText(value), nullptr))
+            value = *Common::AnyCast<float>(&read);
+    }
+    return motion;
+}
+
+// One pass of the move completion, as if the phase's motion time had just
+// been entered.
+CMotion CompleteOnce(const CMotion& motion, float force, CCalculationParameter& calculation,
+                     CMoveCompletion& completion)
+{
+    calculation.MaxSpeed = motion.MaxSpeed;
+    calculation.Distance = motion.Distance;
+    calculation.MotionTime = motion.MotionTime;
+    calculation.Acceleration = motion.Acceleration;
+    calculation.AccelTime = motion.AccelTime;
+    calculation.PreviousSpeed = motion.PreviousSpeed;
+    calculation.PhaseForce = force;
+    completion.CalledFromCycleGrid = true;
+    completion.CompleteMove(calculation, MoveMaxSpeed, motion.MotionTime);
+    completion.CalledFromCycleGrid = false;
+    return {calculation.MaxSpeed,     calculation.Distance,  calculation.MotionTime,
+            calculation.Acceleration, calculation.AccelTime, calculation.PreviousSpeed};
+}
+
+// The completion repeated until it changes nothing. One pass can leave a move
+// that the next reads otherwise: with acceleration, time and speed given, the
+// first derives the distance from acceleration and time, the second then has
+// every quantity and derives distance and time from the speeds. A pass that
+// yields a value that is not finite (a time of 1e-40 ms gives an infinite
+// acceleration) leaves the phase as it was, as the cycle grid does.
+CMotion CompleteFully(const CMotion& start, float force, CCalculationParameter& calculation,
+                      CMoveCompletion& completion)
+{
+    CMotion motion = start;
+    for (int pass = 0; pass < 8; ++pass) {
+        const CMotion next = CompleteOnce(motion, force, calculation, completion);
+        if (!IsFiniteMotion(next))
+            return start;
+        if (SameBits(next, motion))
+            break;
+        motion = next;
+    }
+    return motion;
+}
+
+// A number written beyond the range of a float ("1e39") does not read, so its
+// member kept the value it had; it stands for an infinite value.
+bool IsFloatOverflow(const std::string& text)
+{
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double value = strtod_l(begin, &end, classic);
+    if (end == begin)
+        return false;
+    while (*end == ' ')
+        ++end;
+    return *end == '\0' && std::fabs(value) > static_cast<double>(FLT_MAX);
+}
+
+// The record a file element was read into, as the reader counts elements.
+Common::IPropertyContainer* FileRecord(CProjectModel& model, const std::string& element,
+                                       int ordinal)
+{
+    if (element == "Route")
+        return ordinal >= 1 && static_cast<std::size_t>(ordinal) <= model.Phases.size()
+                   ? &model.Phases[static_cast<std::size_t>(ordinal) - 1]
+                   : nullptr;
+    const std::pair<const char*, Common::IPropertyContainer*> records[] = {
+        {"Calculation", &model.Calculation},   {"Gearbox", &model.UserGearbox},
+        {"Pulley", &model.UserPulley},         {"Conveyor", &model.Conveyor},
+        {"SteeringRack", &model.SteeringRack}, {"BallScrew", &model.BallScrew},
+    };
+    for (const auto& [name, record] : records)
+        if (element == name)
+            return record;
+    return nullptr;
+}
+
+// Sets a float member to 0; false when the key names no float member.
+bool ZeroFloatMember(Common::IPropertyContainer& record, const std::string& key)
+{
+    const int id = record.FindId(key);
+    Common::CAny value;
+    if (id < 0 || !record.GetValue(id, value) || Common::AnyCast<float>(&value) == nullptr)
+        return false;
+    return record.SetValue(id, Common::CAny(0.0f));
+}
+
+// Every finite float of a record as the file will hold it, so that what an
+// opened project computes with is what it computes with once saved and
+// opened again. Values that are not finite are the repairs' business.
+void TakeAsSaved(Common::IPropertyContainer& record)
+{
+    const int count = record.GetCount();
+    for (int i = 0; i < count; ++i) {
+        const int id = record.GetIdAt(i);
+        Common::CAny value;
+        if (!record.GetValue(id, value))
+            continue;
+        const float* number = Common::AnyCast<float>(&value);
+        if (number == nullptr || !std::isfinite(*number))
+            continue;
+        Common::CAny read(0.0f);
+        if (Common::AnyFromText(read, Common::FloatToText(*number), nullptr) &&
+            std::memcmp(Common::AnyCast<float>(&read), number, sizeof(float)) != 0)
+            record.SetValue(id, read);
+    }
 }
 
 } // namespace
@@ -198,24 +388,24 @@ void CompletePhases(std::vector<CRouteParameter>& phases, CCalculationParameter&
 {
     // The values come from the phases, not from fields of a window.
     CMoveCompletion completion;
+    for (CRouteParameter& phase : phases)
+        SetMotion(phase, CompleteFully(MotionOf(phase), phase.Force, calculation, completion));
+}
+
+void CompletePhasesAsSaved(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation)
+{
+    CMoveCompletion completion;
     for (CRouteParameter& phase : phases) {
-        calculation.MaxSpeed = phase.MaxSpeed;
-        calculation.Distance = phase.Distance;
-        calculation.MotionTime = phase.MotionTime;
-        calculation.Acceleration = phase.Acceleration;
-        calculation.AccelTime = phase.AccelerationTime;
-        calculation.PreviousSpeed = phase.PreviousSpeed;
-        calculation.PhaseForce = phase.Force;
-        completion.CalledFromCycleGrid = true;
-        completion.CompleteMove(calculation, MoveMaxSpeed, phase.MotionTime);
-        completion.CalledFromCycleGrid = false;
-        phase.MaxSpeed = calculation.MaxSpeed;
-        phase.Distance = calculation.Distance;
-        phase.MotionTime = calculation.MotionTime;
-        phase.Acceleration = calculation.Acceleration;
-        phase.AccelerationTime = calculation.AccelTime;
-        phase.PreviousSpeed = calculation.PreviousSpeed;
-        phase.Force = calculation.PhaseForce;
+        CMotion motion = MotionOf(phase);
+        // Converges at the first or second pass for every move tried; the
+        // bound only keeps a move that would not from holding up the opening.
+        for (int pass = 0; pass < 8; ++pass) {
+            const CMotion saved = AsSaved(motion);
+            motion = CompleteFully(saved, phase.Force, calculation, completion);
+            if (SameBits(AsSaved(motion), saved))
+                break;
+        }
+        SetMotion(phase, motion);
     }
 }
 
@@ -228,6 +418,13 @@ void ClampInvalidInputs(CProjectModel& model, CRepairList* repairs)
     CClamp ballScrew(repairs, "BallScrew");
     CClamp conveyor(repairs, "Conveyor");
     CClamp rack(repairs, "SteeringRack");
+    CClamp calculation(repairs, "Calculation");
+    calculation.FiniteRecord(model.Calculation);
+    gearbox.FiniteRecord(model.UserGearbox);
+    pulley.FiniteRecord(model.UserPulley);
+    conveyor.FiniteRecord(model.Conveyor);
+    rack.FiniteRecord(model.SteeringRack);
+    ballScrew.FiniteRecord(model.BallScrew);
     pulley.Efficiency(model.UserPulley.Efficiency, efficiency);
     gearbox.Efficiency(model.UserGearbox.Efficiency, efficiency);
     ballScrew.Efficiency(model.BallScrew.Efficiency, efficiency);
@@ -359,16 +556,28 @@ bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* rep
             return false;
         if (versionChanged != nullptr)
             *versionChanged = changed;
-        if (repairs != nullptr) {
-            for (const Persistence::CUnreadValue& value : unread.Values()) {
-                const std::string element = value.Element == "Route"
-                                                ? "Route " + std::to_string(value.Ordinal)
-                                                : value.Element;
-                repairs->push_back({element, value.Key, value.Text, value.ValueKept});
-            }
+        for (const Persistence::CUnreadValue& value : unread.Values()) {
+            std::string used = value.ValueKept;
+            // An overflowing number is infinite, and infinite values become 0.
+            Common::IPropertyContainer* record = FileRecord(model, value.Element, value.Ordinal);
+            if (record != nullptr && IsFloatOverflow(value.Text) &&
+                ZeroFloatMember(*record, value.Key))
+                used = "0";
+            if (repairs == nullptr)
+                continue;
+            const std::string element =
+                value.Element == "Route" ? "Route " + std::to_string(value.Ordinal) : value.Element;
+            repairs->push_back({element, value.Key, value.Text, used});
         }
     }
+    for (Common::IPropertyContainer* record : std::initializer_list<Common::IPropertyContainer*>{
+             &model.Calculation, &model.UserGearbox, &model.UserPulley, &model.Conveyor,
+             &model.SteeringRack, &model.BallScrew})
+        TakeAsSaved(*record);
+    for (CRouteParameter& phase : model.Phases)
+        TakeAsSaved(phase);
     RepairProject(model, repairs);
+    CompletePhasesAsSaved(model.Phases, model.Calculation);
     return true;
 }
 

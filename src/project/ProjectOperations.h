@@ -76,14 +76,24 @@ struct CProjectModel
 void SplitSignChanges(std::vector<CRouteParameter>& phases);
 
 // Runs the move completion on every phase as if its motion time had just been
-// entered, through the calculation record, and copies the completed motion
-// back. Files of older versions may hold phases with quantities missing.
+// entered, through the calculation record, until it changes nothing, and
+// copies the completed motion back. Files of older versions may hold phases
+// with quantities missing. A phase whose completion would hold a value that is
+// not finite keeps its values.
 void CompletePhases(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation);
+
+// Completes every phase once more from its values as a project file holds
+// them (six significant digits), until completing what the file would hold
+// gives that again: then saving an opened project and opening it again reads
+// the same phases, and every later save writes the same bytes.
+void CompletePhasesAsSaved(std::vector<CRouteParameter>& phases,
+                           CCalculationParameter& calculation);
 
 // Replaces values a file may hold but the calculation cannot use: an
 // efficiency outside 0 < e <= 100 by DefaultEfficiency, a friction coefficient
 // outside 0 ... 1 by DefaultFrictionCoeff, a motion angle outside 0 ... 2 pi
-// by 0. A value that is not a number counts as outside. In every phase a speed,
+// by 0. Before these, every number of the calculation, gearbox, pulley and
+// mechanism records that is not finite becomes 0. In every phase a speed,
 // force, time, distance or acceleration that is not a finite number becomes 0,
 // and a negative time, distance or acceleration its absolute value: the move
 // completion would otherwise turn them into a motion time that is not a
@@ -135,8 +145,9 @@ void EvaluateCycle(CProjectModel& model, CDriveCalculator& calculator,
                    CReportBuilder* report = nullptr);
 
 // Reads a project into the model as the Open command does: calculation record
-// to its defaults, phase list emptied, then the file; then the invalid inputs
-// clamped, sign changes split and every phase completed. The other records
+// to its defaults, phase list emptied, then the file (a number beyond the
+// range of a float becomes 0); then the invalid inputs clamped, sign changes
+// split, every phase completed and completed as saved. The other records
 // keep what the file does not set. False when the file cannot be read or holds
 // no phase; the model is then partly overwritten. repairs, when given,
 // receives every attribute that did not read as a value and every clamp.

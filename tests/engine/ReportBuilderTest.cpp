@@ -263,6 +263,34 @@ TEST_F(ReportBuilderTest, TotalTimeThatIsNotANumberKeepsTheEffectiveTorque)
     EXPECT_EQ(sink.GetFieldText(FieldMaxTorque), "");
 }
 
+// Every check compares with "greater than", which a NaN never is: without the
+// last guard a motor or mechanism value that is not a number passes as OK.
+TEST_F(ReportBuilderTest, AFigureThatIsNotFiniteIsNeverOk)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        float rotorInertia;
+        float mass;
+    };
+    const Case cases[] = {
+        {"rotor inertia nan", nan, 10},
+        {"load mass nan", 100, nan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        motor.RotorInertia = c.rotorInertia;
+        conveyor.MassBand = c.mass;
+        phases = {MovingPhase()};
+        sink.shownStatus.clear();
+        Build();
+        EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
+        EXPECT_EQ(sink.shownStatus.back(), "PARAMETER ERROR");
+        EXPECT_EQ(sink.report, Text(IDS_STATUS_FIRST + ERR_MECHANISM_LENGTH));
+    }
+}
+
 TEST_F(ReportBuilderTest, NoPhasesGiveAnEffectiveTorqueOfZero)
 {
     calc.EffectiveTorque = 3;

@@ -1,6 +1,8 @@
-// A project file from outside: read as the Open command reads it, evaluated
-// as the report evaluates it, then saved; what was saved must read back and
-// save again byte for byte.
+// A project file from outside, opened as the command line opens it (the one
+// opening routine of every front end), then saved as `convert` saves it. The
+// saved file must open again without a repair and give the same results, and
+// saving it again must write the same bytes: opening and saving is a fixed
+// point.
 
 #include "FuzzSupport.h"
 
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace Veltrano::Torvana;
 
@@ -26,39 +29,40 @@ const IMotorManager& Catalogue()
     return catalogue;
 }
 
-// The rest of the opening routine every front end runs, with a sink that
-// keeps the texts.
-void Evaluate(CProjectModel& model)
+struct COpened
 {
-    CDriveCalculator calculator;
-    CResultCapture fields;
-    CReportBuilder report(calculator, fields);
-    SelectProjectMotor(model, Catalogue());
-    EvaluateProject(model, calculator, report, 0);
+    CProjectModel Model;
+    CDriveCalculator Calculator;
+    CResultCapture Fields;
+    CReportBuilder Report{Calculator, Fields};
+    CRepairList Repairs;
+};
+
+// The command line's defaults for an efficiency or friction coefficient that
+// a file holds out of range.
+bool Open(const std::string& path, COpened& opened)
+{
+    opened.Model.Calculation.DefaultEfficiency = 90.0f;
+    opened.Model.Calculation.DefaultFrictionCoeff = 0.3f;
+    return OpenProject(path, opened.Model, opened.Calculator, opened.Report, Catalogue(), 0,
+                       &opened.Repairs);
 }
 
-void CheckSaveAndReload(CProjectModel& model)
+void SaveOrDie(COpened& opened, const std::string& path)
 {
-    const std::string first = Fuzz::ScratchFile("first.xml");
-    const std::string second = Fuzz::ScratchFile("second.xml");
-    if (!SaveProject(first, model.FileRecords())) {
+    CProjectModel& model = opened.Model;
+    model.PhaseIndex = 0;
+    LoadPhase(model.Phases, model.PhaseIndex, model.Calculation);
+    if (!SaveProject(path, model.FileRecords())) {
         std::fprintf(stderr, "saving the project failed\n");
         std::abort();
     }
-    // Read back over a copy of what was saved, so that what the file leaves
-    // out (empty texts) stays as it was.
-    CProjectModel reloaded = model;
-    bool versionChanged = false;
-    if (!LoadProject(first, reloaded.FileRecords(), versionChanged) || versionChanged) {
-        std::fprintf(stderr, "a saved project does not load again\n");
-        std::abort();
-    }
-    if (!SaveProject(second, reloaded.FileRecords()) ||
-        Fuzz::ReadFileOrEmpty(first) != Fuzz::ReadFileOrEmpty(second)) {
-        std::fprintf(stderr, "a saved project reads back differently:\n%s\n---\n%s\n",
-                     Fuzz::ReadFileOrEmpty(first).c_str(), Fuzz::ReadFileOrEmpty(second).c_str());
-        std::abort();
-    }
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& first, const std::string& second)
+{
+    std::fprintf(stderr, "%s:\n%s\n---\n%s\n", what, first.c_str(), second.c_str());
+    std::abort();
 }
 
 } // namespace
@@ -66,11 +70,28 @@ void CheckSaveAndReload(CProjectModel& model)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string input = Fuzz::ScratchFile("input.xml");
+    const std::string first = Fuzz::ScratchFile("first.xml");
+    const std::string second = Fuzz::ScratchFile("second.xml");
     Fuzz::WriteFileOrDie(input, data, size);
-    CProjectModel model;
-    if (!ReadProject(input, model))
+
+    COpened original;
+    if (!Open(input, original))
         return 0;
-    Evaluate(model);
-    CheckSaveAndReload(model);
+    SaveOrDie(original, first);
+
+    COpened reopened;
+    if (!Open(first, reopened))
+        Fail("a saved project does not open again", Fuzz::ReadFileOrEmpty(first), "");
+    if (!reopened.Repairs.empty())
+        Fail("a saved project opens with a repair", Fuzz::ReadFileOrEmpty(first),
+             FormatRepair(reopened.Repairs.front()));
+    if (reopened.Fields.Fields() != original.Fields.Fields() ||
+        reopened.Fields.Report() != original.Fields.Report())
+        Fail("a saved project gives other results", original.Fields.Report(),
+             reopened.Fields.Report());
+    SaveOrDie(reopened, second);
+    if (Fuzz::ReadFileOrEmpty(first) != Fuzz::ReadFileOrEmpty(second))
+        Fail("a saved project saves differently", Fuzz::ReadFileOrEmpty(first),
+             Fuzz::ReadFileOrEmpty(second));
     return 0;
 }
