@@ -686,27 +686,45 @@ bool CDriveCalculator::CalculatePulley(const CDriveRecords& r)
     const float s = p.Stitch;
     if (P <= 0.0f || (s <= 0.0f && p.Diameter1 != 1 && p.Diameter2 != 1))
         return false;
+    // The wheels and the centre distance derived here are inputs the project
+    // file keeps; one beyond the float range (wheels of 1e38 teeth) is not
+    // stored, as a file could not hold it, and the stage counts as incomplete.
     const float z1 = p.Wheel1Teeth;
     if (z1 > 0.0f) {
-        p.Wheel2Teeth = z1 * P;
+        const float z2 = z1 * P;
+        if (!std::isfinite(z2))
+            return false;
+        p.Wheel2Teeth = z2;
     } else {
         if (p.Wheel1Diameter <= 0.0f)
             return false;
-        if (p.Wheel2Diameter == 0.0f)
-            p.Wheel2Diameter = P * p.Wheel1Diameter;
+        if (p.Wheel2Diameter == 0.0f) {
+            const float d2 = P * p.Wheel1Diameter;
+            if (!std::isfinite(d2))
+                return false;
+            p.Wheel2Diameter = d2;
+        }
     }
     const bool diametersDerived = p.Diameter1 == 0 && p.Diameter2 == 0;
     if (z1 > 0.0f && diametersDerived) {
-        p.Wheel1Diameter = z1 * s / PI;
-        p.Wheel2Diameter = s * p.Wheel2Teeth / PI;
+        const float d1 = z1 * s / PI;
+        const float d2 = s * p.Wheel2Teeth / PI;
+        if (!std::isfinite(d1) || !std::isfinite(d2))
+            return false;
+        p.Wheel1Diameter = d1;
+        p.Wheel2Diameter = d2;
     }
     const float D1 = p.Wheel1Diameter;
     const float D2 = p.Wheel2Diameter;
 
     // Wheels closer than 1.2 mean diameters cannot be mounted.
     const float meanDiameter = (D2 + D1) * 0.5f;
-    if (p.Spacing < meanDiameter * 1.199f)
-        p.Spacing = meanDiameter * 1.2f;
+    if (p.Spacing < meanDiameter * 1.199f) {
+        const float raised = meanDiameter * 1.2f;
+        if (!std::isfinite(raised))
+            return false;
+        p.Spacing = raised;
+    }
     const float spacing = p.Spacing;
 
     // The share of wheel 1's circumference the belt wraps.

@@ -145,7 +145,15 @@ float RatioOf(float numerator, float denominator)
     if (!(denominator > 0.0f))
         return 1.0f;
     const float ratio = numerator / denominator;
-    return ratio > 0.0f ? ratio : 1.0f;
+    return ratio > 0.0f && std::isfinite(ratio) ? ratio : 1.0f;
+}
+
+// A wheel derived from the other and the ratio; 0, as for a wheel not yet
+// entered, where the quotient or product is no number (a ratio of 0, or
+// values at the ends of the float range), which the file could not hold.
+float DerivedWheel(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
 }
 
 // The six quantities of a phase's motion that the completion relates.
@@ -186,9 +194,13 @@ bool SameBits(const CMotion& a, const CMotion& b)
     return std::memcmp(&a, &b, sizeof(CMotion)) == 0;
 }
 
-bool IsFiniteMotion(const CMotion& motion)
+// What opening accepts of a phase without a repair: every value finite, and
+// no negative time, distance or acceleration.
+bool IsUsableMotion(const CMotion& motion)
 {
-    return std::all_of(motion.begin(), motion.end(), [](float v) { return std::isfinite(v); });
+    return std::all_of(motion.begin(), motion.end(), [](float v) { return std::isfinite(v); }) &&
+           !(motion.Distance < 0.0f || motion.MotionTime < 0.0f || motion.Acceleration < 0.0f ||
+             motion.AccelTime < 0.0f);
 }
 
 // Each value as a project file holds it: written with six significant digits
@@ -227,14 +239,15 @@ CMotion CompleteOnce(const CMotion& motion, float force, CCalculationParameter& 
 // first derives the distance from acceleration and time, the second then has
 // every quantity and derives distance and time from the speeds. A pass that
 // yields a value that is not finite (a time of 1e-40 ms gives an infinite
-// acceleration) leaves the phase as it was, as the cycle grid does.
+// acceleration), or a negative time, distance or acceleration that opening
+// would repair, leaves the phase as it was, as the cycle grid does.
 CMotion CompleteFully(const CMotion& start, float force, CCalculationParameter& calculation,
                       CMoveCompletion& completion)
 {
     CMotion motion = start;
     for (int pass = 0; pass < 8; ++pass) {
         const CMotion next = CompleteOnce(motion, force, calculation, completion);
-        if (!IsFiniteMotion(next))
+        if (!IsUsableMotion(next))
             return start;
         if (SameBits(next, motion))
             break;
@@ -290,8 +303,9 @@ bool ZeroFloatMember(Common::IPropertyContainer& record, const std::string& key)
 // Every finite float of a record as the file will hold it, so that what an
 // opened project computes with is what it computes with once saved and
 // opened again. Values that are not finite are the repairs' business.
-void TakeAsSaved(Common::IPropertyContainer& record)
+bool TakeAsSaved(Common::IPropertyContainer& record)
 {
+    bool changed = false;
     const int count = record.GetCount();
     for (int i = 0; i < count; ++i) {
         const int id = record.GetIdAt(i);
@@ -304,8 +318,21 @@ void TakeAsSaved(Common::IPropertyContainer& record)
         Common::CAny read(0.0f);
         if (Common::AnyFromText(read, Common::FloatToText(*number), nullptr) &&
             std::memcmp(Common::AnyCast<float>(&read), number, sizeof(float)) != 0)
-            record.SetValue(id, read);
+            changed = record.SetValue(id, read) || changed;
     }
+    return changed;
+}
+
+// Every record a file holds but the phases, as the file will hold it; true
+// when a value changed.
+bool TakeRecordsAsSaved(CProjectModel& model)
+{
+    bool changed = false;
+    for (Common::IPropertyContainer* record : std::initializer_list<Common::IPropertyContainer*>{
+             &model.Calculation, &model.UserGearbox, &model.UserPulley, &model.Conveyor,
+             &model.SteeringRack, &model.BallScrew})
+        changed = TakeAsSaved(*record) || changed;
+    return changed;
 }
 
 } // namespace
@@ -464,12 +491,12 @@ CPulleyInputFields ApplyPulleyInputMethod(CPulleyParameter& pulley)
             R = RatioOf(T2, T1);
             fields.Teeth2 = true;
         } else {
-            T2 = R * T1;
+            T2 = DerivedWheel(R * T1);
             fields.Ratio = true;
         }
     } else if (pulley.Teeth2 == 1) {
         fields.Mode = CPulleyInputFields::ModeTeeth;
-        T1 = T2 / R;
+        T1 = DerivedWheel(T2 / R);
         fields.Ratio = true;
         fields.Teeth2 = true;
     } else if (pulley.Diameter1 == 1) {
@@ -480,13 +507,13 @@ CPulleyInputFields ApplyPulleyInputMethod(CPulleyParameter& pulley)
             R = RatioOf(D2, D1);
             fields.Diameter2 = true;
         } else {
-            D2 = D1 * R;
+            D2 = DerivedWheel(D1 * R);
             fields.Ratio = true;
         }
     } else if (pulley.Diameter2 == 1) {
         fields.Mode = CPulleyInputFields::ModeDiameter;
         pulley.EffectiveTeeth = 0.0f;
-        D1 = D2 / R;
+        D1 = DerivedWheel(D2 / R);
         fields.Ratio = true;
         fields.Diameter2 = true;
     }
@@ -570,10 +597,7 @@ bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* rep
             repairs->push_back({element, value.Key, value.Text, used});
         }
     }
-    for (Common::IPropertyContainer* record : std::initializer_list<Common::IPropertyContainer*>{
-             &model.Calculation, &model.UserGearbox, &model.UserPulley, &model.Conveyor,
-             &model.SteeringRack, &model.BallScrew})
-        TakeAsSaved(*record);
+    TakeRecordsAsSaved(model);
     for (CRouteParameter& phase : model.Phases)
         TakeAsSaved(phase);
     RepairProject(model, repairs);
@@ -685,6 +709,13 @@ bool OpenProject(const std::string& path, CProjectModel& model, CDriveCalculator
     if (motors != nullptr)
         *motors = std::move(list);
     EvaluateProject(model, calculator, report, phaseIndex);
+    // The evaluation derives inputs (a pulley's second wheel, a centre
+    // distance raised to what can be mounted) that the file will hold with six
+    // digits; with them as the file holds them the figures are those that
+    // opening the saved project shows. (The phases are complete already: the
+    // completion as saved has made them what opening the file gives.)
+    if (TakeRecordsAsSaved(model))
+        EvaluateProject(model, calculator, report, phaseIndex);
     return true;
 }
 

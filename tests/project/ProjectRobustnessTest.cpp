@@ -5,9 +5,12 @@
 
 #include "catalogue/MotorManager.h"
 #include "common/Any.h"
+#include "engine/DriveCalculator.h"
+#include "engine/ReportBuilder.h"
 #include "localisation/StringManager.h"
 #include "persistence/MetaInfoParser.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectOperations.h"
 
 #include <gtest/gtest.h>
 
@@ -394,6 +397,194 @@ TEST_F(ProjectRobustness, NonFiniteNumbersAndTabsSurviveSaveAndLoad)
     EXPECT_TRUE(std::isnan(loaded.Phases[1].Distance));
     // Values without a tab are written exactly as before.
     EXPECT_NE(ReadBytes(path).find("MaxSpeed         = \"inf\""), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Opening and saving is a fixed point
+
+// A project as a front end opens it: the one opening routine, with the command
+// line's defaults for an efficiency or friction coefficient out of range.
+struct COpened
+{
+    CProjectModel Model;
+    CDriveCalculator Calculator;
+    CResultCapture Fields;
+    CReportBuilder Report{Calculator, Fields};
+    CRepairList Repairs;
+
+    bool Open(const fs::path& path, const IMotorManager& catalogue)
+    {
+        Model.Calculation.DefaultEfficiency = 90.0f;
+        Model.Calculation.DefaultFrictionCoeff = 0.3f;
+        return OpenProject(path.string(), Model, Calculator, Report, catalogue, 0, &Repairs);
+    }
+    // What saving writes, as the command line's convert saves.
+    std::string SavedText()
+    {
+        Model.PhaseIndex = 0;
+        LoadPhase(Model.Phases, 0, Model.Calculation);
+        return ProjectFileText(Model.FileRecords());
+    }
+};
+
+const IMotorManager& ShippedCatalogue()
+{
+    static CMotorManager catalogue;
+    static const bool loaded =
+        catalogue.Load(std::string(TORVANA_CONFIG_DIR) + "/ZEL-Motorendateien");
+    static_cast<void>(loaded);
+    return catalogue;
+}
+
+// A number as a user or an older file gives it: mostly one to six digits of a
+// plausible size, sometimes an edge of what a float holds or not a number.
+float ProjectNumber(std::mt19937& rng)
+{
+    switch (Below(rng, 20)) {
+    case 0:
+        return std::numeric_limits<float>::quiet_NaN();
+    case 1:
+        return Below(rng, 2) == 0 ? std::numeric_limits<float>::infinity()
+                                  : -std::numeric_limits<float>::infinity();
+    case 2:
+    case 3:
+        return RandomFloat(rng);
+    case 4:
+    case 5:
+    case 6:
+        return 0.0f;
+    default: {
+        const double digits = std::pow(10.0, static_cast<double>(Below(rng, 6)));
+        const double mantissa = std::floor(Unit(rng) * digits * 10.0) / digits;
+        return static_cast<float>(mantissa *
+                                  std::pow(10.0, static_cast<double>(Below(rng, 5)) - 2));
+    }
+    }
+}
+
+// Every number of every record random, switches and input flags mostly 0 or
+// 1, a real motor now and then, and phases of which each motion quantity is
+// set or left out at random, with either sign.
+void RandomProject(TProject& project, std::mt19937& rng, const std::vector<std::string>& motorNames)
+{
+    project.Phases.resize(1 + Below(rng, 6));
+    for (IPropertyContainer* record : project.Containers()) {
+        for (int i = 0; i < record->GetCount(); ++i) {
+            const int id = record->GetIdAt(i);
+            CAny value;
+            ASSERT_TRUE(record->GetValue(id, value));
+            if (value.Type() == typeid(float))
+                record->SetValue(id, CAny(Below(rng, 2) == 0 ? ProjectNumber(rng) : 0.0f));
+            else if (value.Type() == typeid(unsigned int))
+                record->SetValue(
+                    id, CAny(static_cast<unsigned int>(Below(rng, 4) == 0 ? 2 : Below(rng, 2))));
+            else if (value.Type() == typeid(int))
+                record->SetValue(id, CAny(static_cast<int>(Below(rng, 2))));
+        }
+    }
+    if (!motorNames.empty() && Below(rng, 2) == 0)
+        project.Calculation.MotorName =
+            motorNames[Below(rng, static_cast<std::uint32_t>(motorNames.size()))];
+    for (CRouteParameter& phase : project.Phases) {
+        for (float* value : {&phase.MaxSpeed, &phase.PreviousSpeed}) {
+            const float speed = ProjectNumber(rng);
+            *value = Below(rng, 2) == 0 ? speed : 0.0f;
+            if (Below(rng, 4) == 0)
+                *value = -*value;
+        }
+        for (float* value :
+             {&phase.Distance, &phase.MotionTime, &phase.Acceleration, &phase.AccelerationTime})
+            *value = Below(rng, 2) == 0 ? ProjectNumber(rng) * 100.0f : 0.0f;
+        // Times of no real length, which completion turns into infinite rates.
+        if (Below(rng, 20) == 0)
+            phase.MotionTime = 1e-40f;
+    }
+}
+
+TEST_F(ProjectRobustness, OpeningAndSavingIsAFixedPoint)
+{
+    std::vector<std::string> motorNames;
+    ShippedCatalogue().GetMotorNames(motorNames);
+    std::uint32_t seed = 7000u;
+    int projects = 2500;
+    if (const char* more = std::getenv("TORVANA_FIXED_POINT_PROJECTS"))
+        projects = std::atoi(more);
+    if (const char* given = std::getenv("TORVANA_FIXED_POINT_SEED"))
+        seed = static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10));
+    std::mt19937 rng(seed);
+    const fs::path original = m_Dir / "original.xml";
+    const fs::path first = m_Dir / "first.xml";
+    int opened = 0;
+    for (int n = 0; n < projects; ++n) {
+        SCOPED_TRACE("project " + std::to_string(n) + " of seed " + std::to_string(seed));
+        TProject project;
+        RandomProject(project, rng, motorNames);
+        if (HasFatalFailure())
+            return;
+        WriteBytes(original, ProjectFileText(project.Records()));
+
+        COpened once;
+        if (!once.Open(original, ShippedCatalogue()))
+            continue;
+        ++opened;
+        const std::string saved = once.SavedText();
+        WriteBytes(first, saved);
+
+        COpened twice;
+        ASSERT_TRUE(twice.Open(first, ShippedCatalogue())) << saved;
+        std::string repairs;
+        for (const CRepair& repair : twice.Repairs)
+            repairs += FormatRepair(repair) + "\n";
+        ASSERT_EQ(repairs, "") << "a saved project opens with repairs:\n" << saved;
+        ASSERT_EQ(twice.Fields.Fields(), once.Fields.Fields()) << ReadBytes(original);
+        ASSERT_EQ(twice.Fields.Report(), once.Fields.Report()) << ReadBytes(original);
+        ASSERT_EQ(twice.SavedText(), saved) << ReadBytes(original);
+    }
+    // Nearly every random project has a phase; a generator gone wrong would
+    // pass the loop without testing anything.
+    EXPECT_GT(opened, projects * 9 / 10);
+}
+
+// The two drifts users met, with the figures they must give.
+TEST_F(ProjectRobustness, OpeningCompletesAPhaseOnceAndForAll)
+{
+    struct Case
+    {
+        const char* route;
+        float distance, time, accelTime, acceleration;
+    };
+    const Case cases[] = {
+        // Acceleration, time and speed given: the speed is reached after
+        // 500 ms at 2 m/s2, over 250 mm; the first opening used to derive
+        // 1000 mm from the time and the acceleration and keep the speed.
+        {R"(MotionTime="1000" MaxSpeed="1" Acceleration="2")", 250, 500, 500, 2},
+        // A time of no real length would need an infinite acceleration: the
+        // phase keeps its values.
+        {R"(MotionTime="1e-40" MaxSpeed="1")", 0, 1e-40f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        WriteBytes(m_Dir / "p.xml",
+                   std::string("<Parameter><Route ") + c.route + "/></Parameter>\n");
+        COpened once;
+        ASSERT_TRUE(once.Open(m_Dir / "p.xml", ShippedCatalogue()));
+        const std::string saved = once.SavedText();
+        EXPECT_EQ(saved.find("inf"), std::string::npos) << saved;
+        for (COpened* project : {&once}) {
+            const CRouteParameter& phase = project->Model.Phases.at(0);
+            EXPECT_FLOAT_EQ(phase.Distance, c.distance);
+            EXPECT_FLOAT_EQ(phase.MotionTime, c.time);
+            EXPECT_FLOAT_EQ(phase.AccelerationTime, c.accelTime);
+            EXPECT_FLOAT_EQ(phase.Acceleration, c.acceleration);
+            EXPECT_FLOAT_EQ(project->Model.Calculation.Distance, c.distance);
+            EXPECT_FLOAT_EQ(project->Model.Calculation.MotionTime, c.time);
+        }
+        WriteBytes(m_Dir / "first.xml", saved);
+        COpened twice;
+        ASSERT_TRUE(twice.Open(m_Dir / "first.xml", ShippedCatalogue()));
+        EXPECT_TRUE(twice.Repairs.empty());
+        EXPECT_EQ(twice.SavedText(), saved);
+    }
 }
 
 // Sleeps for a number of microseconds.
