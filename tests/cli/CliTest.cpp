@@ -160,6 +160,13 @@ TEST_F(Cli, RepairsAreReportedOnePerLine)
          {"Route 1 Acceleration: read \"-2\", used \"2\"",
           "Route 2 Acceleration: read \"-2\", used \"2\""}},
         {"status_without_motion.xml", {}},
+        // Every number that is not finite becomes 0 before the clamps, which
+        // then give an efficiency its default.
+        {"not_finite.xml",
+         {"Gearbox MaxTorque: read \"1e39\", used \"0\"",
+          "Calculation ExtraLoadInertia: read \"inf\", used \"0\"",
+          "BallScrew LoadMass: read \"nan\", used \"0\"",
+          "BallScrew Efficiency: read \"-inf\", used \"90\""}},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.File);
@@ -417,6 +424,29 @@ TEST_F(Cli, ConvertWritesCanonicalFilesThatConvertToThemselves)
     EXPECT_EQ(routes, 5u);
     // The comment stays Latin-1 in the file.
     EXPECT_NE(upgraded.find("F\xF6rderband"), std::string::npos);
+
+    // Files that needed repairs or completion: converted once, they convert to
+    // themselves, reopen without a warning and give the same figures.
+    for (const char* file : {"not_finite.xml", "bad_values.xml", "negative_acceleration.xml"}) {
+        SCOPED_TRACE(file);
+        const CRun once = Run({"convert", (kData / file).string(), first.string()});
+        ASSERT_EQ(once.ExitCode, 0);
+        EXPECT_NE(once.Err, "");
+        const CRun twice = Run({"convert", first.string(), second.string()});
+        ASSERT_EQ(twice.ExitCode, 0);
+        EXPECT_EQ(twice.Err, "");
+        EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+        const std::string converted = ReadBytes(first);
+        EXPECT_EQ(converted.find("nan"), std::string::npos) << converted;
+        EXPECT_EQ(converted.find("inf"), std::string::npos) << converted;
+        std::string before = Run({"evaluate", (kData / file).string(), "--json"}).Out;
+        std::string after = Run({"evaluate", first.string(), "--json"}).Out;
+        // Only the warnings differ: the converted file needs none.
+        const auto results = [](const std::string& json) {
+            return json.substr(json.find("\"results\""));
+        };
+        EXPECT_EQ(results(after), results(before));
+    }
 }
 
 // A file name is the system's bytes: printed unconverted, whether it is UTF-8
