@@ -188,6 +188,9 @@ void CTorvanaDlg::OpenWindow()
     qApp->installEventFilter(this);
     FitIntoScreen();
     ShowEvaluation();
+    // The new project is where the edits start.
+    m_projectReplaced = true;
+    SettleEdit();
 }
 
 bool CTorvanaDlg::IsChecked(int id) const

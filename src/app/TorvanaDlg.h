@@ -25,6 +25,7 @@
 #include "engine/DriveCalculator.h"
 #include "engine/ReportBuilder.h"
 #include "engine/TorqueProfile.h"
+#include "project/ProjectHistory.h"
 #include "project/ProjectOperations.h"
 
 #include <QHash>
@@ -139,6 +140,13 @@ public:
     void TakeSavedCopies();
     void RestoreSavedCopies();
 
+    // TorvanaDlgHistory.cpp. Undo and redo of the edits of the project:
+    // every user action that changes what Save would write is one edit.
+    void UndoEdit();
+    void RedoEdit();
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+
     // TorvanaDlgMotion.cpp. The motion entered in its dialogs (Trapez, Alt+T;
     // Multi move cycle, Alt+M).
     void OnTrapez();
@@ -188,18 +196,27 @@ private:
     class CUserAction
     {
     public:
-        explicit CUserAction(CTorvanaDlg& window) : m_window(window)
+        // nameId names what the action edits, for the Edit menu: the id of
+        // the control (its label for a field); the outermost named action
+        // names the edit.
+        explicit CUserAction(CTorvanaDlg& window, int nameId = 0) : m_window(window)
         {
-            if (m_window.m_actionDepth++ == 0)
+            if (m_window.m_actionDepth++ == 0) {
                 m_window.m_shownInAction = {};
+                m_window.m_actionNameId = nameId;
+            } else if (m_window.m_actionNameId == 0) {
+                m_window.m_actionNameId = nameId;
+            }
         }
         ~CUserAction()
         {
             // Still counted while the evaluation fills the widgets, so that
             // what it shows again is recognised and what it sets off does not
             // start a second evaluation.
-            if (m_window.m_actionDepth == 1)
+            if (m_window.m_actionDepth == 1) {
                 m_window.ShowEvaluation();
+                m_window.SettleEdit();
+            }
             --m_window.m_actionDepth;
         }
         CUserAction(const CUserAction&) = delete;
@@ -295,6 +312,22 @@ private:
     void ShowMessage(unsigned textId);
     bool IsInWindow(const QObject* object) const;
 
+    // TorvanaDlgHistory.cpp. The end of every user action: an action that
+    // changed what Save would write becomes an edit of the history.
+    void SettleEdit();
+    // The window as the records say after they were replaced whole (an edit
+    // undone or redone, a project opened): motor list, pages, tab, fields and
+    // groups; the evaluation at the end of the action does the rest.
+    void ShowReplacedModel(const MotorListContent& motors);
+    void RestoreEdit(const CProjectModel& model);
+    void BuildEditMenu();
+    void UpdateEditMenu();
+    // The words that name an edit: the caption of the control or of a
+    // field's label, without its mnemonic and colon.
+    QString EditName(int nameId) const;
+    // The label of a field of the window or of a mechanism page; 0 for none.
+    int FieldLabelId(int fieldId) const;
+
     // TorvanaDlgFile.cpp. File commands and recent files.
     IUserPrompts& Prompts() const;
     bool AskToSaveChanges();
@@ -337,6 +370,17 @@ private:
     QString m_projectPath;
     std::vector<std::string> m_languageNames;
     std::array<float, 6> m_trapezInputs{};
+
+    // The edits for undo and redo, and the project as the last action left
+    // it (a mechanism page writes its record before it tells the window, so
+    // the state before an action is the one the action before left).
+    CProjectHistory m_history;
+    CProjectModel m_settledModel;
+    std::string m_settledText;
+    int m_actionNameId = 0;
+    bool m_restoringEdit = false;   // the action brings back an edit: no new one
+    bool m_projectReplaced = false; // the action opened or made a project
+    QMenu* m_editMenu = nullptr;
 
     // Set when a motion dialog changed the phases; the change marker goes by
     // the saved bytes alone.

@@ -56,7 +56,7 @@ void CTorvanaDlg::SetSpeedCaptions(bool gearOn)
 
 void CTorvanaDlg::OnGearClicked()
 {
-    const CUserAction action(*this);
+    const CUserAction action(*this, IDC_GEAR_CHECK);
     CCalculationParameter& c = m_model.Calculation;
     const bool checked = IsChecked(IDC_GEAR_CHECK);
     EnableGroup(GearboxGroup, checked);
@@ -83,7 +83,7 @@ void CTorvanaDlg::OnGearClicked()
 
 void CTorvanaDlg::OnPulleyClicked()
 {
-    const CUserAction action(*this);
+    const CUserAction action(*this, IDC_PULLEY_CHECK);
     CCalculationParameter& c = m_model.Calculation;
     const bool checked = IsChecked(IDC_PULLEY_CHECK);
     EnableGroup(PulleyGroup, checked);
@@ -123,7 +123,7 @@ void CTorvanaDlg::OnPulleyClicked()
 
 void CTorvanaDlg::OnBrakeClicked()
 {
-    const CUserAction action(*this);
+    const CUserAction action(*this, IDC_BRAKE);
     ReadFields();
     RefreshDisplay();
     Recalculate();
@@ -185,7 +185,7 @@ void CTorvanaDlg::RecalculatePulley()
 
 void CTorvanaDlg::OnInputMethodClicked(int id)
 {
-    const CUserAction action(*this);
+    const CUserAction action(*this, id);
     ReadFields();
     CPulleyParameter& p = m_model.ActivePulley();
     float& T1 = p.Wheel1Teeth;
@@ -398,7 +398,8 @@ void CTorvanaDlg::OnInputMethodClicked(int id)
 
 void CTorvanaDlg::OnDensityClicked(int wheel)
 {
-    const CUserAction action(*this);
+    const CUserAction action(*this,
+                             FieldLabelId(wheel == 1 ? IDC_WHEEL1_DENSITY : IDC_WHEEL2_DENSITY));
     CDlgDensityChange dialog(m_model.UserPulley, m_model.BallScrew, wheel, this);
     dialog.exec();
     WriteFields();
@@ -446,7 +447,7 @@ void CTorvanaDlg::SyncDriveTrainWidgets()
 
 void CTorvanaDlg::OnMotorSelected(int index)
 {
-    const CUserAction action(*this);
+    const CUserAction action(*this, IDC_MOTOR_LIST_LABEL);
     CCalculationParameter& c = m_model.Calculation;
     MotorData& m = m_model.Motor;
     c.ResultsCurrent = false;
@@ -476,7 +477,7 @@ void CTorvanaDlg::OnMotorSelected(int index)
 
 void CTorvanaDlg::OnVoltageClicked(int id)
 {
-    const CUserAction action(*this);
+    const CUserAction action(*this, id);
     CCalculationParameter& c = m_model.Calculation;
     int& flag = id == IDC_MOTOR_48V
                     ? c.MotorCurrent48V

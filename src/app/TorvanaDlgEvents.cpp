@@ -3,6 +3,7 @@
 #include "app/TorvanaDlg.h"
 
 #include "app/MainWindowControls.h"
+#include "controls/ControlId.h"
 #include "controls/Messages.h"
 #include "dialogs/MechanismPage.h"
 
@@ -51,7 +52,9 @@ void CTorvanaDlg::OnEditEnter(QWidget* field)
 
 void CTorvanaDlg::OnPageChanged()
 {
-    const CUserAction action(*this);
+    // The page's field that was committed has the focus, or lost it to the
+    // click that committed it.
+    const CUserAction action(*this, FieldLabelId(ControlId(QApplication::focusWidget())));
     CCalculationParameter& c = m_model.Calculation;
     c.MaxBeltSpeed = 0;
     c.MaxBeltForce = 0;

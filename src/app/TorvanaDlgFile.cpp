@@ -195,6 +195,7 @@ void CTorvanaDlg::NewProject()
     const CUserAction action(*this);
     if (!AskToSaveChanges())
         return;
+    m_projectReplaced = true;
     ResetProjectRecords();
     CCalculationParameter& c = m_model.Calculation;
     c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = 1;

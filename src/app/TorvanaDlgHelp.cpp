@@ -67,7 +67,7 @@ void CTorvanaDlg::OpenHelp(int command)
 
 void CTorvanaDlg::EditComment()
 {
-    const CUserAction action(*this);
+    const CUserAction action(*this, ID_FILE_COMMENT);
     CDlgComment dialog(this);
     dialog.m_comment = m_model.Calculation.Comment;
     if (dialog.exec() != QDialog::Accepted)

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -175,6 +176,8 @@ QString ToolTipHtml(const QString& text)
 
 void CTorvanaDlg::TranslateMenu()
 {
+    // Undo and Redo name their edit, in the language shown.
+    const auto nameEdits = qScopeGuard([this] { UpdateEditMenu(); });
     const std::function<void(QMenu*)> translate = [&](QMenu* menu) {
         for (QAction* action : menu->actions()) {
             if (action->isSeparator())

@@ -509,6 +509,8 @@ void CTorvanaDlg::BuildMenu()
             AddRecentFile(QString::fromUtf8(first));
     });
 
+    BuildEditMenu();
+
     m_helpMenu = bar->addMenu(QStringLiteral("Help"));
     m_helpMenu->menuAction()->setData(int(IDS_HELP_MENU));
     addAction(m_helpMenu, ID_HELP_ENGLISH, "Help Topics English");

@@ -34,7 +34,7 @@ enum TrapezInput : std::size_t
 
 void CTorvanaDlg::OnTrapez()
 {
-    const CUserAction action(*this);
+    const CUserAction action(*this, IDC_TRAPEZ);
     // Cancel brings back the list as it was, however the dialog was reached.
     const std::vector<CRouteParameter> before = m_model.Phases;
     if (m_model.Phases.size() > 1) {
@@ -84,7 +84,7 @@ void CTorvanaDlg::OnTrapez()
 
 void CTorvanaDlg::OnMultiMoveCycle()
 {
-    const CUserAction action(*this);
+    const CUserAction action(*this, IDC_MULTI_MOVE_CYCLE);
     const std::vector<CRouteParameter> backup = m_model.Phases;
     OnGearClicked();
 

@@ -24,7 +24,7 @@ void CTorvanaDlg::OnSuggestMotor()
 
 void CTorvanaDlg::SelectMotorByName(const std::string& name)
 {
-    const CUserAction action(*this);
+    const CUserAction action(*this, IDC_MOTOR_LIST_LABEL);
     int index = m_motorList->findText(Latin1(name), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0) {
         // A motor of a voltage the window does not list: that voltage is

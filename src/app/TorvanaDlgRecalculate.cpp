@@ -79,21 +79,9 @@ bool CTorvanaDlg::OpenProjectFile(const std::string& path, CRepairList* repairs,
     if (!OpenProject(path, m_model, m_calculator, report, *IMotorManager::Instance(), 0, repairs,
                      &motors, versionChanged))
         return false;
-    m_phaseCount = int(m_model.Phases.size());
-    FillMotorList(motors);
-    for (int machine = 0; machine < 3; ++machine)
-        Page(machine)->WriteFields();
-    {
-        const QSignalBlocker blocker(m_tabs);
-        m_tabs->setCurrentIndex(int(m_model.Calculation.Machine));
-    }
-    m_tabs->ShowCurrentPage();
-    // The switches are set from the file, not clicked: nothing may run their
-    // handlers, which would change the records the file gave.
-    m_model.Calculation.ResultsCurrent = true;
-    WriteFields();
-    SyncDriveTrainWidgets();
-    OnTimeMethod(m_model.Calculation.Method == 0);
+    ShowReplacedModel(motors);
+    // Another project: the edits of the one before cannot be undone in it.
+    m_projectReplaced = true;
     m_stepMessage = true;
     return true;
 }
@@ -202,7 +190,7 @@ void CTorvanaDlg::BuildReport()
 
 void CTorvanaDlg::OnNumberCommitted(CEditNegativeNumbers*, int controlId)
 {
-    const CUserAction action(*this);
+    const CUserAction action(*this, FieldLabelId(controlId));
     m_model.Calculation.ResultsCurrent = false;
     OnEditCommitted(controlId);
 }

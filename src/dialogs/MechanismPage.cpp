@@ -168,6 +168,14 @@ void CDlgMechanismPage::FinishOpening()
     ApplyTexts();
 }
 
+int CDlgMechanismPage::LabelIdOf(int editId) const
+{
+    for (const SPageField& field : m_fields)
+        if (field.EditId == editId)
+            return field.LabelId;
+    return 0;
+}
+
 CEditNegativeNumbers* CDlgMechanismPage::GetNumericEdit(int controlId) const
 {
     for (CEditNegativeNumbers* edit : m_edits)

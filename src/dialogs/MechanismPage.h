@@ -108,6 +108,8 @@ public:
     void OnNumberCommitted(CEditNegativeNumbers* edit, int controlId) override;
 
     CEditNegativeNumbers* GetNumericEdit(int controlId) const;
+    // The label of a field of the page; 0 when the page has no such field.
+    int LabelIdOf(int editId) const;
     // The group box in page coordinates; filled with the group colour.
     QRect GetGroupRect() const;
 

@@ -45,4 +45,8 @@ inline constexpr int ID_FILE_EXPORT_REPORT = 33000;
 inline constexpr int ID_FILE_PRINT = 33001;
 inline constexpr int ID_FILE_EXPORT_CSV = 33002;
 
+// The Edit menu; Undo and Redo add the name of the edit to their text.
+inline constexpr int ID_EDIT_UNDO = 33010;
+inline constexpr int ID_EDIT_REDO = 33011;
+
 } // namespace Veltrano::Torvana

@@ -31,6 +31,7 @@ inline constexpr unsigned IDS_CANCEL = 1570;
 inline constexpr unsigned IDS_LANGUAGE_MENU = 4000;
 inline constexpr unsigned IDS_FILE_MENU = 4100;
 inline constexpr unsigned IDS_HELP_MENU = 4200;
+inline constexpr unsigned IDS_EDIT_MENU = 4300;
 
 // Messages of the file commands; those about reading a project come from the
 // core (engine/MessageIds.h).

@@ -360,6 +360,49 @@ private:
                                 .arg(marked ? QStringLiteral("not ") : QString())));
     }
 
+    std::string WindowProjectText() const
+    {
+        CProjectModel copy = m_window->Model();
+        return ProjectFileText(copy.FileRecords());
+    }
+
+    // Undoing every edit of the sequence brings back the bytes the project
+    // started with, redoing them the bytes it ended with; the window shows
+    // what reopening shows at every step.
+    void UndoAndRedoEverything(const std::string& startBytes)
+    {
+        const std::string endBytes = WindowProjectText();
+        QAction* undo = m_window->MenuAction(ID_EDIT_UNDO);
+        QAction* redo = m_window->MenuAction(ID_EDIT_REDO);
+        QVERIFY(undo && redo);
+        int undone = 0;
+        while (undo->isEnabled() && undone < 1000 && !QTest::currentTestFailed()) {
+            undo->trigger();
+            QCoreApplication::processEvents();
+            m_log << QStringLiteral("undo");
+            ++undone;
+            CheckInvariant();
+        }
+        QVERIFY2(WindowProjectText() == startBytes,
+                 qPrintable(QStringLiteral("after undoing %1 edits of\n  %2\nthe project is not "
+                                           "the one the sequence started with")
+                                .arg(undone)
+                                .arg(m_log.join(QStringLiteral("\n  ")))));
+        int redone = 0;
+        while (redo->isEnabled() && redone < undone && !QTest::currentTestFailed()) {
+            redo->trigger();
+            QCoreApplication::processEvents();
+            m_log << QStringLiteral("redo");
+            ++redone;
+            CheckInvariant();
+        }
+        QCOMPARE(redone, undone);
+        QVERIFY2(WindowProjectText() == endBytes,
+                 qPrintable(QStringLiteral("after redoing every edit of\n  %1\nthe project is not "
+                                           "the one the sequence ended with")
+                                .arg(m_log.join(QStringLiteral("\n  ")))));
+    }
+
     void RunSequence(unsigned seed)
     {
         m_random.seed(seed);
@@ -390,7 +433,11 @@ private:
         }
         QCoreApplication::processEvents();
         CheckInvariant();
+        // Where undoing every edit leads: the project opened last (an open
+        // that fails keeps the project and its edits).
+        std::string startBytes = WindowProjectText();
         for (int step = 0; step < kActionsPerSequence && !QTest::currentTestFailed(); ++step) {
+            const QString path = m_window->ProjectPath();
             const QString action = Act();
             if (action.isEmpty())
                 continue;
@@ -398,7 +445,13 @@ private:
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             CheckInvariant();
+            if (action.startsWith(QLatin1String("open")) && m_window->ProjectPath() != path) {
+                QVERIFY2(!m_window->CanUndo(), "an opened project has edits to undo");
+                startBytes = WindowProjectText();
+            }
         }
+        if (!QTest::currentTestFailed())
+            UndoAndRedoEverything(startBytes);
         m_window.reset();
     }
 
