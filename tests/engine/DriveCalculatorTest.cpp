@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
-// Expected values are worked out by hand from the physics, written here as
-// the same single-precision steps in the same order, and compared exactly;
-// the decimal figures beside them are the rounded hand results.
+// Expected figures are worked out by hand from the physics of the drive, with
+// the derivation beside them, and compared with a tolerance of about 1e-5
+// relative: room for the rounding of a chain of single-precision steps and
+// for the engine's pi of 3.1415925, none for a wrong or missing term.
 
 using namespace Veltrano::Torvana;
 
 namespace {
-
-constexpr float PI = 3.1415925f;
 
 std::vector<std::int32_t> CodesOf(const std::vector<ErrorEntry>& entries)
 {
@@ -24,11 +23,6 @@ std::vector<std::int32_t> CodesOf(const std::vector<ErrorEntry>& entries)
     for (const ErrorEntry& e : entries)
         codes.push_back(e.code);
     return codes;
-}
-
-float SinF(float x)
-{
-    return static_cast<float>(std::sin(static_cast<double>(x)));
 }
 
 class DriveCalculatorTest : public ::testing::Test, protected CDriveRecordSet
@@ -117,70 +111,61 @@ TEST_F(DriveCalculatorTest, ConveyorAcceleratingThroughGearbox)
     gearbox.NoLoadTorque = 0.1f;
     Move(1.0f, 0.0f, 500.0f, 100.0f);
 
-    const float revs = 1.0f / PI / 100.0f * 1000.0f * 60.0f; // 190.986 rpm
-    EXPECT_EQ(calc.LoadRevs, revs);
-    EXPECT_NEAR(calc.LoadRevs, 190.986f, 1e-3f);
+    // 1 m/s on a 100 mm wheel: n = v / (pi D) = 1 / 0.314159 m = 3.18310 1/s
+    // = 190.98593 rpm; the rated 3000 rpm allow i = 3000 / 190.98593 = 5 pi.
+    EXPECT_NEAR(calc.LoadRevs, 190.98593, 2e-3);
     EXPECT_EQ(calc.LoadRevsStart, 0.0f);
-    EXPECT_EQ(calc.GearRatioLimit, 3000.0f / revs); // 15.708
-    EXPECT_EQ(calc.MotorRevs, revs * 5.0f);         // 954.93
-    EXPECT_EQ(calc.GearOutputRevs, revs * 5.0f / 5.0f);
-    EXPECT_EQ(calc.PulleyOutputRevs, revs);
-    EXPECT_EQ(direct.MotorRevs, revs);
-    EXPECT_EQ(direct.GearOutputRevs, revs);
+    EXPECT_NEAR(calc.GearRatioLimit, 15.707963, 2e-4);
+    EXPECT_NEAR(calc.MotorRevs, 954.92966, 1e-2); // 5 x 190.98593
+    EXPECT_NEAR(calc.GearOutputRevs, 190.98593, 2e-3);
+    EXPECT_NEAR(calc.PulleyOutputRevs, 190.98593, 2e-3);
+    EXPECT_NEAR(direct.MotorRevs, 190.98593, 2e-3);
+    EXPECT_NEAR(direct.GearOutputRevs, 190.98593, 2e-3);
 
-    // Two 0.5 kg discs and the load at the rim: 12.5 + 250 + 1 kgcm2.
-    const float wheels = 0.5f * 2.0f * 100.0f / 1000.0f * 100.0f / 1000.0f * 0.125f * 10000.0f;
-    const float mass = 100.0f * 10.0f / 1000.0f * 100.0f / 1000.0f * 0.25f * 10000.0f;
-    const float inertia = wheels + mass + 1.0f;
-    EXPECT_EQ(calc.LoadInertia, inertia);
-    EXPECT_NEAR(inertia, 263.5f, 1e-4f);
-    EXPECT_EQ(direct.LoadInertia, inertia);
+    // Two solid discs of 0.5 kg, r = 0.05 m: 2 x 0.5 x 0.05^2 / 2 = 0.00125
+    // kgm2 = 12.5 kgcm2; 10 kg at r = 0.05 m: 10 x 0.05^2 = 0.025 kgm2 = 250
+    // kgcm2; plus 1 kgcm2 extra: 263.5 kgcm2.
+    EXPECT_NEAR(calc.LoadInertia, 263.5, 3e-3);
+    EXPECT_NEAR(direct.LoadInertia, 263.5, 3e-3);
 
-    const float loadFriction = (0.3f * 10.0f * 9.81f + 5.0f) * 100.0f / 1000.0f * 0.5f; // 1.7215
-    EXPECT_EQ(calc.LoadFrictionTorque, loadFriction);
-    EXPECT_EQ(direct.LoadFrictionTorque, loadFriction);
+    // (0.3 x 10 kg x 9.81 + 5 N) x 0.05 m = 34.43 N x 0.05 m = 1.7215 Nm.
+    EXPECT_NEAR(calc.LoadFrictionTorque, 1.7215, 2e-5);
+    EXPECT_NEAR(direct.LoadFrictionTorque, 1.7215, 2e-5);
 
-    const float reflected = inertia / 5.0f / 5.0f + 0.2f + 0.0f / 5.0f / 5.0f; // 10.74
-    EXPECT_EQ(calc.ReflectedInertia, reflected);
-    EXPECT_EQ(calc.InertiaRatio, reflected / 3.0f); // 3.58
-    EXPECT_EQ(direct.ReflectedInertia, inertia / 1.0f / 1.0f + 0.0f);
+    // 263.5 / 5^2 + 0.2 = 10.54 + 0.2 = 10.74 kgcm2; to 3 kgcm2 of rotor 3.58.
+    EXPECT_NEAR(calc.ReflectedInertia, 10.74, 1e-4);
+    EXPECT_NEAR(calc.InertiaRatio, 3.58, 4e-5);
+    EXPECT_NEAR(direct.ReflectedInertia, 263.5, 3e-3);
     EXPECT_FALSE(calc.NotOptimal);
 
-    const float deltaOmega = (1.0f - 0.0f) / 100.0f * 2.0f * 1000.0f; // 20 rad/s at the wheel
-    EXPECT_EQ(calc.DeltaOmega, deltaOmega * 5.0f);
-    EXPECT_EQ(direct.DeltaOmega, deltaOmega * 1.0f);
-    const float alpha = deltaOmega * 5.0f / 100.0f * 1000.0f; // 1000 rad/s2
-    const float directAlpha = deltaOmega / 100.0f * 1000.0f;  // 200 rad/s2
-    EXPECT_EQ(calc.AngularAcceleration, alpha);
-    EXPECT_EQ(direct.AngularAcceleration, directAlpha);
+    // 0 -> 1 m/s at r = 0.05 m: 20 rad/s at the wheel, 100 rad/s at the motor;
+    // in 100 ms 1000 rad/s2 at the motor, 200 rad/s2 without the gearbox.
+    EXPECT_NEAR(calc.DeltaOmega, 100.0, 1e-3);
+    EXPECT_NEAR(direct.DeltaOmega, 20.0, 2e-4);
+    EXPECT_NEAR(calc.AngularAcceleration, 1000.0, 1e-2);
+    EXPECT_NEAR(direct.AngularAcceleration, 200.0, 2e-3);
 
-    const float loadAtMotor =
-        inertia / 1.0f / 1.0f / 5.0f / 5.0f / 90.0f * 100.0f / 100.0f * 100.0f;
-    const float accel = (loadAtMotor + 3.0f + 0.2f + 0.0f / 5.0f / 5.0f / 90.0f * 100.0f) * alpha /
-                        10000.0f; // 1.4911 Nm
-    EXPECT_EQ(calc.AccelTorque, accel);
-    EXPECT_NEAR(accel, 1.49111f, 1e-4f);
-    const float directAccel =
-        (inertia / 1.0f / 1.0f / 100.0f * 100.0f + 3.0f + 0.0f) * directAlpha / 10000.0f; // 5.33
-    EXPECT_EQ(direct.AccelTorque, directAccel);
+    // Load through i = 5 and 90 %: 263.5 / 25 / 0.9 = 11.71111 kgcm2; with
+    // 3 kgcm2 rotor and 0.2 kgcm2 gearbox 14.91111 kgcm2 x 1000 rad/s2
+    // = 1.491111 Nm. Without the gearbox (263.5 + 3) x 200 / 10^4 = 5.33 Nm.
+    EXPECT_NEAR(calc.AccelTorque, 1.4911111, 2e-5);
+    EXPECT_NEAR(direct.AccelTorque, 5.33, 6e-5);
 
-    const float friction =
-        loadFriction / 90.0f * 100.0f / 100.0f * 100.0f / 5.0f / 1.0f + 0.1f; // 0.48256
-    EXPECT_EQ(calc.FrictionTorque, friction);
-    EXPECT_EQ(direct.FrictionTorque, loadFriction / 100.0f * 100.0f / 1.0f);
+    // 1.7215 / 0.9 / 5 + 0.1 no-load = 0.3825556 + 0.1 = 0.4825556 Nm.
+    EXPECT_NEAR(calc.FrictionTorque, 0.4825556, 5e-6);
+    EXPECT_NEAR(direct.FrictionTorque, 1.7215, 2e-5);
     EXPECT_EQ(calc.LiftTorque, 0.0f);
     EXPECT_EQ(calc.HoldingTorque, 0.0f);
 
-    const float total = friction + accel + 0.0f; // 1.9737 Nm
-    EXPECT_EQ(calc.TotalTorque, total);
-    EXPECT_NEAR(total, 1.97367f, 1e-4f);
-    // Speeding up and lifting: the move torque is the total torque.
-    EXPECT_EQ(calc.SquaredTorqueTime, total * total * (500.0f / 1000.0f));
-    const float directTotal = direct.FrictionTorque + directAccel + 0.0f;
-    EXPECT_EQ(direct.SquaredTorqueTime, directTotal * directTotal * (500.0f / 1000.0f));
+    // Speeding up and lifting: T = 0.4825556 + 1.4911111 = 1.9736667 Nm;
+    // over 0.5 s T^2 t = 1.9476801 Nm2s. Without the gearbox 1.7215 + 5.33
+    // = 7.0515 Nm, 7.0515^2 x 0.5 = 24.861826 Nm2s.
+    EXPECT_NEAR(calc.TotalTorque, 1.9736667, 2e-5);
+    EXPECT_NEAR(calc.SquaredTorqueTime, 1.9476801, 2e-5);
+    EXPECT_NEAR(direct.SquaredTorqueTime, 24.861826, 3e-4);
 
-    EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
-    EXPECT_EQ(motor.SelectionResult, "OK");
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_NONE});
+    EXPECT_EQ(motor.SelectionResult, STATUS_OK);
 }
 
 TEST_F(DriveCalculatorTest, InclinedRackBrakingThroughPulley)
@@ -202,51 +187,49 @@ TEST_F(DriveCalculatorTest, InclinedRackBrakingThroughPulley)
     // Braking from 0.5 m/s to rest: the shaft speeds are those of 0.5 m/s.
     Move(0.0f, 0.5f, 200.0f, 200.0f);
 
-    const float m = 5.0f + 15.0f;
-    const float revs = 0.5f / PI / 50.0f * 1000.0f * 60.0f; // 190.986 rpm
-    EXPECT_EQ(calc.LoadRevs, revs);
+    // 0.5 m/s on a 50 mm pinion: 0.5 / (pi x 0.05) x 60 = 190.98593 rpm; the
+    // pulley doubles it at the motor.
+    EXPECT_NEAR(calc.LoadRevs, 190.98593, 2e-3);
     EXPECT_EQ(calc.LoadRevsStart, 0.0f);
-    EXPECT_EQ(calc.MotorRevs, revs * (1.0f * 2.0f)); // 381.97
-    EXPECT_EQ(calc.PulleyOutputRevs, revs);
-    EXPECT_EQ(direct.MotorRevs, revs * 2.0f);
+    EXPECT_NEAR(calc.MotorRevs, 381.97186, 4e-3);
+    EXPECT_NEAR(calc.PulleyOutputRevs, 190.98593, 2e-3);
+    EXPECT_NEAR(direct.MotorRevs, 381.97186, 4e-3);
 
-    const float inertia = 0.2f * 1.0f * 50.0f / 1000.0f * 50.0f / 1000.0f * 0.125f * 10000.0f +
-                          50.0f * m / 1000.0f * 50.0f / 1000.0f * 0.25f * 10000.0f + 0.0f;
-    EXPECT_EQ(calc.LoadInertia, inertia);                                      // 125.625
-    const float reflected = inertia / 2.0f / 2.0f + 0.0f + 0.4f / 1.0f / 1.0f; // 31.806
-    EXPECT_EQ(calc.ReflectedInertia, reflected);
-    EXPECT_EQ(calc.InertiaRatio, reflected / 3.0f); // 10.6
+    // Pinion 0.2 x 0.025^2 / 2 = 0.0000625 kgm2 = 0.625 kgcm2; 5 + 15 kg at
+    // r = 0.025 m: 20 x 0.025^2 = 0.0125 kgm2 = 125 kgcm2; 125.625 kgcm2.
+    EXPECT_NEAR(calc.LoadInertia, 125.625, 2e-3);
+    // 125.625 / 2^2 + 0.4 = 31.80625 kgcm2; to 3 kgcm2 of rotor 10.602083.
+    EXPECT_NEAR(calc.ReflectedInertia, 31.80625, 4e-4);
+    EXPECT_NEAR(calc.InertiaRatio, 10.602083, 2e-4);
     EXPECT_TRUE(calc.NotOptimal);
 
-    const float deltaOmega = (0.5f - 0.0f) / 50.0f * 2.0f * 1000.0f; // 20 rad/s
-    const float alpha = deltaOmega * 2.0f / 200.0f * 1000.0f;        // 200 rad/s2
-    EXPECT_EQ(calc.AngularAcceleration, alpha);
-    const float accel = (inertia / 2.0f / 2.0f / 1.0f / 1.0f / 100.0f * 100.0f / 95.0f * 100.0f +
-                         3.0f + 0.0f + 0.4f / 1.0f / 1.0f / 100.0f * 100.0f) *
-                        alpha / 10000.0f; // 0.72918
-    EXPECT_EQ(calc.AccelTorque, accel);
+    // 0.5 m/s at r = 0.025 m is 20 rad/s, 40 rad/s at the motor, in 200 ms:
+    // 200 rad/s2. Load through i = 2 and 95 %: 125.625 / 4 / 0.95 = 33.05921
+    // kgcm2, + 3 rotor + 0.4 pulley = 36.45921 kgcm2 x 200 / 10^4
+    // = 0.7291842 Nm.
+    EXPECT_NEAR(calc.AngularAcceleration, 200.0, 2e-3);
+    EXPECT_NEAR(calc.AccelTorque, 0.7291842, 8e-6);
 
-    const float gravity = SinF(0.5f) * m * 9.81f * (50.0f * 0.001f * 0.5f); // 2.3516 Nm
-    EXPECT_NEAR(gravity, 2.35158f, 1e-4f);
-    const float lift = gravity / 100.0f * 100.0f / 95.0f * 100.0f / 1.0f / 2.0f; // 1.2377
-    EXPECT_EQ(calc.LiftTorque, lift);
-    EXPECT_EQ(calc.LowerTorque, gravity * (100.0f / 100.0f) * (95.0f / 100.0f) / (1.0f * 2.0f));
-    EXPECT_EQ(calc.HoldingTorque, std::fabs(gravity / 1.0f / 2.0f));
-    EXPECT_EQ(direct.LiftTorque, gravity / 95.0f * 100.0f / 2.0f);
+    // Gravity at the pinion: sin 0.5 x 20 kg x 9.81 x 0.025 m = 0.4794255 x
+    // 4.905 = 2.3515823 Nm. Lifting through i = 2 at 95 %: / 0.95 / 2
+    // = 1.2376749 Nm; fed back: x 0.95 / 2 = 1.1170016 Nm; held: / 2
+    // = 1.1757911 Nm.
+    EXPECT_NEAR(calc.LiftTorque, 1.2376749, 2e-5);
+    EXPECT_NEAR(calc.LowerTorque, 1.1170016, 2e-5);
+    EXPECT_NEAR(calc.HoldingTorque, 1.1757911, 2e-5);
+    EXPECT_NEAR(direct.LiftTorque, 1.2376749, 2e-5);
 
-    const float loadFriction = (0.1f * m * 9.81f + 0.0f) * 50.0f / 1000.0f * 0.5f; // 0.4905
-    const float friction = loadFriction / 100.0f * 100.0f / 95.0f * 100.0f / 1.0f / 2.0f + 0.0f;
-    EXPECT_EQ(calc.FrictionTorque, friction); // 0.25816
+    // 0.1 x 20 kg x 9.81 x 0.025 m = 0.4905 Nm; / 0.95 / 2 = 0.2581579 Nm.
+    EXPECT_NEAR(calc.FrictionTorque, 0.2581579, 3e-6);
 
     // Slowing down while lifting: the acceleration torque helps, and the
-    // motor's peak is this move torque.
-    const float torque = friction - accel + lift; // 0.76665
-    EXPECT_NEAR(torque, 0.76665f, 1e-4f);
-    EXPECT_EQ(calc.TotalTorque, torque);
-    EXPECT_EQ(calc.SquaredTorqueTime, torque * torque * (200.0f / 1000.0f));
+    // motor's peak is this move torque: 0.2581579 - 0.7291842 + 1.2376749
+    // = 0.7666486 Nm; 0.7666486^2 x 0.2 s = 0.11755 Nm2s.
+    EXPECT_NEAR(calc.TotalTorque, 0.7666486, 8e-6);
+    EXPECT_NEAR(calc.SquaredTorqueTime, 0.1175500, 2e-6);
 
-    EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
-    EXPECT_EQ(motor.SelectionResult, "OK");
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_NONE});
+    EXPECT_EQ(motor.SelectionResult, STATUS_OK);
 }
 
 TEST_F(DriveCalculatorTest, VerticalBallScrewLoweringThroughGearbox)
@@ -262,62 +245,53 @@ TEST_F(DriveCalculatorTest, VerticalBallScrewLoweringThroughGearbox)
     calc.ExtraMotorInertia = 0.5f;
     Move(-0.2f, 0.0f, 300.0f, 100.0f);
 
-    const float revs = 0.2f / 10.0f * 1000.0f * 60.0f; // 1200 rpm
-    EXPECT_EQ(calc.LoadRevs, revs);
-    EXPECT_EQ(calc.MotorRevs, revs * 3.0f); // 3600 rpm, above the rated 3000
-    EXPECT_EQ(direct.MotorRevs, revs * 1.0f);
+    // 0.2 m/s on a 10 mm pitch: 20 1/s = 1200 rpm; 3600 rpm through i = 3,
+    // above the rated 3000.
+    EXPECT_NEAR(calc.LoadRevs, 1200.0, 1e-2);
+    EXPECT_NEAR(calc.MotorRevs, 3600.0, 4e-2);
+    EXPECT_NEAR(direct.MotorRevs, 1200.0, 1e-2);
 
-    const float screwBody = 20.0f / 1000.0f * 20.0f / 1000.0f * PI * 0.25f * 500.0f / 1000.0f *
-                            7870.0f * 20.0f / 2000.0f * 20.0f / 2000.0f * 0.5f *
-                            10000.0f; // 0.61811
-    const float translated =
-        10.0f * 50.0f * 0.5f / PI / 1000.0f * 10.0f * 0.5f / PI / 1000.0f * 10000.0f; // 1.26651
-    EXPECT_EQ(calc.LoadInertia, screwBody + translated + 0.5f);
-    const float motorInertia = 3.5f + 0.5f;
-    const float reflected =
-        (screwBody + translated + 0.5f) / 3.0f / 3.0f + 0.1f + 0.0f / 3.0f / 3.0f;
-    EXPECT_EQ(calc.InertiaRatio, reflected / motorInertia); // 0.0912
+    // Screw: 7870 x pi x 0.01^2 x 0.5 = 1.236261 kg, x 0.01^2 / 2
+    // = 0.0000618108 kgm2 = 0.618108 kgcm2. 50 kg at p / 2 pi = 1.591549 mm:
+    // 50 x 0.001591549^2 = 0.00012665148 kgm2 = 1.2665148 kgcm2. With
+    // 0.5 kgcm2 extra: 2.3846232 kgcm2; (2.3846232 / 9 + 0.1) / (3.5 + 0.5)
+    // = 0.0912395.
+    EXPECT_NEAR(calc.LoadInertia, 2.3846232, 3e-5);
+    EXPECT_NEAR(calc.InertiaRatio, 0.0912395, 1e-6);
 
-    const float deltaOmega = (-0.2f - 0.0f) / 10.0f * 1000.0f * 2.0f * PI; // -125.66 rad/s
-    const float alpha = deltaOmega * 3.0f / 100.0f * 1000.0f;
-    EXPECT_EQ(calc.AngularAcceleration, alpha);
-    // Only the translated mass goes through the screw efficiency.
-    const float loadAtMotor =
-        translated / 1.0f / 1.0f / 3.0f / 3.0f / 95.0f * 100.0f / 100.0f * 100.0f / 90.0f * 100.0f +
-        (screwBody + 0.5f) / 1.0f / 1.0f / 3.0f / 3.0f / 95.0f * 100.0f / 100.0f * 100.0f;
-    const float accel = (loadAtMotor + motorInertia + 0.1f + 0.0f / 3.0f / 3.0f / 95.0f * 100.0f) *
-                        alpha / 10000.0f; // -1.6570
-    EXPECT_EQ(calc.AccelTorque, accel);
-    EXPECT_NEAR(accel, -1.65701f, 1e-4f);
-    const float directAlpha = deltaOmega * 1.0f / 100.0f * 1000.0f;
-    const float directLoad = translated / 1.0f / 1.0f / 100.0f * 100.0f / 90.0f * 100.0f +
-                             (screwBody + 0.5f) / 1.0f / 1.0f / 100.0f * 100.0f;
-    EXPECT_EQ(direct.AccelTorque, (directLoad + motorInertia + 0.0f) * directAlpha / 10000.0f);
+    // -0.2 m/s / 0.01 m x 2 pi = -125.66371 rad/s, x 3 in 100 ms:
+    // -3769.9112 rad/s2.
+    EXPECT_NEAR(calc.AngularAcceleration, -3769.9112, 4e-2);
+    // Only the translated mass goes through the screw efficiency:
+    // 1.2665148 / 9 / 0.95 / 0.9 + 1.118108 / 9 / 0.95 = 0.1645893 + 0.1307729,
+    // + 4 motor + 0.1 gearbox = 4.3953622 kgcm2 x -3769.9112 / 10^4
+    // = -1.6570125 Nm. Without the gearbox: (1.2665148 / 0.9 + 1.118108 + 4)
+    // x -1256.6371 / 10^4 = -0.8199993 Nm.
+    EXPECT_NEAR(calc.AccelTorque, -1.6570125, 2e-5);
+    EXPECT_NEAR(direct.AccelTorque, -0.8199993, 1e-5);
 
-    const float loadFriction =
-        (0.1f * 50.0f * 9.81f + 10.0f) * 10.0f / 1000.0f * 0.5f / PI / 90.0f * 100.0f; // 0.10442
-    EXPECT_EQ(calc.LoadFrictionTorque, loadFriction);
-    const float friction = loadFriction / 95.0f * 100.0f / 100.0f * 100.0f / 3.0f / 1.0f + 0.0f;
-    EXPECT_EQ(calc.FrictionTorque, friction);
+    // (0.1 x 50 x 9.81 + 10) N x 1.591549 mm / 0.9 = 59.05 x 0.001591549 / 0.9
+    // = 0.1044233 Nm; through i = 3 at 95 %: 0.0366398 Nm.
+    EXPECT_NEAR(calc.LoadFrictionTorque, 0.1044233, 2e-6);
+    EXPECT_NEAR(calc.FrictionTorque, 0.0366398, 5e-7);
 
-    const float gravity = SinF(1.5707963f) * 50.0f * 9.81f * (10.0f * 0.5f / PI * 0.001f);
-    EXPECT_NEAR(gravity, 0.780655f, 1e-5f);
-    const float lift = gravity / 95.0f * 100.0f / 100.0f * 100.0f / 3.0f / 1.0f;
-    const float lower = gravity * (95.0f / 100.0f) * (100.0f / 100.0f) / (3.0f * 1.0f); // 0.2472
-    EXPECT_EQ(calc.LiftTorque, lift);
-    EXPECT_EQ(calc.LowerTorque, lower);
+    // 50 x 9.81 x 0.001591549 m = 0.780655 Nm; lifted: / 0.95 / 3
+    // = 0.2739140 Nm; fed back: x 0.95 / 3 = 0.2472074 Nm.
+    EXPECT_NEAR(calc.LiftTorque, 0.2739140, 3e-6);
+    EXPECT_NEAR(calc.LowerTorque, 0.2472074, 3e-6);
     // Reverse motion speeding up, torques counted in the direction of motion:
     // the motor adds the acceleration torque to the friction, gravity helps.
     // (The acceleration torque's own sign is that of the speed change.)
-    const float torque = friction + std::fabs(accel) - lower; // 1.4464
-    EXPECT_EQ(calc.TotalTorque, torque);
-    EXPECT_EQ(calc.SquaredTorqueTime, torque * torque * (300.0f / 1000.0f));
+    // 0.0366398 + 1.6570125 - 0.2472074 = 1.4464449 Nm; x^2 x 0.3 s
+    // = 0.6276608 Nm2s.
+    EXPECT_NEAR(calc.TotalTorque, 1.4464449, 2e-5);
+    EXPECT_NEAR(calc.SquaredTorqueTime, 0.6276608, 1e-5);
 
-    ASSERT_EQ(Codes(), std::vector<std::int32_t>{6});
+    ASSERT_EQ(Codes(), std::vector<std::int32_t>{ERR_MOTOR_SPEED});
     const ErrorEntry speed = errors.Entries().front();
     EXPECT_EQ(speed.value1, 3000.0f);
-    EXPECT_EQ(speed.value2, revs * 3.0f);
-    EXPECT_EQ(motor.SelectionResult, "ERROR");
+    EXPECT_NEAR(speed.value2, 3600.0, 4e-2);
+    EXPECT_EQ(motor.SelectionResult, STATUS_ERROR);
 }
 
 // --- Standstill -----------------------------------------------------------
@@ -327,29 +301,25 @@ TEST_F(DriveCalculatorTest, DwellOnVerticalConveyorHoldsTheLoad)
     SimpleConveyor();
     conveyor.Angle = 1.5707963f;
     Move(1.0f, 0.0f, 500.0f, 100.0f); // leaves shaft speeds behind
-    const float revs = calc.LoadRevs;
     Move(0.0f, 0.0f, 1000.0f, 0.0f);
 
     EXPECT_EQ(calc.MotorRevs, 0.0f);
     EXPECT_EQ(direct.MotorRevs, 0.0f);
-    EXPECT_EQ(calc.LoadRevs, revs);
+    EXPECT_NEAR(calc.LoadRevs, 190.98593, 2e-3); // 1 m/s on 100 mm, kept
     EXPECT_EQ(calc.AccelTorque, 0.0f);
     EXPECT_EQ(calc.AngularAcceleration, 0.0f);
 
-    const float gravity = SinF(1.5707963f) * 10.0f * 9.81f * (100.0f * 0.001f * 0.5f); // 4.905
-    const float holding = std::fabs(gravity / 1.0f / 1.0f);
-    const float friction = (0.3f * 10.0f * 9.81f + 0.0f) * 100.0f / 1000.0f * 0.5f / 100.0f *
-                               100.0f / 100.0f * 100.0f / 1.0f / 1.0f +
-                           0.0f; // 1.4715
-    EXPECT_EQ(calc.HoldingTorque, holding);
-    EXPECT_EQ(calc.FrictionTorque, friction);
-    const float lift = gravity / 100.0f * 100.0f / 100.0f * 100.0f / 1.0f / 1.0f;
-    EXPECT_EQ(calc.LiftTorque, lift);
-    EXPECT_EQ(calc.TotalTorque, friction + 0.0f + lift);
-    const float torque = holding - 0.3f * friction; // 4.464
-    EXPECT_EQ(calc.SquaredTorqueTime, torque * torque * (1000.0f / 1000.0f));
-    EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
-    EXPECT_EQ(motor.SelectionResult, "OK");
+    // 10 kg hanging at r = 0.05 m: 10 x 9.81 x 0.05 = 4.905 Nm, held and
+    // lifted alike without transmissions; friction 0.3 x 98.1 N x 0.05 m
+    // = 1.4715 Nm. The sum shown is 6.3765 Nm; the motor holds
+    // 4.905 - 0.3 x 1.4715 = 4.46355 Nm, 4.46355^2 x 1 s = 19.923279 Nm2s.
+    EXPECT_NEAR(calc.HoldingTorque, 4.905, 5e-5);
+    EXPECT_NEAR(calc.FrictionTorque, 1.4715, 2e-5);
+    EXPECT_NEAR(calc.LiftTorque, 4.905, 5e-5);
+    EXPECT_NEAR(calc.TotalTorque, 6.3765, 7e-5);
+    EXPECT_NEAR(calc.SquaredTorqueTime, 19.923279, 2e-4);
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_NONE});
+    EXPECT_EQ(motor.SelectionResult, STATUS_OK);
 }
 
 TEST_F(DriveCalculatorTest, DwellOnHorizontalMechanismNeedsNoTorque)
@@ -359,8 +329,9 @@ TEST_F(DriveCalculatorTest, DwellOnHorizontalMechanismNeedsNoTorque)
     EXPECT_EQ(calc.FrictionTorque, 0.0f);
     EXPECT_EQ(calc.TotalTorque, 0.0f);
     EXPECT_EQ(calc.SquaredTorqueTime, 0.0f);
-    EXPECT_EQ(calc.LoadInertia, 250.0f);
-    EXPECT_EQ(calc.ReflectedInertia, 250.0f / (1.0f * 1.0f) / (1.0f * 1.0f) + 0.0f);
+    // 10 kg at r = 0.05 m: 0.025 kgm2, nothing between load and motor.
+    EXPECT_NEAR(calc.LoadInertia, 250.0, 3e-3);
+    EXPECT_NEAR(calc.ReflectedInertia, 250.0, 3e-3);
     // The standstill only ever raises the flag.
     EXPECT_TRUE(calc.NotOptimal);
 }
@@ -412,49 +383,48 @@ TEST_F(DriveCalculatorTest, DwellOnInclinedScrewThroughGearboxAndPulley)
     EXPECT_EQ(calc.AccelTorque, 0.0f);
     EXPECT_EQ(direct.AccelTorque, 0.0f);
 
-    const float screwBody = 16.0f / 1000.0f * 16.0f / 1000.0f * PI * 0.25f * 400.0f / 1000.0f *
-                            7870.0f * 16.0f / 2000.0f * 16.0f / 2000.0f * 0.5f * 10000.0f;
-    const float translated =
-        10.0f * 40.0f * 0.5f / PI / 1000.0f * 10.0f * 0.5f / PI / 1000.0f * 10000.0f; // 1.0132
-    const float inertia = screwBody + translated + 0.5f;
-    EXPECT_EQ(calc.LoadInertia, inertia);
-    EXPECT_EQ(direct.LoadInertia, inertia);
-    const float reflected = inertia / (4.0f * 2.0f) / (4.0f * 2.0f) + 0.3f + 0.4f / 4.0f / 4.0f;
-    EXPECT_EQ(calc.ReflectedInertia, reflected);
-    EXPECT_EQ(direct.ReflectedInertia, inertia / 2.0f / 2.0f + 0.4f);
-    EXPECT_EQ(calc.InertiaRatio, reflected / 0.01f); // far above 5
+    // Screw: 7870 x pi x 0.008^2 x 0.4 = 0.632943 kg, x 0.008^2 / 2
+    // = 0.0000202542 kgm2 = 0.2025417 kgcm2. 40 kg at 1.591549 mm:
+    // 40 x 0.001591549^2 = 1.0132118 kgcm2. With 0.5 extra: 1.7157536 kgcm2.
+    EXPECT_NEAR(calc.LoadInertia, 1.7157536, 2e-5);
+    EXPECT_NEAR(direct.LoadInertia, 1.7157536, 2e-5);
+    // 1.7157536 / (4 x 2)^2 + 0.3 + 0.4 / 4^2 = 0.0268087 + 0.3 + 0.025
+    // = 0.3518087 kgcm2, 35.18087 times the 0.01 kgcm2 rotor; without the
+    // gearbox 1.7157536 / 2^2 + 0.4 = 0.8289384 kgcm2.
+    EXPECT_NEAR(calc.ReflectedInertia, 0.3518087, 4e-6);
+    EXPECT_NEAR(direct.ReflectedInertia, 0.8289384, 9e-6);
+    EXPECT_NEAR(calc.InertiaRatio, 35.18087, 4e-4); // far above 5
     // With the gearbox on, the flag stays as the last move left it.
     EXPECT_FALSE(calc.NotOptimal);
 
-    const float gravity = SinF(0.7f) * 40.0f * 9.81f * (10.0f * 0.5f / PI * 0.001f);
-    const float holding = std::fabs(gravity / 4.0f / 2.0f);
-    const float lift = gravity / 90.0f * 100.0f / 95.0f * 100.0f / 4.0f / 2.0f;
-    EXPECT_EQ(calc.HoldingTorque, holding);
-    EXPECT_EQ(calc.LiftTorque, lift);
-    EXPECT_EQ(calc.LowerTorque, gravity * (90.0f / 100.0f) * (95.0f / 100.0f) / (4.0f * 2.0f));
-    const float directHolding = std::fabs(gravity / 2.0f);
-    const float directLift = gravity / 95.0f * 100.0f / 2.0f;
-    EXPECT_EQ(direct.HoldingTorque, directHolding);
-    EXPECT_EQ(direct.LiftTorque, directLift);
-    EXPECT_EQ(direct.LowerTorque, gravity * (95.0f / 100.0f) / 2.0f);
+    // sin 0.7 x 40 x 9.81 x 0.001591549 m = 0.6442177 x 0.6245240
+    // = 0.4023294 Nm at the screw. Through i = 8: held 0.0502912 Nm, lifted
+    // / 0.9 / 0.95 = 0.0588201 Nm, fed back x 0.9 x 0.95 = 0.0429990 Nm.
+    // Through the pulley alone: 0.2011647, 0.2117523 and 0.1911065 Nm.
+    EXPECT_NEAR(calc.HoldingTorque, 0.0502912, 6e-7);
+    EXPECT_NEAR(calc.LiftTorque, 0.0588201, 6e-7);
+    EXPECT_NEAR(calc.LowerTorque, 0.0429990, 5e-7);
+    EXPECT_NEAR(direct.HoldingTorque, 0.2011647, 2e-6);
+    EXPECT_NEAR(direct.LiftTorque, 0.2117523, 2e-6);
+    EXPECT_NEAR(direct.LowerTorque, 0.1911065, 2e-6);
 
-    const float loadFriction =
-        (0.1f * 40.0f * 9.81f + 5.0f) * 10.0f / 1000.0f * 0.5f / PI / 90.0f * 100.0f;
-    EXPECT_EQ(calc.LoadFrictionTorque, loadFriction);
-    EXPECT_EQ(direct.LoadFrictionTorque, loadFriction);
-    const float friction = loadFriction / 90.0f * 100.0f / 95.0f * 100.0f / 4.0f / 2.0f + 0.05f;
-    const float directFriction = loadFriction / 95.0f * 100.0f / 2.0f;
-    EXPECT_EQ(calc.FrictionTorque, friction);
-    EXPECT_EQ(direct.FrictionTorque, directFriction);
+    // (0.1 x 40 x 9.81 + 5) N x 0.001591549 m / 0.9 = 44.24 x 0.001591549 / 0.9
+    // = 0.0782335 Nm at the screw; / 0.9 / 0.95 / 8 + 0.05 no-load
+    // = 0.0614376 Nm; through the pulley alone / 0.95 / 2 = 0.0411755 Nm.
+    EXPECT_NEAR(calc.LoadFrictionTorque, 0.0782335, 8e-7);
+    EXPECT_NEAR(direct.LoadFrictionTorque, 0.0782335, 8e-7);
+    EXPECT_NEAR(calc.FrictionTorque, 0.0614376, 6e-7);
+    EXPECT_NEAR(direct.FrictionTorque, 0.0411755, 5e-7);
 
-    EXPECT_EQ(calc.TotalTorque, friction + 0.0f + lift);
-    EXPECT_EQ(direct.TotalTorque, directFriction + 0.0f + directLift);
-    const float torque = holding - 0.3f * friction;
-    const float directTorque = directHolding - 0.3f * directFriction;
-    EXPECT_EQ(calc.SquaredTorqueTime, torque * torque * (800.0f / 1000.0f));
-    EXPECT_EQ(direct.SquaredTorqueTime, directTorque * directTorque * (800.0f / 1000.0f));
-    EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
-    EXPECT_EQ(motor.SelectionResult, "OK");
+    // Shown sum F + L: 0.1202577 and 0.2529278 Nm. Held: 0.0502912
+    // - 0.3 x 0.0614376 = 0.0318599 Nm, ^2 x 0.8 s = 0.00081204 Nm2s;
+    // 0.2011647 - 0.3 x 0.0411755 = 0.1888121 Nm, ^2 x 0.8 s = 0.0285200 Nm2s.
+    EXPECT_NEAR(calc.TotalTorque, 0.1202577, 2e-6);
+    EXPECT_NEAR(direct.TotalTorque, 0.2529278, 3e-6);
+    EXPECT_NEAR(calc.SquaredTorqueTime, 0.00081204, 1e-8);
+    EXPECT_NEAR(direct.SquaredTorqueTime, 0.0285200, 3e-7);
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_NONE});
+    EXPECT_EQ(motor.SelectionResult, STATUS_OK);
 }
 
 // Reverse at constant speed on a mechanism that rises forwards: the load
@@ -469,21 +439,19 @@ TEST_F(DriveCalculatorTest, ConstantSpeedReverseOnInclineFeedsTheLoadBack)
     gearbox.Efficiency = 80.0f;
     Move(-0.5f, -0.5f, 1000.0f, 100.0f);
 
-    const float gravity = SinF(0.3f) * 10.0f * 9.81f * (100.0f * 0.001f * 0.5f); // 1.4498
-    const float lower = gravity * (80.0f / 100.0f) * (100.0f / 100.0f) / (2.0f * 1.0f);
-    const float directLower = gravity * (100.0f / 100.0f) / 1.0f;
-    EXPECT_EQ(calc.LowerTorque, lower);
-    EXPECT_EQ(direct.LowerTorque, directLower);
-    const float loadFriction = (0.3f * 10.0f * 9.81f + 0.0f) * 100.0f / 1000.0f * 0.5f;
-    const float friction = loadFriction / 80.0f * 100.0f / 100.0f * 100.0f / 2.0f / 1.0f + 0.0f;
-    const float directFriction = loadFriction / 100.0f * 100.0f / 1.0f;
-    EXPECT_EQ(calc.FrictionTorque, friction);
-    EXPECT_EQ(direct.FrictionTorque, directFriction);
-    const float torque = friction - lower; // 0.4396 Nm
-    EXPECT_EQ(calc.SquaredTorqueTime, torque * torque * (1000.0f / 1000.0f));
-    const float directTorque = directFriction - directLower;
-    EXPECT_EQ(direct.SquaredTorqueTime, directTorque * directTorque * (1000.0f / 1000.0f));
-    EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
+    // sin 0.3 x 10 x 9.81 x 0.05 m = 0.2955202 x 4.905 = 1.4495266 Nm; fed
+    // back through i = 2 at 80 %: x 0.8 / 2 = 0.5798106 Nm.
+    EXPECT_NEAR(calc.LowerTorque, 0.5798106, 6e-6);
+    EXPECT_NEAR(direct.LowerTorque, 1.4495266, 2e-5);
+    // 0.3 x 98.1 N x 0.05 m = 1.4715 Nm; / 0.8 / 2 = 0.9196875 Nm.
+    EXPECT_NEAR(calc.FrictionTorque, 0.9196875, 1e-5);
+    EXPECT_NEAR(direct.FrictionTorque, 1.4715, 2e-5);
+    // 0.9196875 - 0.5798106 = 0.3398769 Nm, ^2 x 1 s = 0.1155163 Nm2s.
+    EXPECT_NEAR(calc.SquaredTorqueTime, 0.1155163, 2e-6);
+    // Without the gearbox friction and gravity nearly cancel: 1.4715
+    // - 1.4495266 = 0.0219734 Nm, ^2 x 1 s = 0.00048283 Nm2s.
+    EXPECT_NEAR(direct.SquaredTorqueTime, 0.00048283, 5e-9);
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_NONE});
 }
 
 // A move keeps the mean speed and effective torque of the last cycle; a
@@ -496,12 +464,14 @@ TEST_F(DriveCalculatorTest, MechanicalPowerComesFromTheLastCycle)
     direct.MeanMotorRevs = 150.0f;
     direct.EffectiveTorque = 20.0f;
     Move(1.0f, 0.0f, 500.0f, 100.0f);
-    EXPECT_EQ(calc.MechanicalPower, 1500.0f * 6.283185f / 60.0f * 2.5f / 1000.0f); // 0.3927 kW
-    EXPECT_EQ(direct.MechanicalPower, 150.0f * 6.283185f / 60.0f * 20.0f / 1000.0f);
+    // P = 2 pi n T: 2 pi x 1500 / 60 1/s x 2.5 Nm = 392.6991 W; 2 pi x
+    // 150 / 60 1/s x 20 Nm = 314.1593 W.
+    EXPECT_NEAR(calc.MechanicalPower, 0.3926991, 4e-6); // kW
+    EXPECT_NEAR(direct.MechanicalPower, 0.3141593, 4e-6);
 
     Move(0.0f, 0.0f, 500.0f, 0.0f);
     EXPECT_EQ(calc.MechanicalPower, 0.0f);
-    EXPECT_EQ(direct.MechanicalPower, 150.0f * 6.283185f / 60.0f * 20.0f / 1000.0f);
+    EXPECT_NEAR(direct.MechanicalPower, 0.3141593, 4e-6);
 }
 
 TEST_F(DriveCalculatorTest, UnknownMechanismComputesNothing)
@@ -513,8 +483,8 @@ TEST_F(DriveCalculatorTest, UnknownMechanismComputesNothing)
     Move(1.0f, 0.0f, 500.0f, 100.0f);
     EXPECT_EQ(calc.TotalTorque, 7.0f);
     EXPECT_EQ(calc.LoadRevs, 42.0f);
-    EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
-    EXPECT_EQ(motor.SelectionResult, "OK");
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_NONE});
+    EXPECT_EQ(motor.SelectionResult, STATUS_OK);
 }
 
 TEST_F(DriveCalculatorTest, ClearResultsLeavesTheOtherResultsAlone)
@@ -553,9 +523,9 @@ TEST_F(DriveCalculatorTest, MoveWithoutMotionTimeIsOkAndNeverOverloaded)
     conveyor.Angle = 1.5707963f;
     motor.MaxLoadTorque = 0.0f;
     Move(1.0f, 0.0f, 0.0f, 100.0f);
-    EXPECT_EQ(errors.FirstCode(), 37);
-    EXPECT_FALSE(errors.Contains(16));
-    EXPECT_EQ(motor.SelectionResult, "OK");
+    EXPECT_EQ(errors.FirstCode(), ERR_NO_MOTION_TIME);
+    EXPECT_FALSE(errors.Contains(ERR_MOTOR_TORQUE));
+    EXPECT_EQ(motor.SelectionResult, STATUS_OK);
 }
 
 // --- Validation of the move ----------------------------------------------
@@ -564,7 +534,8 @@ TEST_F(DriveCalculatorTest, BrakingToRestUsesThePreviousSpeed)
 {
     SimpleConveyor();
     Move(0.0f, 2.0f, 500.0f, 500.0f);
-    EXPECT_EQ(calc.LoadRevs, 2.0f / PI / 100.0f * 1000.0f * 60.0f);
+    // 2 m/s on 100 mm: 2 / (pi x 0.1 m) x 60 = 381.97186 rpm.
+    EXPECT_NEAR(calc.LoadRevs, 381.97186, 4e-3);
     EXPECT_EQ(calc.LoadRevsStart, 0.0f);
     EXPECT_GT(calc.MotorRevs, 0.0f);
 }
@@ -573,9 +544,9 @@ TEST_F(DriveCalculatorTest, OppositeSpeedsAreReportedAndStillComputed)
 {
     SimpleConveyor();
     Move(1.0f, -1.0f, 500.0f, 100.0f);
-    EXPECT_EQ(Codes(), std::vector<std::int32_t>{19});
-    EXPECT_EQ(calc.LoadRevs, 1.0f / PI / 100.0f * 1000.0f * 60.0f);
-    EXPECT_EQ(motor.SelectionResult, "ERROR");
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_SPEED_SIGN});
+    EXPECT_NEAR(calc.LoadRevs, 190.98593, 2e-3); // 1 / (pi x 0.1 m) x 60
+    EXPECT_EQ(motor.SelectionResult, STATUS_ERROR);
 }
 
 TEST_F(DriveCalculatorTest, MissingRackDiameterIsReportedOnce)
@@ -583,8 +554,8 @@ TEST_F(DriveCalculatorTest, MissingRackDiameterIsReportedOnce)
     calc.Machine = 1;
     rack.MassBand = 10.0f;
     Move(1.0f, 0.0f, 500.0f, 100.0f);
-    EXPECT_EQ(Codes(), std::vector<std::int32_t>{10});
-    EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_MECHANISM_LENGTH});
+    EXPECT_EQ(motor.SelectionResult, STATUS_PARAMETER_ERROR);
 }
 
 TEST_F(DriveCalculatorTest, MissingPitchStopsTheMoveAndClearsResults)
@@ -595,7 +566,7 @@ TEST_F(DriveCalculatorTest, MissingPitchStopsTheMoveAndClearsResults)
     calc.MaxMotorRevs = 100.0f;
     calc.LoadRevs = 42.0f;
     Move(1.0f, 0.0f, 500.0f, 100.0f);
-    EXPECT_EQ(Codes(), std::vector<std::int32_t>{10});
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_MECHANISM_LENGTH});
     EXPECT_EQ(calc.TotalTorque, 0.0f);
     EXPECT_EQ(calc.MaxMotorRevs, 0.0f);
     EXPECT_EQ(calc.LoadRevs, 42.0f); // not among the cleared results
@@ -609,10 +580,10 @@ TEST_F(DriveCalculatorTest, IncompletePulleyIsReportedButTheMoveGoesOn)
     pulley.Stitch = 0.0f;
     pulley.Wheel1Teeth = 20.0f;
     Move(1.0f, 0.0f, 500.0f, 100.0f);
-    EXPECT_EQ(Codes(), std::vector<std::int32_t>{14});
-    EXPECT_EQ(calc.LoadRevs, 1.0f / PI / 100.0f * 1000.0f * 60.0f);
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_PULLEY_INCOMPLETE});
+    EXPECT_NEAR(calc.LoadRevs, 190.98593, 2e-3); // 1 / (pi x 0.1 m) x 60
     EXPECT_GT(calc.TotalTorque, 0.0f);
-    EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
+    EXPECT_EQ(motor.SelectionResult, STATUS_PARAMETER_ERROR);
 }
 
 TEST_F(DriveCalculatorTest, PulleyWithoutRatioStopsTheMove)
@@ -623,7 +594,7 @@ TEST_F(DriveCalculatorTest, PulleyWithoutRatioStopsTheMove)
     pulley.Stitch = 5.0f;
     pulley.Wheel1Teeth = 20.0f;
     Move(1.0f, 0.0f, 500.0f, 100.0f);
-    EXPECT_EQ(Codes(), std::vector<std::int32_t>{14});
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_PULLEY_INCOMPLETE});
     EXPECT_EQ(calc.LoadRevs, 0.0f);
     EXPECT_EQ(calc.TotalTorque, 0.0f);
 }
@@ -633,7 +604,8 @@ TEST_F(DriveCalculatorTest, NonPositiveExtraMotorInertiaIsIgnored)
     SimpleConveyor();
     calc.ExtraMotorInertia = -2.0f;
     Move(1.0f, 0.0f, 500.0f, 100.0f);
-    EXPECT_EQ(calc.InertiaRatio, calc.ReflectedInertia / 3.0f);
+    // 250 kgcm2 of load on the 3 kgcm2 rotor alone; 250 / 1 had the -2 counted.
+    EXPECT_NEAR(calc.InertiaRatio, 83.33333, 1e-3);
 }
 
 // --- Motor checks ----------------------------------------------------------
@@ -641,19 +613,21 @@ TEST_F(DriveCalculatorTest, NonPositiveExtraMotorInertiaIsIgnored)
 TEST_F(DriveCalculatorTest, PeakTorqueWithinTenPercentOfTheLimitFails)
 {
     SimpleConveyor();
-    // Speeding up: the move torque is friction plus acceleration torque.
+    // Speeding up: the move torque is friction plus acceleration torque,
+    // 0.3 x 98.1 N x 0.05 m = 1.4715 Nm and (250 + 3) kgcm2 x 20 rad/s in
+    // 0.1 s = 5.06 Nm: 6.5315 Nm.
     Move(1.0f, 0.0f, 100.0f, 100.0f);
     const float total = calc.TotalTorque;
-    EXPECT_NEAR(total, 6.5315f, 1e-4f);
+    EXPECT_NEAR(total, 6.5315, 7e-5);
     motor.MaxLoadTorque = total / 0.95f;
     Move(1.0f, 0.0f, 100.0f, 100.0f);
 
-    ASSERT_EQ(Codes(), std::vector<std::int32_t>{16});
+    ASSERT_EQ(Codes(), std::vector<std::int32_t>{ERR_MOTOR_TORQUE});
     const ErrorEntry e = errors.Entries().front();
     EXPECT_TRUE(e.hasValues);
     EXPECT_EQ(e.value1, total);
     EXPECT_EQ(e.value2, total / 0.95f);
-    EXPECT_EQ(motor.SelectionResult, "ERROR");
+    EXPECT_EQ(motor.SelectionResult, STATUS_ERROR);
 }
 
 TEST_F(DriveCalculatorTest, MoveTorqueAboveTheLimitCarriesTheRmsValue)
@@ -662,10 +636,11 @@ TEST_F(DriveCalculatorTest, MoveTorqueAboveTheLimitCarriesTheRmsValue)
     conveyor.Angle = 1.5707963f;
     motor.MaxLoadTorque = 1.0f;
     Move(1.0f, 1.0f, 1000.0f, 0.0f);
-    ASSERT_EQ(Codes(), std::vector<std::int32_t>{16});
+    ASSERT_EQ(Codes(), std::vector<std::int32_t>{ERR_MOTOR_TORQUE});
     const ErrorEntry e = errors.Entries().front();
-    const float torque = calc.FrictionTorque + calc.LiftTorque;
-    EXPECT_FLOAT_EQ(e.value1, torque);
+    // Lifting 10 kg at constant speed: friction 0.3 x 98.1 N x 0.05 m
+    // = 1.4715 Nm plus gravity 98.1 N x 0.05 m = 4.905 Nm.
+    EXPECT_NEAR(e.value1, 6.3765, 7e-5);
     EXPECT_EQ(e.value2, 1.0f);
 }
 
@@ -676,9 +651,9 @@ TEST_F(DriveCalculatorTest, SpeedErrorFirstSuppressesThePeakTorqueCheck)
     motor.MaxLoadTorque = calc.TotalTorque / 0.95f;
     motor.RatedRevs = 100.0f;
     Move(1.0f, 0.0f, 100.0f, 100.0f);
-    ASSERT_EQ(Codes(), std::vector<std::int32_t>{6});
+    ASSERT_EQ(Codes(), std::vector<std::int32_t>{ERR_MOTOR_SPEED});
     EXPECT_EQ(errors.Entries().front().value1, 100.0f);
-    EXPECT_EQ(errors.Entries().front().value2, calc.MotorRevs);
+    EXPECT_NEAR(errors.Entries().front().value2, 190.98593, 2e-3);
 }
 
 // --- Peak torque of a move: its size in the direction of motion ----------
@@ -693,41 +668,30 @@ TEST_F(DriveCalculatorTest, BrakingALoweredVerticalScrewIsCheckedAtItsFullTorque
     // From 0.2 m/s downwards to rest in 9 ms.
     Move(0.0f, -0.2f, 9.0f, 9.0f);
 
-    const float screwBody = 20.0f / 1000.0f * 20.0f / 1000.0f * PI * 0.25f * 500.0f / 1000.0f *
-                            7870.0f * 20.0f / 2000.0f * 20.0f / 2000.0f * 0.5f * 10000.0f;
-    const float translated =
-        10.0f * 50.0f * 0.5f / PI / 1000.0f * 10.0f * 0.5f / PI / 1000.0f * 10000.0f;
-    const float deltaOmega = (-0.2f - 0.0f) / 10.0f * 1000.0f * 2.0f * PI; // -125.66 rad/s
-    const float alpha = deltaOmega * 1.0f / 9.0f * 1000.0f;                // -13963 rad/s2
-    const float loadAtMotor =
-        translated / 1.0f / 1.0f / 1.0f / 1.0f / 100.0f * 100.0f / 100.0f * 100.0f / 90.0f *
-            100.0f +
-        (screwBody + 0.5f) / 1.0f / 1.0f / 1.0f / 1.0f / 100.0f * 100.0f / 100.0f * 100.0f;
-    const float accel = (loadAtMotor + 3.0f + 0.0f + 0.0f / 1.0f / 1.0f / 100.0f * 100.0f) * alpha /
-                        10000.0f; // -7.7150
-    const float friction = (0.1f * 50.0f * 9.81f + 10.0f) * 10.0f / 1000.0f * 0.5f / PI / 90.0f *
-                               100.0f / 100.0f * 100.0f / 100.0f * 100.0f / 1.0f / 1.0f +
-                           0.0f; // 0.1044
-    const float gravity = SinF(1.5707963f) * 50.0f * 9.81f * (10.0f * 0.5f / PI * 0.001f);
-    const float lower = gravity * (100.0f / 100.0f) * (100.0f / 100.0f) / (1.0f * 1.0f); // 0.7807
-    const float lift = gravity / 100.0f * 100.0f / 100.0f * 100.0f / 1.0f / 1.0f;
-    EXPECT_EQ(calc.AccelTorque, accel);
-    EXPECT_EQ(calc.FrictionTorque, friction);
-    EXPECT_EQ(calc.LowerTorque, lower);
+    // -0.2 m/s / 0.01 m x 2 pi = -125.66371 rad/s in 9 ms: -13962.634 rad/s2.
+    // The screw of the fixture, 0.618108 kgcm2 + 0.5 extra, and 50 kg at
+    // 1.591549 mm, 1.2665148 kgcm2 / 0.9 = 1.4072387 kgcm2; with the 3 kgcm2
+    // rotor 5.5253470 kgcm2 x -13962.634 / 10^4 = -7.7148398 Nm.
+    EXPECT_NEAR(calc.AccelTorque, -7.7148398, 8e-5);
+    // (0.1 x 50 x 9.81 + 10) N x 0.001591549 m / 0.9 = 0.1044233 Nm.
+    EXPECT_NEAR(calc.FrictionTorque, 0.1044233, 2e-6);
+    // 50 x 9.81 x 0.001591549 m = 0.780655 Nm, fed back without losses.
+    EXPECT_NEAR(calc.LowerTorque, 0.780655, 8e-6);
 
-    // Slowing down, not lifting: F - |A| - W.
-    const float torque = friction - std::fabs(accel) - lower;
-    EXPECT_NEAR(torque, -8.3913f, 1e-3f);
-    EXPECT_EQ(calc.MoveTorque, torque);
-    EXPECT_EQ(calc.TotalTorque, torque);
-    // The mixed-sign sum stayed within the margin and let the motor pass.
-    EXPECT_LT(std::fabs(friction + accel + lift), 9.0f * 0.9f);
+    // Slowing down, not lifting: F - |A| - W = 0.1044233 - 7.7148398
+    // - 0.780655 = -8.3910715 Nm.
+    EXPECT_NEAR(calc.MoveTorque, -8.3910715, 9e-5);
+    EXPECT_NEAR(calc.TotalTorque, -8.3910715, 9e-5);
+    // The mixed-sign sum F + A + L = 0.1044233 - 7.7148398 + 0.780655
+    // = -6.8297615 Nm stayed within the margin of 8.1 Nm and let the motor
+    // pass.
+    EXPECT_LT(std::fabs(calc.FrictionTorque + calc.AccelTorque + calc.LiftTorque), 9.0f * 0.9f);
 
-    ASSERT_EQ(Codes(), std::vector<std::int32_t>{16});
+    ASSERT_EQ(Codes(), std::vector<std::int32_t>{ERR_MOTOR_TORQUE});
     const ErrorEntry e = errors.Entries().front();
-    EXPECT_EQ(e.value1, -torque);
+    EXPECT_NEAR(e.value1, 8.3910715, 9e-5);
     EXPECT_EQ(e.value2, 9.0f);
-    EXPECT_EQ(motor.SelectionResult, "ERROR");
+    EXPECT_EQ(motor.SelectionResult, STATUS_ERROR);
 }
 
 // Speeding up in reverse on a level conveyor: friction and acceleration both
@@ -738,14 +702,15 @@ TEST_F(DriveCalculatorTest, ReverseAccelerationAddsFrictionAndAcceleration)
     motor.MaxLoadTorque = 7.0f;
     Move(-1.0f, 0.0f, 100.0f, 100.0f);
 
-    const float friction = (0.3f * 10.0f * 9.81f + 0.0f) * 100.0f / 1000.0f * 0.5f; // 1.4715
-    EXPECT_EQ(calc.FrictionTorque, friction);
-    // 250 kgcm2 of belt plus 3 kgcm2 of rotor, 20 rad/s in 100 ms.
-    EXPECT_NEAR(calc.AccelTorque, -5.06f, 1e-5f);
-    const float peak = friction + std::fabs(calc.AccelTorque); // 6.5315, above 6.3
-    EXPECT_EQ(calc.TotalTorque, peak);
-    ASSERT_EQ(Codes(), std::vector<std::int32_t>{16});
-    EXPECT_EQ(errors.Entries().front().value1, peak);
+    // 0.3 x 10 kg x 9.81 x 0.05 m = 1.4715 Nm.
+    EXPECT_NEAR(calc.FrictionTorque, 1.4715, 2e-5);
+    // 250 kgcm2 of belt plus 3 kgcm2 of rotor, -20 rad/s in 100 ms:
+    // 0.0253 kgm2 x -200 rad/s2 = -5.06 Nm.
+    EXPECT_NEAR(calc.AccelTorque, -5.06, 6e-5);
+    // 1.4715 + 5.06 = 6.5315 Nm, above 90 % of 7 Nm (6.3 Nm).
+    EXPECT_NEAR(calc.TotalTorque, 6.5315, 7e-5);
+    ASSERT_EQ(Codes(), std::vector<std::int32_t>{ERR_MOTOR_TORQUE});
+    EXPECT_NEAR(errors.Entries().front().value1, 6.5315, 7e-5);
     EXPECT_EQ(errors.Entries().front().value2, 7.0f);
 }
 
@@ -791,11 +756,11 @@ TEST_F(DriveCalculatorTest, PeakTorqueMarginIsSinglePrecision)
     Move(1.0f, 1.0f, 1000.0f, 0.0f);
     ASSERT_EQ(calc.TotalTorque, TorqueAtTheMargin);
     ASSERT_FALSE(TorqueAtTheMargin > LimitAtTheMargin * 0.9f);
-    EXPECT_EQ(Codes(), std::vector<std::int32_t>{0});
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_NONE});
 
     motor.MaxLoadTorque = std::nextafter(LimitAtTheMargin, 0.0f);
     Move(1.0f, 1.0f, 1000.0f, 0.0f);
-    EXPECT_EQ(Codes(), std::vector<std::int32_t>{16});
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_MOTOR_TORQUE});
 }
 
 TEST_F(DriveCalculatorTest, EffectiveTorqueMarginIsDoublePrecision)
@@ -806,17 +771,17 @@ TEST_F(DriveCalculatorTest, EffectiveTorqueMarginIsDoublePrecision)
     motor.MaxLoadTorque = 100.0f;
     motor.RatedLoadTorque = LimitAtTheMargin;
     phases = {Phase(1.0f, 1.0f, 1000.0f, 0.0f)};
-    motor.SelectionResult = "OK";
+    motor.SelectionResult = STATUS_OK;
     engine.UpdateCycleStatus(records);
     ASSERT_EQ(calc.EffectiveTorque, TorqueAtTheMargin);
     EXPECT_TRUE(calc.EffTorqueExceeded);
-    EXPECT_EQ(motor.SelectionResult, "ERROR_EFF");
+    EXPECT_EQ(motor.SelectionResult, STATUS_ERROR_EFF);
 
     motor.RatedLoadTorque = std::nextafter(LimitAtTheMargin, 100.0f);
-    motor.SelectionResult = "OK";
+    motor.SelectionResult = STATUS_OK;
     engine.UpdateCycleStatus(records);
     EXPECT_FALSE(calc.EffTorqueExceeded);
-    EXPECT_EQ(motor.SelectionResult, "OK");
+    EXPECT_EQ(motor.SelectionResult, STATUS_OK);
 }
 
 // --- Pulley stage ------------------------------------------------------------
@@ -835,51 +800,44 @@ TEST_F(DriveCalculatorTest, PulleyFromTeethAndPitch)
     pulley.Spacing = 50.0f;
     ASSERT_TRUE(engine.CalculatePulley(records));
 
+    // 20 and 40 teeth of 5 mm: pitch diameters 100 mm / pi = 31.830989 mm
+    // and 200 mm / pi = 63.661977 mm.
     EXPECT_EQ(pulley.Wheel2Teeth, 40.0f);
-    const float d1 = 20.0f * 5.0f / PI;
-    const float d2 = 5.0f * 40.0f / PI;
-    EXPECT_EQ(pulley.Wheel1Diameter, d1);
-    EXPECT_EQ(pulley.Wheel2Diameter, d2);
-    EXPECT_NEAR(d1, 31.831f, 1e-3f);
-    EXPECT_NEAR(d2, 63.662f, 1e-3f);
-    // Too close for the wheels: raised to 1.2 mean diameters.
-    const float spacing = (d2 + d1) * 0.5f * 1.2f;
-    EXPECT_EQ(pulley.Spacing, spacing);
-    EXPECT_NEAR(pulley.Spacing, 57.296f, 1e-3f);
+    EXPECT_NEAR(pulley.Wheel1Diameter, 31.830989, 4e-4);
+    EXPECT_NEAR(pulley.Wheel2Diameter, 63.661977, 7e-4);
+    // Too close for the wheels: raised to 1.2 mean diameters,
+    // 1.2 x 47.746483 = 57.295780 mm (180 mm / pi).
+    EXPECT_NEAR(pulley.Spacing, 57.295780, 6e-4);
 
-    const float x = (d2 - d1) / spacing * 0.5f;
-    const float root = static_cast<float>(std::sqrt(static_cast<double>(1.0f - x * x)));
-    const float wrap =
-        (static_cast<float>(std::atan(static_cast<double>(-x / root))) + 1.5708f) / PI; // 0.4104
-    const float q = 20.0f * wrap; // 8.21 teeth
+    // The small wheel is wrapped over pi - 2 asin((D2 - D1) / 2c), with
+    // (D2 - D1) / 2c = (100 / pi) / (360 / pi) = 5 / 18: a share of
+    // 0.5 - asin(0.2777778) / pi = 0.4104021 of its 20 teeth, 8.208 teeth in
+    // mesh, which rounds down to 8.
     EXPECT_EQ(pulley.EffectiveTeeth, 8.0f);
-    EXPECT_NEAR(q, 8.208f, 1e-3f);
 
-    const float y = (d1 - d2) * 0.5f;
-    const float length =
-        d2 * PI * (1.0f - wrap) + d1 * PI * wrap +
-        2.0f * static_cast<float>(std::sqrt(static_cast<double>(spacing * spacing - y * y)));
-    EXPECT_EQ(pulley.BeltLength, length);
-    EXPECT_NEAR(length, 269.0f, 0.1f);
+    // Arcs pi D2 (1 - 0.4104021) + pi D1 0.4104021 = 117.91958 + 41.04021 mm,
+    // spans 2 sqrt(c^2 - ((D2 - D1) / 2)^2) = 2 sqrt(3282.8064 - 253.30296)
+    // = 110.08185 mm: 269.04164 mm of belt.
+    EXPECT_NEAR(pulley.BeltLength, 269.04164, 3e-3);
 
-    const float w = 10.0f * 0.098174766f;
-    const float e11 = static_cast<float>(std::pow(10.0, -11.0));
-    const float j1 = static_cast<float>(std::pow(static_cast<double>(d1), 4.0)) * w * 7870.0f * e11;
-    const float j2 = static_cast<float>(std::pow(static_cast<double>(d2), 4.0)) * w * 7870.0f * e11;
-    EXPECT_EQ(pulley.Wheel1Inertia, j1); // 0.0794 kgcm2
-    EXPECT_EQ(pulley.Wheel2Inertia, j2); // 1.2699 kgcm2
-    const float total = static_cast<float>(
-        j2 / (2.0f * 2.0f) +
-        d1 * d1 * (length / 1000.0f * 0.1f) * 0.25 * static_cast<float>(std::pow(10.0, -2.0)) + j1);
-    EXPECT_EQ(pulley.TotalInertia, total);
-    EXPECT_NEAR(total, 0.46474f, 1e-4f);
+    // Solid steel discs 10 mm wide: J = rho pi b D^4 / 32, for D1
+    // 7870 x pi x 0.01 x 0.031830989^4 / 32 = 0.00000793186 kgm2
+    // = 0.0793186 kgcm2; D2 is twice as large, 16 x 0.0793186 = 1.2690979
+    // kgcm2.
+    EXPECT_NEAR(pulley.Wheel1Inertia, 0.0793186, 8e-7);
+    EXPECT_NEAR(pulley.Wheel2Inertia, 1.2690979, 2e-5);
+    // At the input: 1.2690979 / 2^2 = 0.3172745 kgcm2, the belt of
+    // 0.26904 m x 0.1 kg/m = 0.026904 kg at D1 / 2: 0.026904 x 0.015915^2 kgm2
+    // = 0.0681490 kgcm2, and wheel 1: 0.4647421 kgcm2.
+    EXPECT_NEAR(pulley.TotalInertia, 0.4647421, 5e-6);
 
-    const float beltSpeed = 600.0f / 60.0f * d2 * PI / 1000.0f; // 2.0 m/s
-    EXPECT_EQ(pulley.BeltSpeed, beltSpeed);
-    EXPECT_EQ(calc.MaxBeltSpeed, beltSpeed);
-    // Horizontal conveyor at rest: only the friction of 10 kg, lever D.
-    const float force = SinF(0.0f) * 10.0f * 9.81f + (10.0f * 0.0f + 0.0f + 10.0f * 0.3f * 9.81f);
-    EXPECT_EQ(pulley.BeltForce, std::fabs(force * 1.5f * 100.0f / d2));
+    // 600 rpm of the large wheel: 10 1/s x pi x 0.063661977 m = 2 m/s.
+    EXPECT_NEAR(pulley.BeltSpeed, 2.0, 2e-5);
+    EXPECT_NEAR(calc.MaxBeltSpeed, 2.0, 2e-5);
+    // Horizontal conveyor at rest: only the friction of 10 kg, 0.3 x 98.1 N
+    // x 0.05 m = 1.4715 Nm at the mechanism, 1.4715 / 0.031830989 m
+    // = 46.228536 N on the large wheel, with 50 % preload 69.342804 N.
+    EXPECT_NEAR(pulley.BeltForce, 69.342804, 7e-4);
     EXPECT_EQ(calc.MaxBeltForce, pulley.BeltForce);
 }
 
@@ -893,7 +851,7 @@ TEST_F(DriveCalculatorTest, PulleyFromDiametersKeepsTheSpacingAndTeeth)
     pulley.Spacing = 200.0f;
     pulley.EffectiveTeeth = 5.0f;
     ASSERT_TRUE(engine.CalculatePulley(records));
-    EXPECT_EQ(pulley.Wheel2Diameter, 3.0f * 20.0f);
+    EXPECT_NEAR(pulley.Wheel2Diameter, 60.0, 6e-4); // 3 x 20 mm
     EXPECT_EQ(pulley.Spacing, 200.0f);
     EXPECT_EQ(pulley.EffectiveTeeth, 0.0f); // cleared, not derived
     EXPECT_GT(pulley.BeltLength, 400.0f);
@@ -905,10 +863,10 @@ TEST_F(DriveCalculatorTest, EqualWheelsMeshJustOverHalfTheirTeeth)
     pulley.Stitch = 5.0f;
     pulley.Wheel1Teeth = 21.0f;
     ASSERT_TRUE(engine.CalculatePulley(records));
-    // Equal wheels wrap (0 + 1.5708) / pi = 0.5000012 of a turn: 10.500025
-    // teeth, which is more than half a tooth over 10.
-    const float q = 21.0f * ((0.0f + 1.5708f) / PI);
-    ASSERT_GT(q, 10.5f);
+    // Equal wheels wrap exactly half a turn, 10.5 teeth, which would round
+    // down; the wrap is taken with 1.5708 for pi / 2 and comes out as
+    // 1.5708 / pi = 0.5000012 of a turn: 10.500025 teeth, more than half a
+    // tooth over 10.
     EXPECT_EQ(pulley.EffectiveTeeth, 11.0f);
 }
 
@@ -926,12 +884,13 @@ TEST_F(DriveCalculatorTest, BallScrewBeltForceActsOnPitchOverPi)
     pulley.Wheel1Teeth = 20.0f;
     pulley.Spacing = 100.0f;
     ASSERT_TRUE(engine.CalculatePulley(records));
-    const float d2 = 5.0f * 40.0f / PI;
-    const float force =
-        SinF(0.4f) * 20.0f * 9.81f + (20.0f * 0.1f * 9.81f + 3.0f + 20.0f * 2.0f); // 135.99 N
-    const float beltForce = std::fabs(force * 1.5f * (10.0f / PI) / d2);           // 10.2 N
-    EXPECT_EQ(pulley.BeltForce, beltForce);
-    EXPECT_EQ(calc.MaxBeltForce, beltForce);
+    // The nut pushes sin 0.4 x 20 kg x 9.81 = 0.3894183 x 196.2 = 76.403879 N
+    // of gravity, 0.1 x 196.2 + 3 = 22.62 N of friction and 20 kg x 2 m/s2
+    // = 40 N: 139.02388 N. At 10 mm pitch that is 139.02388 x 0.01 / 2 pi
+    // = 0.2212634 Nm on the screw, / 0.031830989 m (D2 = 200 mm / pi, half)
+    // = 6.9511940 N on the large wheel, with 50 % preload 10.426791 N.
+    EXPECT_NEAR(pulley.BeltForce, 10.426791, 1e-4);
+    EXPECT_EQ(calc.MaxBeltForce, pulley.BeltForce);
     EXPECT_EQ(pulley.Spacing, 100.0f);
 }
 
@@ -987,9 +946,8 @@ TEST_F(DriveCalculatorTest, SinglePhaseEffectiveTorqueIsItsTorque)
 {
     SimpleConveyor();
     phases = {Phase(1.0f, 1.0f, 1000.0f, 0.0f)};
-    const float effective = engine.CalculateCycle(records);
-    const float torque = (0.3f * 10.0f * 9.81f + 0.0f) * 100.0f / 1000.0f * 0.5f; // 1.4715
-    EXPECT_FLOAT_EQ(effective, torque);
+    // Friction alone, 0.3 x 98.1 N x 0.05 m = 1.4715 Nm, all the time.
+    EXPECT_NEAR(engine.CalculateCycle(records), 1.4715, 2e-5);
 }
 
 TEST_F(DriveCalculatorTest, MeanSpeedCountsRampsAtHalfTheirSpeed)
@@ -997,12 +955,13 @@ TEST_F(DriveCalculatorTest, MeanSpeedCountsRampsAtHalfTheirSpeed)
     SimpleConveyor();
     phases = {Phase(1.0f, 1.0f, 1000.0f, 0.0f), Phase(0.0f, 1.0f, 1000.0f, 1000.0f)};
     engine.CalculateCycle(records);
-    const float n = 1.0f / PI / 100.0f * 1000.0f * 60.0f;
-    EXPECT_EQ(calc.MaxMotorRevs, n);
-    const float sum = 1.0f * n + (0.0f + n) * 0.5f * 1.0f;
-    EXPECT_EQ(calc.MeanMotorRevs, sum / 2000.0f * 1000.0f); // 3/4 of n
+    // n = 1 m/s / (pi x 0.1 m) = 190.98593 rpm; 1 s at n and a 1 s ramp
+    // from n to 0 at n / 2 average over 2 s: 3/4 n = 143.23945 rpm. The
+    // rated 3000 rpm allow 3000 / 190.98593 = 15.707963.
+    EXPECT_NEAR(calc.MaxMotorRevs, 190.98593, 2e-3);
+    EXPECT_NEAR(calc.MeanMotorRevs, 143.23945, 2e-3);
     EXPECT_EQ(calc.MeanMotorRevsShown, calc.MeanMotorRevs);
-    EXPECT_EQ(calc.MaxGearRatio, 3000.0f / n);
+    EXPECT_NEAR(calc.MaxGearRatio, 15.707963, 2e-4);
 }
 
 // A dwell keeps the shaft speeds of the move before it, so after a move at
@@ -1012,10 +971,10 @@ TEST_F(DriveCalculatorTest, DwellAfterConstantSpeedStartsFromThatSpeedInTheMean)
     SimpleConveyor();
     phases = {Phase(1.0f, 1.0f, 1000.0f, 0.0f), Phase(0.0f, 0.0f, 1000.0f, 0.0f)};
     engine.CalculateCycle(records);
-    const float n = 1.0f / PI / 100.0f * 1000.0f * 60.0f;
-    const float sum = 1.0f * n + (n + 0.0f) * 0.5f * 1.0f;
-    EXPECT_EQ(calc.MeanMotorRevs, sum / 2000.0f * 1000.0f);
-    EXPECT_EQ(direct.MeanMotorRevs, sum / 2000.0f * 1000.0f);
+    // 1 s at 190.98593 rpm, then 1 s from there to rest at half of it, over
+    // 2 s: 3/4 x 190.98593 = 143.23945 rpm.
+    EXPECT_NEAR(calc.MeanMotorRevs, 143.23945, 2e-3);
+    EXPECT_NEAR(direct.MeanMotorRevs, 143.23945, 2e-3);
 }
 
 TEST_F(DriveCalculatorTest, CycleRestoresTheMoveInputsButKeepsTheCycleResults)
@@ -1040,11 +999,9 @@ TEST_F(DriveCalculatorTest, DwellOnlyCycleOnVerticalConveyorHoldsTheLoad)
     SimpleConveyor();
     conveyor.Angle = 1.5707963f;
     phases = {Phase(0.0f, 0.0f, 1000.0f, 0.0f), Phase(0.0f, 0.0f, 1000.0f, 0.0f)};
-    const float effective = engine.CalculateCycle(records);
-    const float gravity = SinF(1.5707963f) * 10.0f * 9.81f * (100.0f * 0.001f * 0.5f);
-    const float friction = (0.3f * 10.0f * 9.81f + 0.0f) * 100.0f / 1000.0f * 0.5f;
-    const float torque = gravity - 0.3f * friction; // 4.464 Nm
-    EXPECT_FLOAT_EQ(effective, torque);
+    // Held all the time: 98.1 N x 0.05 m - 0.3 x 1.4715 Nm = 4.905 - 0.44145
+    // = 4.46355 Nm.
+    EXPECT_NEAR(engine.CalculateCycle(records), 4.46355, 5e-5);
     EXPECT_EQ(calc.MeanMotorRevs, 0.0f);
     EXPECT_EQ(calc.MaxMotorRevs, 0.0f);
 }
@@ -1069,7 +1026,7 @@ TEST_F(DriveCalculatorTest, PhaseWithParameterErrorStopsTheCycle)
     SimpleConveyor();
     SetMove(0.5f, 0.0f, 700.0f, 70.0f);
     phases = {Phase(1.0f, 0.0f, 500.0f, 100.0f), Phase(0.0f, 1.0f, 400.0f, 400.0f)};
-    phases[1].Errors.push_back(ErrorEntry{14, false, 0.0f, 0.0f});
+    phases[1].Errors.push_back(ErrorEntry{ERR_PULLEY_INCOMPLETE, false, 0.0f, 0.0f});
     EXPECT_EQ(engine.CalculateCycle(records), 0.0f);
     EXPECT_EQ(calc.MotionTime, 400.0f);
     EXPECT_EQ(calc.PreviousSpeed, 1.0f);
@@ -1087,40 +1044,40 @@ protected:
         motor.RatedRevs = 5000.0f;
         calc.Gearbox = 1;
         gearbox.Ratio = 10.0f;
-        // 300 rpm at the wheel, 3000 rpm at the motor.
-        const float speed = 300.0f * PI * 100.0f / 60000.0f;
+        // 300 rpm at the wheel, 3000 rpm at the motor: 5 1/s x pi x 0.1 m.
+        const float speed = 1.5707963f;
         phases = {Phase(speed, speed, 1000.0f, 0.0f)};
-        phases[0].Errors.push_back(ErrorEntry{19, false, 0.0f, 0.0f});
-        phases[0].Errors.push_back(ErrorEntry{0, false, 0.0f, 0.0f});
+        phases[0].Errors.push_back(ErrorEntry{ERR_SPEED_SIGN, false, 0.0f, 0.0f});
+        phases[0].Errors.push_back(ErrorEntry{ERR_NONE, false, 0.0f, 0.0f});
     }
 };
 
 TEST_F(GearboxCycleTest, WithinLimitsAddsNothing)
 {
     engine.CalculateCycle(records);
-    EXPECT_FALSE(errors.Contains(11));
-    EXPECT_FALSE(errors.Contains(12));
-    EXPECT_FALSE(errors.Contains(13));
+    EXPECT_FALSE(errors.Contains(ERR_GEARBOX_SPEED));
+    EXPECT_FALSE(errors.Contains(ERR_GEARBOX_TORQUE));
+    EXPECT_FALSE(errors.Contains(ERR_GEARBOX_EFF_TORQUE));
     // The first phase gets the list with its own messages merged in.
     ASSERT_EQ(phases[0].Errors.size(), 1u);
-    EXPECT_EQ(phases[0].Errors[0].code, 19);
+    EXPECT_EQ(phases[0].Errors[0].code, ERR_SPEED_SIGN);
 }
 
 TEST_F(GearboxCycleTest, GearboxSpeedIsCheckedAtTheOutputSide)
 {
     gearbox.MaxInputRevs = 2000.0f; // the motor runs 3000, the output 300
     engine.CalculateCycle(records);
-    EXPECT_FALSE(errors.Contains(11));
+    EXPECT_FALSE(errors.Contains(ERR_GEARBOX_SPEED));
 
     gearbox.MaxInputRevs = 250.0f;
     engine.CalculateCycle(records);
-    ASSERT_TRUE(errors.Contains(11));
+    ASSERT_TRUE(errors.Contains(ERR_GEARBOX_SPEED));
     const ErrorEntry e = errors.Entries().front();
-    EXPECT_EQ(e.code, 11);
+    EXPECT_EQ(e.code, ERR_GEARBOX_SPEED);
     EXPECT_EQ(e.value1, 250.0f);
     EXPECT_EQ(e.value2, direct.MaxMotorRevs);
-    EXPECT_NEAR(e.value2, 300.0f, 1e-3f);
-    EXPECT_NEAR(calc.MaxMotorRevs, 3000.0f, 1e-2f);
+    EXPECT_NEAR(e.value2, 300.0, 1e-3);
+    EXPECT_NEAR(calc.MaxMotorRevs, 3000.0, 1e-2);
     EXPECT_EQ(CodesOf(phases[0].Errors), Codes());
 }
 
@@ -1130,10 +1087,12 @@ TEST_F(GearboxCycleTest, GearboxTorqueAboveMaxTorque)
     engine.CalculateCycle(records);
     const std::vector<ErrorEntry> entries = errors.Entries();
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].code, 12);
+    EXPECT_EQ(entries[0].code, ERR_GEARBOX_TORQUE);
     EXPECT_EQ(entries[0].value1, 1.0f);
-    EXPECT_EQ(entries[0].value2, std::fabs(direct.TotalTorque)); // 1.4715 Nm
-    EXPECT_EQ(entries[1].code, 19);
+    // At constant speed the output carries the friction, 0.3 x 98.1 N x
+    // 0.05 m = 1.4715 Nm.
+    EXPECT_NEAR(entries[0].value2, 1.4715, 2e-5);
+    EXPECT_EQ(entries[1].code, ERR_SPEED_SIGN);
     EXPECT_EQ(direct.MaxTotalTorque, 0.0f);
 }
 
@@ -1142,10 +1101,10 @@ TEST_F(GearboxCycleTest, GearboxEffectiveTorqueAboveRatedLoadTorque)
     gearbox.RatedLoadTorque = 1.0f;
     engine.CalculateCycle(records);
     const ErrorEntry e = errors.Entries().front();
-    EXPECT_EQ(e.code, 13);
+    EXPECT_EQ(e.code, ERR_GEARBOX_EFF_TORQUE);
     EXPECT_EQ(e.value1, 1.0f);
     EXPECT_EQ(e.value2, direct.EffectiveTorque);
-    EXPECT_NEAR(e.value2, 1.4715f, 1e-4f);
+    EXPECT_NEAR(e.value2, 1.4715, 2e-5); // friction alone, all the time
 }
 
 // The first phase's own messages go behind the gearbox messages, and its own
@@ -1154,13 +1113,15 @@ TEST_F(GearboxCycleTest, FirstPhaseMessagesFollowTheGearboxMessages)
 {
     motor.RatedRevs = 2000.0f; // the motor runs 3000
     gearbox.MaxTorque = 1.0f;
-    phases[0].Errors = {ErrorEntry{6, true, 1.0f, 2.0f}, ErrorEntry{0, false, 0.0f, 0.0f},
-                        ErrorEntry{19, false, 0.0f, 0.0f}};
+    phases[0].Errors = {ErrorEntry{ERR_MOTOR_SPEED, true, 1.0f, 2.0f},
+                        ErrorEntry{ERR_NONE, false, 0.0f, 0.0f},
+                        ErrorEntry{ERR_SPEED_SIGN, false, 0.0f, 0.0f}};
     engine.CalculateCycle(records);
     const std::vector<ErrorEntry> entries = errors.Entries();
-    ASSERT_EQ(CodesOf(entries), (std::vector<std::int32_t>{12, 6, 19}));
+    ASSERT_EQ(CodesOf(entries),
+              (std::vector<std::int32_t>{ERR_GEARBOX_TORQUE, ERR_MOTOR_SPEED, ERR_SPEED_SIGN}));
     EXPECT_EQ(entries[0].value1, 1.0f);
-    EXPECT_EQ(entries[0].value2, std::fabs(direct.TotalTorque));
+    EXPECT_NEAR(entries[0].value2, 1.4715, 2e-5);
     EXPECT_EQ(entries[1].value1, 1.0f);
     EXPECT_EQ(entries[1].value2, 2.0f);
     ASSERT_EQ(phases[0].Errors.size(), 3u);
@@ -1176,9 +1137,9 @@ TEST_F(GearboxCycleTest, GearboxOffLeavesTheFirstPhaseAlone)
     gearbox.RatedLoadTorque = 0.0f;
     const std::vector<std::int32_t> before = CodesOf(phases[0].Errors);
     engine.CalculateCycle(records);
-    EXPECT_FALSE(errors.Contains(11));
-    EXPECT_FALSE(errors.Contains(12));
-    EXPECT_FALSE(errors.Contains(13));
+    EXPECT_FALSE(errors.Contains(ERR_GEARBOX_SPEED));
+    EXPECT_FALSE(errors.Contains(ERR_GEARBOX_TORQUE));
+    EXPECT_FALSE(errors.Contains(ERR_GEARBOX_EFF_TORQUE));
     EXPECT_EQ(CodesOf(phases[0].Errors), before);
 }
 
@@ -1188,27 +1149,28 @@ TEST_F(DriveCalculatorTest, CycleStatusTakesTheLastPhaseWithAProblem)
 {
     SimpleConveyor();
     phases = {Phase(1.0f, 0.0f, 500.0f, 100.0f), Phase(0.0f, 0.0f, 500.0f, 0.0f)};
-    phases[0].Errors = {ErrorEntry{37, false, 0, 0}, ErrorEntry{19, false, 0, 0}};
-    phases[1].Errors = {ErrorEntry{0, false, 0, 0}};
-    motor.SelectionResult = "OK";
+    phases[0].Errors = {ErrorEntry{ERR_NO_MOTION_TIME, false, 0, 0},
+                        ErrorEntry{ERR_SPEED_SIGN, false, 0, 0}};
+    phases[1].Errors = {ErrorEntry{ERR_NONE, false, 0, 0}};
+    motor.SelectionResult = STATUS_OK;
     engine.UpdateCycleStatus(records);
-    EXPECT_EQ(motor.SelectionResult, "ERROR");
+    EXPECT_EQ(motor.SelectionResult, STATUS_ERROR);
     EXPECT_FALSE(calc.EffTorqueExceeded);
     EXPECT_GT(calc.EffectiveTorque, 0.0f);
 
-    phases[1].Errors = {ErrorEntry{14, false, 0, 0}};
-    motor.SelectionResult = "OK";
+    phases[1].Errors = {ErrorEntry{ERR_PULLEY_INCOMPLETE, false, 0, 0}};
+    motor.SelectionResult = STATUS_OK;
     engine.UpdateCycleStatus(records);
-    EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
+    EXPECT_EQ(motor.SelectionResult, STATUS_PARAMETER_ERROR);
 }
 
 TEST_F(DriveCalculatorTest, CycleStatusKeepsAnErrorOfTheMove)
 {
     SimpleConveyor();
     phases = {Phase(1.0f, 0.0f, 500.0f, 100.0f)};
-    motor.SelectionResult = "PARAMETER ERROR";
+    motor.SelectionResult = STATUS_PARAMETER_ERROR;
     engine.UpdateCycleStatus(records);
-    EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
+    EXPECT_EQ(motor.SelectionResult, STATUS_PARAMETER_ERROR);
 }
 
 TEST_F(DriveCalculatorTest, EffectiveTorqueAboveNinetyPercentOfRatedFails)
@@ -1216,16 +1178,16 @@ TEST_F(DriveCalculatorTest, EffectiveTorqueAboveNinetyPercentOfRatedFails)
     SimpleConveyor();
     phases = {Phase(1.0f, 1.0f, 1000.0f, 0.0f)}; // about 1.47 Nm
     motor.RatedLoadTorque = 1.6f;
-    motor.SelectionResult = "OK";
+    motor.SelectionResult = STATUS_OK;
     engine.UpdateCycleStatus(records);
     EXPECT_TRUE(calc.EffTorqueExceeded);
-    EXPECT_EQ(motor.SelectionResult, "ERROR_EFF");
+    EXPECT_EQ(motor.SelectionResult, STATUS_ERROR_EFF);
 
     motor.RatedLoadTorque = 1.7f;
-    motor.SelectionResult = "OK";
+    motor.SelectionResult = STATUS_OK;
     engine.UpdateCycleStatus(records);
     EXPECT_FALSE(calc.EffTorqueExceeded);
-    EXPECT_EQ(motor.SelectionResult, "OK");
+    EXPECT_EQ(motor.SelectionResult, STATUS_OK);
 }
 
 } // namespace

@@ -21,18 +21,18 @@ TEST(ErrorList, EmptyListHasSentinelFirstCode)
 {
     CErrorList list;
     EXPECT_TRUE(list.IsEmpty());
-    EXPECT_EQ(list.FirstCode(), 10000);
+    EXPECT_EQ(list.FirstCode(), ERR_LIST_EMPTY);
 }
 
 TEST(ErrorList, RemoveErasesEveryEntryOfTheCodeAndKeepsTheOrder)
 {
     CErrorList list;
-    list.Add(6, true, 3000.0f, 3600.0f);
-    list.Add(19);
-    list.Add(6);
-    list.Add(0);
-    list.Remove(6);
-    EXPECT_EQ(Codes(list), (std::vector<std::int32_t>{19, 0}));
+    list.Add(ERR_MOTOR_SPEED, true, 3000.0f, 3600.0f);
+    list.Add(ERR_SPEED_SIGN);
+    list.Add(ERR_MOTOR_SPEED);
+    list.Add(ERR_NONE);
+    list.Remove(ERR_MOTOR_SPEED);
+    EXPECT_EQ(Codes(list), (std::vector<std::int32_t>{ERR_SPEED_SIGN, ERR_NONE}));
     list.Clear();
     EXPECT_TRUE(list.IsEmpty());
 }
@@ -40,9 +40,9 @@ TEST(ErrorList, RemoveErasesEveryEntryOfTheCodeAndKeepsTheOrder)
 TEST(ErrorList, EntriesKeepTheirValues)
 {
     CErrorList list;
-    list.Add(16, true, 12.5f, 10.0f);
+    list.Add(ERR_MOTOR_TORQUE, true, 12.5f, 10.0f);
     const ErrorEntry e = list.Entries().front();
-    EXPECT_EQ(e.code, 16);
+    EXPECT_EQ(e.code, ERR_MOTOR_TORQUE);
     EXPECT_TRUE(e.hasValues);
     EXPECT_EQ(e.value1, 12.5f);
     EXPECT_EQ(e.value2, 10.0f);
@@ -50,14 +50,17 @@ TEST(ErrorList, EntriesKeepTheirValues)
 
 TEST(ErrorList, TextsCoverCodesUpTo21And37Only)
 {
+    // The texts run from code 0 up to the last of the block of 22, then
+    // code 37 alone; the codes beside them have none.
+    constexpr std::int32_t lastOfBlock = 21;
     CErrorList list;
     // Without language files the string manager still answers with a
     // placeholder, so every mapped code has some text.
-    EXPECT_FALSE(list.Message(0).empty());
-    EXPECT_FALSE(list.Message(21).empty());
-    EXPECT_FALSE(list.Message(37).empty());
-    EXPECT_TRUE(list.Message(22).empty());
-    EXPECT_TRUE(list.Message(39).empty());
+    EXPECT_FALSE(list.Message(ERR_NONE).empty());
+    EXPECT_FALSE(list.Message(lastOfBlock).empty());
+    EXPECT_FALSE(list.Message(ERR_NO_MOTION_TIME).empty());
+    EXPECT_TRUE(list.Message(lastOfBlock + 1).empty());
+    EXPECT_TRUE(list.Message(ERR_ANGLE_REPLACED).empty());
 }
 
 struct StatusCase
@@ -83,13 +86,29 @@ TEST_P(StatusTextCases, FollowsTheFirstCode)
 
 INSTANTIATE_TEST_SUITE_P(
     ErrorList, StatusTextCases,
-    ::testing::Values(StatusCase{"Empty", {}, "OK", {0}}, StatusCase{"NoProblem", {0}, "OK", {0}},
-                      StatusCase{"SignOnly", {19}, "ERROR", {19}},
-                      StatusCase{"LeadingErrorDropsNoProblem", {6, 0, 16}, "ERROR", {6, 16}},
-                      StatusCase{"NoMotionTimeIsOk", {37, 16}, "OK", {37, 16}},
-                      StatusCase{"MechanismMissing", {10, 19}, "PARAMETER ERROR", {10, 19}},
-                      StatusCase{"PulleyIncomplete", {14}, "PARAMETER ERROR", {14}},
-                      StatusCase{"LeadingNoProblemStays", {0, 19}, "OK", {0, 19}}),
+    ::testing::Values(StatusCase{"Empty", {}, STATUS_OK, {ERR_NONE}},
+                      StatusCase{"NoProblem", {ERR_NONE}, STATUS_OK, {ERR_NONE}},
+                      StatusCase{"SignOnly", {ERR_SPEED_SIGN}, STATUS_ERROR, {ERR_SPEED_SIGN}},
+                      StatusCase{"LeadingErrorDropsNoProblem",
+                                 {ERR_MOTOR_SPEED, ERR_NONE, ERR_MOTOR_TORQUE},
+                                 STATUS_ERROR,
+                                 {ERR_MOTOR_SPEED, ERR_MOTOR_TORQUE}},
+                      StatusCase{"NoMotionTimeIsOk",
+                                 {ERR_NO_MOTION_TIME, ERR_MOTOR_TORQUE},
+                                 STATUS_OK,
+                                 {ERR_NO_MOTION_TIME, ERR_MOTOR_TORQUE}},
+                      StatusCase{"MechanismMissing",
+                                 {ERR_MECHANISM_LENGTH, ERR_SPEED_SIGN},
+                                 STATUS_PARAMETER_ERROR,
+                                 {ERR_MECHANISM_LENGTH, ERR_SPEED_SIGN}},
+                      StatusCase{"PulleyIncomplete",
+                                 {ERR_PULLEY_INCOMPLETE},
+                                 STATUS_PARAMETER_ERROR,
+                                 {ERR_PULLEY_INCOMPLETE}},
+                      StatusCase{"LeadingNoProblemStays",
+                                 {ERR_NONE, ERR_SPEED_SIGN},
+                                 STATUS_OK,
+                                 {ERR_NONE, ERR_SPEED_SIGN}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -164,7 +164,8 @@ TEST(MoveCompletion, CycleGridCallMarksTheFieldInsteadOfReading)
     CMoveCompletion completion;
     completion.CalledFromCycleGrid = true;
     EXPECT_TRUE(completion.CompleteMove(calc, MoveAcceleration, 0, &host));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"mark 1046", "write"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"mark " + std::to_string(MoveAcceleration), "write"}));
 }
 
 TEST(MoveCompletion, CycleGridCallForUnknownFieldStopsBeforeDeriving)
@@ -177,7 +178,7 @@ TEST(MoveCompletion, CycleGridCallForUnknownFieldStopsBeforeDeriving)
     completion.CalledFromCycleGrid = true;
     EXPECT_FALSE(completion.CompleteMove(calc, MoveAcceleration, 0, &host));
     EXPECT_EQ(calc.Distance, 0);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"mark 1046"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"mark " + std::to_string(MoveAcceleration)}));
 }
 
 TEST(MoveCompletion, ClearingTheSpeedWritesNothingBack)

@@ -55,6 +55,12 @@ std::string Text(std::uint32_t id)
     return IStringManager::Instance()->GetText("English", id, false);
 }
 
+// Texts of the report that no message code stands for; the report keeps
+// their ids to itself.
+constexpr std::uint32_t TextInertiaRatio = 5017;
+constexpr std::uint32_t TextEffectiveTorque = 5020;
+constexpr std::uint32_t TextOnlyDwellPhases = 5031;
+
 // A horizontal conveyor of 100 mm wheels moving 10 kg (250 kgcm2 at the
 // wheel, 1.4715 Nm friction) on a motor of 100 kgcm2: inertia ratio 2.5, and
 // the move of MovingPhase() needs 8.4715 Nm.
@@ -111,8 +117,8 @@ TEST_F(ReportBuilderTest, CleanMoveGivesEmptyReportAndOk)
     calc.MotionTime = 100;
     Build();
     EXPECT_EQ(sink.report, "");
-    EXPECT_EQ(motor.SelectionResult, "OK");
-    EXPECT_EQ(sink.shownStatus, std::vector<std::string>{"OK"});
+    EXPECT_EQ(motor.SelectionResult, STATUS_OK);
+    EXPECT_EQ(sink.shownStatus, std::vector<std::string>{STATUS_OK});
     EXPECT_NEAR(sink.Number(FieldEffectiveTorque), 8.4715, 1e-3);
     EXPECT_EQ(sink.GetFieldText(FieldInertiaRatio), "2.500");
     // The record is back at the inputs it had; only the fields show the cycle.
@@ -136,7 +142,7 @@ TEST_F(ReportBuilderTest, EffectiveTorqueIsWrittenAndReadBackWithAPointUnderACom
     EXPECT_EQ(sink.GetFieldText(FieldInertiaRatio), "2.500");
     EXPECT_NE(sink.report.find(shown + " Nm"), std::string::npos) << sink.report;
     EXPECT_NE(sink.report.find("9.200 Nm"), std::string::npos) << sink.report;
-    EXPECT_EQ(motor.SelectionResult, "ERROR_EFF");
+    EXPECT_EQ(motor.SelectionResult, STATUS_ERROR_EFF);
 }
 
 TEST_F(ReportBuilderTest, SuspendedCalculationWritesNothingButClearsFlags)
@@ -159,9 +165,9 @@ TEST_F(ReportBuilderTest, HighInertiaRatioIsNotOptimalAndShowsTheFreshRatio)
     calc.InertiaRatio = 2.5f; // from before the motor changed
     Build();
     EXPECT_EQ(sink.GetFieldText(FieldInertiaRatio), "25.000");
-    EXPECT_EQ(sink.report, SafeFormat(Text(5017), {25.0}) + "\r\n");
-    EXPECT_EQ(motor.SelectionResult, "NOT OPTIMAL");
-    EXPECT_EQ(sink.shownStatus, std::vector<std::string>{"NOT OPTIMAL"});
+    EXPECT_EQ(sink.report, SafeFormat(Text(TextInertiaRatio), {25.0}) + "\r\n");
+    EXPECT_EQ(motor.SelectionResult, STATUS_NOT_OPTIMAL);
+    EXPECT_EQ(sink.shownStatus, std::vector<std::string>{STATUS_NOT_OPTIMAL});
     EXPECT_FALSE(calc.NotOptimal);
 }
 
@@ -186,11 +192,11 @@ TEST_P(ReportDwellOnly, ReportsOnlyDwellPhases)
     phases = {DwellPhase(500), DwellPhase(300)};
     Build();
 
-    std::string expected = Text(5031);
+    std::string expected = Text(TextOnlyDwellPhases);
     if (c.effectiveTorqueLine) {
         const double shown = sink.Number(FieldEffectiveTorque);
         EXPECT_NEAR(shown, 4.4636, 1e-3);
-        expected += "\r\n" + SafeFormat(Text(5020), {shown, c.ratedLoadTorque});
+        expected += "\r\n" + SafeFormat(Text(TextEffectiveTorque), {shown, c.ratedLoadTorque});
     }
     EXPECT_EQ(sink.report, expected);
     EXPECT_EQ(motor.SelectionResult, c.status);
@@ -201,13 +207,14 @@ TEST_P(ReportDwellOnly, ReportsOnlyDwellPhases)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportDwellOnly,
-    ::testing::Values(DwellCase{"Horizontal", 0, 15, "ONLY_DWELL_PHASES", false},
-                      DwellCase{"VerticalWithinRating", 1.5707963f, 15, "ONLY_DWELL_PHASES", false},
-                      // above 90 % of the rating but not above the rating itself
-                      DwellCase{"VerticalNearRating", 1.5707963f, 4.8f, "ONLY_DWELL_PHASES", false},
-                      DwellCase{"VerticalAboveRating", 1.5707963f, 4, "ERROR_EFF", true},
-                      // a horizontal dwell holds nothing, whatever the rating
-                      DwellCase{"HorizontalTinyRating", 0, 0.0001f, "ONLY_DWELL_PHASES", false}),
+    ::testing::Values(
+        DwellCase{"Horizontal", 0, 15, STATUS_ONLY_DWELL_PHASES, false},
+        DwellCase{"VerticalWithinRating", 1.5707963f, 15, STATUS_ONLY_DWELL_PHASES, false},
+        // above 90 % of the rating but not above the rating itself
+        DwellCase{"VerticalNearRating", 1.5707963f, 4.8f, STATUS_ONLY_DWELL_PHASES, false},
+        DwellCase{"VerticalAboveRating", 1.5707963f, 4, STATUS_ERROR_EFF, true},
+        // a horizontal dwell holds nothing, whatever the rating
+        DwellCase{"HorizontalTinyRating", 0, 0.0001f, STATUS_ONLY_DWELL_PHASES, false}),
     [](const ::testing::TestParamInfo<DwellCase>& info) { return info.param.name; });
 
 // A cycle in which no phase takes any time cannot be judged: it is a
@@ -232,8 +239,8 @@ TEST_F(ReportBuilderTest, CycleWithoutAnyMotionTimeIsAParameterError)
             Build();
             EXPECT_EQ(phases[0].Errors.front().code, ERR_NO_MOTION_TIME);
             EXPECT_EQ(sink.report, expected);
-            EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
-            EXPECT_EQ(sink.shownStatus.back(), "PARAMETER ERROR");
+            EXPECT_EQ(motor.SelectionResult, STATUS_PARAMETER_ERROR);
+            EXPECT_EQ(sink.shownStatus.back(), STATUS_PARAMETER_ERROR);
             EXPECT_EQ(sink.GetFieldText(FieldEffectiveTorque), "0.000");
         }
     }
@@ -247,7 +254,7 @@ TEST_F(ReportBuilderTest, PhaseWithoutMotionTimeBesideAMoveIsNotADwellOnlyCycle)
     Build();
     EXPECT_EQ(phases[0].Errors.front().code, ERR_NO_MOTION_TIME);
     EXPECT_EQ(sink.report, "");
-    EXPECT_EQ(motor.SelectionResult, "OK");
+    EXPECT_EQ(motor.SelectionResult, STATUS_OK);
     EXPECT_NEAR(sink.Number(FieldEffectiveTorque), 8.4715, 1e-3);
 }
 
@@ -285,8 +292,8 @@ TEST_F(ReportBuilderTest, AFigureThatIsNotFiniteIsNeverOk)
         phases = {MovingPhase()};
         sink.shownStatus.clear();
         Build();
-        EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
-        EXPECT_EQ(sink.shownStatus.back(), "PARAMETER ERROR");
+        EXPECT_EQ(motor.SelectionResult, STATUS_PARAMETER_ERROR);
+        EXPECT_EQ(sink.shownStatus.back(), STATUS_PARAMETER_ERROR);
         EXPECT_EQ(sink.report, Text(IDS_STATUS_FIRST + ERR_MECHANISM_LENGTH));
     }
 }
@@ -312,7 +319,7 @@ TEST_F(ReportBuilderTest, PhaseBlocksAreNumberedAndTabbedBelowTen)
     const std::string line =
         SafeFormat(errors.Message(ERR_MOTOR_SPEED), {speed.value1, speed.value2});
     EXPECT_EQ(sink.report, "Phase 2: \t " + line + "\r\nPhase 11: " + line + "\r\n\t ");
-    EXPECT_EQ(motor.SelectionResult, "ERROR");
+    EXPECT_EQ(motor.SelectionResult, STATUS_ERROR);
 }
 
 TEST_F(ReportBuilderTest, GearboxMaxTorqueAloneIsNotedOnTopWithError)
@@ -325,9 +332,11 @@ TEST_F(ReportBuilderTest, GearboxMaxTorqueAloneIsNotedOnTopWithError)
     ASSERT_FALSE(phases[0].Errors.empty());
     const ErrorEntry& entry = phases[0].Errors.front();
     ASSERT_EQ(entry.code, ERR_GEARBOX_TORQUE);
-    EXPECT_EQ(sink.report, SafeFormat(Text(5012), {2.0, entry.value2}) + "\r\n");
-    EXPECT_EQ(motor.SelectionResult, "ERROR");
-    EXPECT_EQ(sink.shownStatus, std::vector<std::string>{"ERROR"});
+    EXPECT_EQ(sink.report,
+              SafeFormat(Text(IDS_STATUS_FIRST + ERR_GEARBOX_TORQUE), {2.0, entry.value2}) +
+                  "\r\n");
+    EXPECT_EQ(motor.SelectionResult, STATUS_ERROR);
+    EXPECT_EQ(sink.shownStatus, std::vector<std::string>{STATUS_ERROR});
 }
 
 TEST_F(ReportBuilderTest, IncompletePulleyIsAParameterErrorWithClearedResults)
@@ -336,8 +345,8 @@ TEST_F(ReportBuilderTest, IncompletePulleyIsAParameterErrorWithClearedResults)
     pulley.Ratio = 0;
     phases = {MovingPhase()};
     Build();
-    EXPECT_EQ(sink.report, Text(5014));
-    EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
+    EXPECT_EQ(sink.report, Text(IDS_STATUS_FIRST + ERR_PULLEY_INCOMPLETE));
+    EXPECT_EQ(motor.SelectionResult, STATUS_PARAMETER_ERROR);
     EXPECT_EQ(sink.GetFieldText(FieldMotorRevs), "0.000");
     EXPECT_EQ(sink.GetFieldText(FieldMeanMotorRevs), "0.000");
 }
@@ -347,8 +356,8 @@ TEST_F(ReportBuilderTest, MissingWheelDiameterIsAParameterError)
     conveyor.WheelDiameter = 0;
     phases = {MovingPhase()};
     Build();
-    EXPECT_EQ(sink.report, Text(5010));
-    EXPECT_EQ(motor.SelectionResult, "PARAMETER ERROR");
+    EXPECT_EQ(sink.report, Text(IDS_STATUS_FIRST + ERR_MECHANISM_LENGTH));
+    EXPECT_EQ(motor.SelectionResult, STATUS_PARAMETER_ERROR);
 }
 
 TEST_F(ReportBuilderTest, HostileLanguageTextIsNeverUsedAsPrintfFormat)
@@ -360,7 +369,9 @@ TEST_F(ReportBuilderTest, HostileLanguageTextIsNeverUsedAsPrintfFormat)
         std::ofstream file(dir / "Hostile.xml");
         file << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
                 "<Language LanguageName=\"Hostile\"><LanguageStrings>\n"
-                "<Strings Id=\"5006\" WindowText=\"%s|%n|%*d|%.0f|%x|%.0f|%.0f\" "
+                "<Strings Id=\""
+             << IDS_STATUS_FIRST + ERR_MOTOR_SPEED
+             << "\" WindowText=\"%s|%n|%*d|%.0f|%x|%.0f|%.0f\" "
                 "TooltipText=\"\"/>\n"
                 "</LanguageStrings></Language>\n";
     }

@@ -131,8 +131,9 @@ TEST(TrapezSolver, TimeMethodRejectsAccelTimeAboveHalfTheMotionTime)
     solver.Complete();
     EXPECT_EQ(solver.Values().Acceleration, 0);
     EXPECT_EQ(solver.Values().MaxSpeed, 0);
-    EXPECT_EQ(solver.Effects(), (std::vector<TrapezEffect>{Error(5034), Effect(Kind::DisableOk),
-                                                           Effect(Kind::Redisplay)}));
+    EXPECT_EQ(solver.Effects(),
+              (std::vector<TrapezEffect>{Error(TrapezMsgAccelTimeInvalid), Effect(Kind::DisableOk),
+                                         Effect(Kind::Redisplay)}));
 }
 
 TEST(TrapezSolver, TimeMethodAcceptsAccelTimeOfExactlyHalfAndOmitsConstantPhase)
@@ -140,14 +141,14 @@ TEST(TrapezSolver, TimeMethodAcceptsAccelTimeOfExactlyHalfAndOmitsConstantPhase)
     CTrapezSolver solver(TimeMove(150, 300, 200), 1);
     solver.Complete();
     // 200 / (150 * 150) * 1000 = 8.888889 m/s2, v = 1.333333 m/s
-    EXPECT_FLOAT_EQ(solver.Values().Acceleration, 200.0f / 22500.0f * 1000.0f);
+    EXPECT_NEAR(solver.Values().Acceleration, 8.888889, 9e-5);
     EXPECT_NEAR(solver.Values().MaxSpeed, 1.333333f, 1e-6);
 
+    // Up and down in 150 ms each at 1.333333 / 2 on average: 100 mm each.
     std::vector<CRouteParameter> phases(1);
     std::size_t index = 0;
     solver.BuildPhases(phases, index);
-    const float v = solver.Values().MaxSpeed;
-    ExpectPhases(phases, {{v * 0.5f * 150, 150, v, 0}, {v * 0.5f * 150, 150, 0, v}});
+    ExpectPhases(phases, {{100, 150, 1.333333f, 0}, {100, 150, 0, 1.333333f}});
     EXPECT_EQ(index, 1u);
 }
 
@@ -187,7 +188,9 @@ TEST(TrapezSolver, TimeMethodAccelTimeErrorNamesTheCommittedField)
     {
         int field;
         int text;
-    } cases[] = {{TrapezAccelTime, 5033}, {TrapezDistance, 5034}, {TrapezMaxSpeed, 5034}};
+    } cases[] = {{TrapezAccelTime, TrapezMsgAccelTimeTooLong},
+                 {TrapezDistance, TrapezMsgAccelTimeInvalid},
+                 {TrapezMaxSpeed, TrapezMsgAccelTimeInvalid}};
     for (const auto& c : cases) {
         CTrapezSolver solver(TimeMove(200, 300, 200), 1);
         EXPECT_TRUE(solver.CheckAccelerationTime(c.field));
@@ -211,8 +214,8 @@ TEST(TrapezSolver, NegativeValueIsRejectedWithFocusOnTheField)
     CTrapezSolver solver(SpeedMove(1, 10, -5), 0);
     solver.CheckField(TrapezDistance);
     EXPECT_EQ(solver.Effects(),
-              (std::vector<TrapezEffect>{Error(5035, TrapezDistance), Effect(Kind::DisableOk),
-                                         Effect(Kind::Redisplay)}));
+              (std::vector<TrapezEffect>{Error(TrapezMsgNegativeValue, TrapezDistance),
+                                         Effect(Kind::DisableOk), Effect(Kind::Redisplay)}));
 }
 
 TEST(TrapezSolver, ZeroInAProfileQuantityClearsTheOtherThree)
@@ -244,13 +247,14 @@ TEST(TrapezSolver, ZeroDistanceHasNoZeroRule)
     EXPECT_EQ(solver.Effects().at(1), Effect(Kind::DisableOk));
 }
 
-TEST(TrapezSolver, IncompleteAccelTimeAboveHalfRaises5033)
+TEST(TrapezSolver, IncompleteAccelTimeAboveHalfRaisesAccelTimeTooLong)
 {
     CTrapezSolver solver(TimeMove(200, 300, 0), 1);
     solver.CheckField(TrapezAccelTime);
-    EXPECT_EQ(solver.Effects(), (std::vector<TrapezEffect>{
-                                    Effect(Kind::HideError), Effect(Kind::DisableOk), Error(5033),
-                                    Effect(Kind::DisableOk), Effect(Kind::Redisplay)}));
+    EXPECT_EQ(solver.Effects(),
+              (std::vector<TrapezEffect>{Effect(Kind::HideError), Effect(Kind::DisableOk),
+                                         Error(TrapezMsgAccelTimeTooLong), Effect(Kind::DisableOk),
+                                         Effect(Kind::Redisplay)}));
 }
 
 TEST(TrapezSolver, CompleteMoveCommitEnablesOk)
