@@ -9,6 +9,7 @@
 #include "dialogs/FieldText.h"
 #include "engine/ErrorList.h"
 #include "localisation/StringManager.h"
+#include "project/InputFields.h"
 #include "records/GearboxParameter.h"
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"
@@ -174,7 +175,8 @@ void CTorvanaDlg::DoDataExchange(bool read)
     ExchangeNumber(IDC_MAX_GEAR_RATIO, c.GearRatioLimit, read);
     ExchangeDriveSwitch(IDC_PULLEY_CHECK, c.Pulley, read, &CTorvanaDlg::OnPulleyClicked);
     ExchangeDriveSwitch(IDC_GEAR_CHECK, c.Gearbox, read, &CTorvanaDlg::OnGearClicked);
-    ExchangeNumber(IDC_EXTRA_MOTOR_INERTIA, c.ExtraMotorInertia, read);
+    for (const CInputBinding<CCalculationParameter>& input : CalculationInputs)
+        ExchangeNumber(input.FieldId, c.*input.Member, read);
     ExchangeCheck(IDC_BRAKE, c.CheckBrake, read);
 
     MotorData& m = m_model.Motor;
@@ -193,27 +195,13 @@ void CTorvanaDlg::DoDataExchange(bool read)
     CGearboxParameter discardedGearbox = m_model.NeutralGearbox;
     CGearboxParameter& g = read && c.Gearbox != 1 ? discardedGearbox : m_model.ActiveGearbox();
     ExchangeText(IDC_GEAR_TYPE, g.Type, read);
-    ExchangeNumber(IDC_GEAR_RATIO, g.Ratio, read);
-    ExchangeNumber(IDC_GEAR_MAX_TORQUE, g.MaxTorque, read);
-    ExchangeNumber(IDC_GEAR_RATED_TORQUE, g.RatedLoadTorque, read);
-    ExchangeNumber(IDC_GEAR_NO_LOAD_TORQUE, g.NoLoadTorque, read);
-    ExchangeNumber(IDC_GEAR_INERTIA, g.Inertia, read);
-    ExchangeNumber(IDC_GEAR_MAX_INPUT_REVS, g.MaxInputRevs, read);
-    ExchangeNumber(IDC_GEAR_EFFICIENCY, g.Efficiency, read);
-    ExchangeNumber(IDC_GEAR_FLANGE, g.Flange, read);
+    for (const CInputBinding<CGearboxParameter>& input : GearboxInputs)
+        ExchangeNumber(input.FieldId, g.*input.Member, read);
 
     CPulleyParameter discardedPulley = m_model.NeutralPulley;
     CPulleyParameter& p = read && c.Pulley != 1 ? discardedPulley : m_model.ActivePulley();
-    ExchangeNumber(IDC_PULLEY_RATIO, p.Ratio, read);
-    ExchangeNumber(IDC_PULLEY_STITCH, p.Stitch, read);
-    ExchangeNumber(IDC_PULLEY_WIDTH, p.Width, read);
-    ExchangeNumber(IDC_PULLEY_MASS_PER_M, p.MassProM, read);
-    ExchangeNumber(IDC_PULLEY_EFFICIENCY, p.Efficiency, read);
-    ExchangeNumber(IDC_WHEEL1_TEETH, p.Wheel1Teeth, read);
-    ExchangeNumber(IDC_WHEEL2_TEETH, p.Wheel2Teeth, read);
-    ExchangeNumber(IDC_PULLEY_SPACING, p.Spacing, read);
-    ExchangeNumber(IDC_WHEEL1_DIAMETER, p.Wheel1Diameter, read);
-    ExchangeNumber(IDC_WHEEL2_DIAMETER, p.Wheel2Diameter, read);
+    for (const CInputBinding<CPulleyParameter>& input : PulleyInputs)
+        ExchangeNumber(input.FieldId, p.*input.Member, read);
     ExchangeNumber(IDC_PULLEY_INERTIA, p.TotalInertia, read);
     ExchangeNumber(IDC_PULLEY_EFFECTIVE_TEETH, p.EffectiveTeeth, read);
     ExchangeNumber(IDC_BELT_LENGTH, p.BeltLength, read);

@@ -1,5 +1,7 @@
 #include "dialogs/MechanismPages.h"
 
+#include "project/InputFields.h"
+
 #include "controls/ControlId.h"
 #include "dialogs/DlgDensityChange.h"
 #include "dialogs/FieldText.h"
@@ -114,26 +116,8 @@ CDlgConveyorBelt::CDlgConveyorBelt(CConveyorParameter& record, const SPageContex
 
 float& CDlgConveyorBelt::FieldValue(int editId)
 {
-    switch (editId) {
-    case IDC_CONVEYOR_LOAD_MASS:
-        return m_record.MassBand;
-    case IDC_CONVEYOR_FRICTION:
-        return m_record.FrictionCoeff;
-    case IDC_CONVEYOR_EXTRA_FORCE:
-        return m_record.ExtraFrictionForce;
-    case IDC_CONVEYOR_WHEEL_DIAMETER:
-        return m_record.WheelDiameter;
-    case IDC_CONVEYOR_WHEEL_MASS:
-        return m_record.WheelMass;
-    case IDC_CONVEYOR_WHEEL_COUNT:
-        return m_record.NumberOfWheels;
-    case IDC_CONVEYOR_EXTRA_INERTIA:
-        return m_record.ExtraInertia;
-    case IDC_CONVEYOR_ANGLE:
-        return m_record.Angle;
-    default:
-        return Unbound();
-    }
+    float* member = BoundInput<CConveyorParameter>(ConveyorInputs, m_record, editId);
+    return member != nullptr ? *member : Unbound();
 }
 
 bool CDlgConveyorBelt::DiffersFromPublished() const
@@ -175,28 +159,8 @@ CDlgSteeringRack::CDlgSteeringRack(CSteeringRackParameter& record, const SPageCo
 
 float& CDlgSteeringRack::FieldValue(int editId)
 {
-    switch (editId) {
-    case IDC_RACK_STEERING_MASS:
-        return m_record.SteeringMass;
-    case IDC_RACK_LOAD_MASS:
-        return m_record.MassBand;
-    case IDC_RACK_FRICTION:
-        return m_record.FrictionCoeff;
-    case IDC_RACK_EXTRA_FORCE:
-        return m_record.ExtraFrictionForce;
-    case IDC_RACK_WHEEL_DIAMETER:
-        return m_record.WheelDiameter;
-    case IDC_RACK_WHEEL_MASS:
-        return m_record.WheelMass;
-    case IDC_RACK_WHEEL_COUNT:
-        return m_record.NumberOfWheels;
-    case IDC_RACK_EXTRA_INERTIA:
-        return m_record.ExtraInertia;
-    case IDC_RACK_ANGLE:
-        return m_record.Angle;
-    default:
-        return Unbound();
-    }
+    float* member = BoundInput<CSteeringRackParameter>(SteeringRackInputs, m_record, editId);
+    return member != nullptr ? *member : Unbound();
 }
 
 bool CDlgSteeringRack::DiffersFromPublished() const
@@ -272,28 +236,8 @@ CDlgBallScrew::CDlgBallScrew(CBallScrewParameter& record, CPulleyParameter& pull
 
 float& CDlgBallScrew::FieldValue(int editId)
 {
-    switch (editId) {
-    case IDC_SCREW_LOAD_MASS:
-        return m_record.LoadMass;
-    case IDC_SCREW_FRICTION:
-        return m_record.FrictionCoeff;
-    case IDC_SCREW_EXTRA_FORCE:
-        return m_record.ExtraFrictionForce;
-    case IDC_SCREW_PITCH:
-        return m_record.Pitch;
-    case IDC_SCREW_DIAMETER:
-        return m_record.Diameter;
-    case IDC_SCREW_LENGTH:
-        return m_record.Length;
-    case IDC_SCREW_EFFICIENCY:
-        return m_record.Efficiency;
-    case IDC_SCREW_EXTRA_INERTIA:
-        return m_record.ExtraInertia;
-    case IDC_SCREW_ANGLE:
-        return m_record.Angle;
-    default:
-        return Unbound();
-    }
+    float* member = BoundInput<CBallScrewParameter>(BallScrewInputs, m_record, editId);
+    return member != nullptr ? *member : Unbound();
 }
 
 void CDlgBallScrew::WriteExtraFields()

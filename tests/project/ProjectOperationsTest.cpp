@@ -1,6 +1,8 @@
 #include "project/ProjectOperations.h"
 
 #include "engine/ReportBuilder.h"
+#include "project/InputFields.h"
+#include "project/ProjectHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -613,4 +617,85 @@ TEST(RepairProject, ChangesNothingTheSecondTime)
             EXPECT_EQ(model.Phases[i].AccelerationTime, once[i].AccelerationTime) << i;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// The table of input fields
+
+namespace {
+
+// Each binding's file attribute names the very member the field is bound to,
+// and no field is bound twice.
+template <class TRecord>
+void ExpectBindingsAgreeWithTheFile(std::span<const CInputBinding<TRecord>> table,
+                                    std::set<int>& fieldIds)
+{
+    for (const CInputBinding<TRecord>& binding : table) {
+        SCOPED_TRACE(binding.Key);
+        EXPECT_TRUE(fieldIds.insert(binding.FieldId).second) << binding.FieldId;
+        TRecord record;
+        record.*binding.Member = 123.25f;
+        const int id = record.FindId(binding.Key);
+        ASSERT_GE(id, 0);
+        Veltrano::Common::CAny value;
+        ASSERT_TRUE(record.GetValue(id, value));
+        const float* read = Veltrano::Common::AnyCast<float>(&value);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(*read, 123.25f);
+        EXPECT_EQ(BoundInput(table, record, binding.FieldId), &(record.*binding.Member));
+    }
+}
+
+} // namespace
+
+TEST(InputFields, EveryFieldIsBoundToTheMemberItsFileAttributeNames)
+{
+    std::set<int> fieldIds;
+    ExpectBindingsAgreeWithTheFile<CConveyorParameter>(ConveyorInputs, fieldIds);
+    ExpectBindingsAgreeWithTheFile<CSteeringRackParameter>(SteeringRackInputs, fieldIds);
+    ExpectBindingsAgreeWithTheFile<CBallScrewParameter>(BallScrewInputs, fieldIds);
+    ExpectBindingsAgreeWithTheFile<CGearboxParameter>(GearboxInputs, fieldIds);
+    ExpectBindingsAgreeWithTheFile<CPulleyParameter>(PulleyInputs, fieldIds);
+    ExpectBindingsAgreeWithTheFile<CCalculationParameter>(CalculationInputs, fieldIds);
+    CConveyorParameter conveyor;
+    EXPECT_EQ(BoundInput<CConveyorParameter>(ConveyorInputs, conveyor, IDC_GEAR_RATIO), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The history of edits
+
+TEST(ProjectHistory, UndoesAndRedoesWholeProjectsAndDropsWhatANewEditReplaces)
+{
+    // Projects told apart by their load mass.
+    std::vector<CProjectModel> states(5);
+    for (std::size_t i = 0; i < states.size(); ++i)
+        states[i].Conveyor.MassBand = float(i);
+    const auto mass = [](const CProjectModel& model) { return model.Conveyor.MassBand; };
+
+    CProjectHistory history(3);
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(history.CanRedo());
+    for (int i = 0; i < 4; ++i)
+        history.Record(100 + i, states[std::size_t(i)], states[std::size_t(i) + 1]);
+    // Three kept: the oldest edit (0 -> 1) is gone.
+    EXPECT_EQ(history.UndoNameId(), 103);
+    EXPECT_EQ(mass(history.Undo()), 3.0f);
+    EXPECT_EQ(mass(history.Undo()), 2.0f);
+    EXPECT_EQ(mass(history.Undo()), 1.0f);
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_EQ(history.RedoNameId(), 101);
+    EXPECT_EQ(mass(history.Redo()), 2.0f);
+    EXPECT_EQ(history.UndoNameId(), 101);
+    EXPECT_EQ(history.RedoNameId(), 102);
+
+    // A new edit after an undo: what was undone cannot come back.
+    history.Record(200, states[2], states[0]);
+    EXPECT_FALSE(history.CanRedo());
+    EXPECT_EQ(history.RedoNameId(), 0);
+    EXPECT_EQ(mass(history.Undo()), 2.0f);
+    EXPECT_EQ(mass(history.Redo()), 0.0f);
+
+    history.Clear();
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(history.CanRedo());
 }
