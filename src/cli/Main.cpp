@@ -68,7 +68,8 @@ const char* const kUsage =
     "  --threads N               worker threads (default: one per core)\n"
     "\n"
     "exit status: 0 evaluated or converted (whatever the sizing status), 2 project\n"
-    "unreadable, 3 configuration unreadable, 64 bad usage, 74 output not written\n";
+    "unreadable, 3 configuration unreadable or without a usable motor, 64 bad usage,\n"
+    "74 output not written\n";
 
 struct COptions
 {
@@ -282,6 +283,18 @@ int ConfigError(const std::string& message)
     return kExitConfigUnreadable;
 }
 
+// The data files a load left out, each on a line of its own; the command goes
+// on with the others. The path is printed as its bytes, as the user would
+// type it.
+void PrintSkippedFiles(const std::vector<CSkippedFile>& skipped)
+{
+    for (const CSkippedFile& file : skipped) {
+        const std::string prefix = "torvana-cli: warning: File:'" + file.Path + "': ";
+        std::fwrite(prefix.data(), 1, prefix.size(), stderr);
+        PrintUtf8(stderr, file.Reason + "\n");
+    }
+}
+
 // Language texts first: the records' default material names and the messages
 // follow the language.
 std::optional<int> LoadLanguages(const COptions& options)
@@ -290,6 +303,7 @@ std::optional<int> LoadLanguages(const COptions& options)
     IStringManager* strings = IStringManager::Instance();
     if (!fs::is_directory(dir) || !strings->Load(dir.string()))
         return ConfigError("cannot read the language directory " + dir.string());
+    PrintSkippedFiles(strings->SkippedFiles());
     // The store takes any name as current; a name without texts would show
     // placeholders in every message.
     std::vector<std::string> names;
@@ -312,8 +326,13 @@ std::optional<int> LoadLanguages(const COptions& options)
 std::optional<int> LoadCatalogue(const COptions& options)
 {
     const fs::path dir = fs::path(options.ConfigDir) / "ZEL-Motorendateien";
-    if (!fs::is_directory(dir) || !IMotorManager::Instance()->Load(dir.string()))
+    IMotorManager* catalogue = IMotorManager::Instance();
+    if (!fs::is_directory(dir) || !catalogue->Load(dir.string()))
         return ConfigError("cannot read the motor directory " + dir.string());
+    PrintSkippedFiles(catalogue->SkippedFiles());
+    // Every project would be sized with a motor of nothing but zeros.
+    if (!HasNamedMotor(*catalogue))
+        return ConfigError("no usable motor in the motor directory " + dir.string());
     return std::nullopt;
 }
 
