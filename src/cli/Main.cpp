@@ -16,9 +16,12 @@
 #include "project/ProjectOperations.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <locale.h>
 #include <memory>
@@ -361,6 +364,19 @@ int ProjectUnreadable(const std::string& path)
     return kExitProjectUnreadable;
 }
 
+// The output of a command is complete only once it has left the buffer; a full
+// disk or a file size limit shows here, or in a write before, which left its
+// reason in errno (cleared before the output started).
+int FinishOutput()
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return kExitOk;
+    const int error = errno;
+    std::fprintf(stderr, "torvana-cli: cannot write the output%s%s\n", error != 0 ? ": " : "",
+                 error != 0 ? std::strerror(error) : "");
+    return kExitCannotWrite;
+}
+
 // Records constructed after the language is set; the settings the window
 // would take from its settings store.
 void ApplyDefaults(const COptions& options, CProjectModel& model)
@@ -406,6 +422,7 @@ int Evaluate(const COptions& options)
     std::unique_ptr<COpenedProject> opened;
     if (auto failed = OpenForCommand(options, opened))
         return *failed;
+    errno = 0;
     if (options.Csv) {
         const std::string csv = CycleCsv(opened->Model.Phases, opened->Profile.Profile());
         std::fwrite(csv.data(), 1, csv.size(), stdout);
@@ -416,7 +433,7 @@ int Evaluate(const COptions& options)
         PrintProjectName(options.Files[0]);
         PrintUtf8(stdout, FormatTextReport(opened->Model, opened->Sink));
     }
-    return std::fflush(stdout) == 0 ? kExitOk : kExitCannotWrite;
+    return FinishOutput();
 }
 
 int Rank(const COptions& options)
@@ -433,6 +450,7 @@ int Rank(const COptions& options)
     CRankResult ranking = RankMotors(opened->Model, *IMotorManager::Instance(), rankOptions);
     if (options.Top != 0 && ranking.Motors.size() > options.Top)
         ranking.Motors.resize(options.Top);
+    errno = 0;
     if (options.Json) {
         const std::string json = FormatRankJson(ranking);
         std::fwrite(json.data(), 1, json.size(), stdout);
@@ -440,7 +458,7 @@ int Rank(const COptions& options)
         PrintProjectName(options.Files[0]);
         PrintUtf8(stdout, FormatRankTable(ranking));
     }
-    return std::fflush(stdout) == 0 ? kExitOk : kExitCannotWrite;
+    return FinishOutput();
 }
 
 int Convert(const COptions& options)
@@ -455,8 +473,11 @@ int Convert(const COptions& options)
     CProjectModel& model = opened->Model;
     model.PhaseIndex = 0;
     LoadPhase(model.Phases, model.PhaseIndex, model.Calculation);
+    errno = 0;
     if (!SaveProject(options.Files[1], model.FileRecords())) {
-        std::fprintf(stderr, "torvana-cli: cannot write %s\n", options.Files[1].c_str());
+        const int error = errno;
+        std::fprintf(stderr, "torvana-cli: cannot write %s%s%s\n", options.Files[1].c_str(),
+                     error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
         return kExitCannotWrite;
     }
     return kExitOk;
@@ -466,6 +487,10 @@ int Convert(const COptions& options)
 
 int main(int argc, char** argv)
 {
+    // Under a file size limit (ulimit -f) the signal would end the program
+    // without a word; ignored, the write fails with EFBIG and is reported as
+    // for a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     COptions options;
     if (auto done = ParseArguments(argc, argv, options))
         return *done;
