@@ -12,4 +12,11 @@ inline QString Latin1(const std::string& text)
     return QString::fromLatin1(text);
 }
 
+// A problem with a file as the core words it ("File:'path': reason"), the
+// reason Latin-1.
+inline QString FileProblemText(const QString& path, const std::string& reason)
+{
+    return QStringLiteral("File:'") + path + QStringLiteral("': ") + Latin1(reason);
+}
+
 } // namespace Veltrano::Torvana

@@ -1,5 +1,6 @@
 #include "app/TorvanaApp.h"
 
+#include "app/Latin1Text.h"
 #include "app/TorvanaDlg.h"
 #include "app/WindowTextService.h"
 #include "catalogue/MotorManager.h"
@@ -70,6 +71,14 @@ std::string BuiltInStartFailureText(unsigned textId)
                  "language files.";
 }
 
+// A data directory or file as the user would look for it: the data directory
+// lies beside the program's as "bin/../config".
+QString ShownPath(const std::string& path)
+{
+    return QDir::toNativeSeparators(
+        QDir::cleanPath(QDir(QFile::decodeName(QByteArray::fromStdString(path))).absolutePath()));
+}
+
 // The message in the language the user chose last (German on a first start),
 // else in English, naming the directory so that it can be found and mended.
 QString StartFailureText(unsigned textId, const std::string& directory)
@@ -85,9 +94,7 @@ QString StartFailureText(unsigned textId, const std::string& directory)
     std::string text = BuiltInStartFailureText(textId);
     if (std::find(languages.begin(), languages.end(), language) != languages.end())
         text = strings->GetText(language, textId, false);
-    const QString path = QDir::toNativeSeparators(QDir::cleanPath(
-        QDir(QFile::decodeName(QByteArray::fromStdString(directory))).absolutePath()));
-    return QString::fromLatin1(text) + QStringLiteral("\n\n") + path;
+    return QString::fromLatin1(text) + QStringLiteral("\n\n") + ShownPath(directory);
 }
 
 // A directory without a single language file would leave every caption of
@@ -99,6 +106,31 @@ bool LoadLanguages(const std::string& directory)
     if (strings->Load(directory))
         strings->GetLanguageNames(languages);
     return !languages.empty();
+}
+
+// Also for a start from a terminal or a desktop log, where a box may not be
+// seen, or for a start without any window.
+void PrintNotice(const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(CTorvanaApp::ProgramName()), qPrintable(line));
+}
+
+// The data notice over the main window. A long list of files would make the
+// box taller than the screen: the first lines are shown, all of them behind
+// the box's details.
+void ShowDataNotice(QWidget* window, const QString& text)
+{
+    constexpr int kShownLines = 16;
+    QMessageBox box(QMessageBox::Warning, CTorvanaApp::ProgramName(), text, QMessageBox::Ok,
+                    window);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > kShownLines) {
+        box.setText(lines.mid(0, kShownLines).join(QLatin1Char('\n')) + QStringLiteral("\n\u2026"));
+        box.setDetailedText(text);
+    }
+    box.exec();
 }
 
 void ShowStartFailure(unsigned textId, const std::string& directory)
@@ -303,6 +335,25 @@ std::optional<int> CTorvanaApp::ParseCommandLine(int argc, char** argv, QString&
     return std::nullopt;
 }
 
+QString CTorvanaApp::DataNotice(const IMotorManager& motors, const IStringManager& strings,
+                                const std::string& motorDirectory)
+{
+    QStringList parts;
+    if (!HasNamedMotor(motors))
+        parts.append(CWindowTextService::WindowText(IDS_NO_USABLE_MOTOR) + QLatin1Char('\n') +
+                     ShownPath(motorDirectory));
+    std::vector<CSkippedFile> skipped = strings.SkippedFiles();
+    const std::vector<CSkippedFile> motorFiles = motors.SkippedFiles();
+    skipped.insert(skipped.end(), motorFiles.begin(), motorFiles.end());
+    if (!skipped.empty()) {
+        QString list = CWindowTextService::WindowText(IDS_DATA_FILES_SKIPPED);
+        for (const CSkippedFile& file : skipped)
+            list += QLatin1Char('\n') + FileProblemText(ShownPath(file.Path), file.Reason);
+        parts.append(list);
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 int CTorvanaApp::InitInstance(const QString& project)
 {
     // Both directories are read before either failure is shown, so that the
@@ -320,6 +371,16 @@ int CTorvanaApp::InitInstance(const QString& project)
     auto window = std::make_unique<CTorvanaDlg>();
     m_enterFilter.SetTarget(window.get());
     window->show();
+    // In the window's language, so only once the window has set it; over the
+    // window, so only once the window's loop runs.
+    const QString notice =
+        DataNotice(*IMotorManager::Instance(), *IStringManager::Instance(), MotorDirectory());
+    if (!notice.isEmpty()) {
+        PrintNotice(notice);
+        QMetaObject::invokeMethod(
+            window.get(), [target = window.get(), notice] { ShowDataNotice(target, notice); },
+            Qt::QueuedConnection);
+    }
     if (!project.isEmpty())
         window->OpenStartupProject(project);
     const int result = exec();
@@ -337,6 +398,11 @@ int CTorvanaApp::ExportReport(const QString& project, const QString& pdf)
         return 3;
     }
     CTorvanaDlg window;
+    PrintNotice(
+        DataNotice(*IMotorManager::Instance(), *IStringManager::Instance(), MotorDirectory()));
+    // A report sized with a motor of nothing but zeros would mislead.
+    if (!HasNamedMotor(*IMotorManager::Instance()))
+        return 3;
     if (!window.OpenProjectFile(QFile::encodeName(project).toStdString())) {
         std::fprintf(stderr, "%s: cannot read the project %s\n", qPrintable(ProgramName()),
                      qPrintable(project));

@@ -51,6 +51,9 @@ private:
     QPointer<QWidget> m_target;
 };
 
+class IMotorManager;
+class IStringManager;
+
 class CTorvanaApp : public QApplication
 {
     Q_OBJECT
@@ -73,6 +76,12 @@ public:
     // pdf in the language of the settings. 0 when written; messages go to
     // standard error.
     int ExportReport(const QString& project, const QString& pdf);
+    // What the start has to tell about the data it read, in the current
+    // language: a catalogue without a usable motor (naming motorDirectory),
+    // and every motor or language file left out, one "File:'path': reason"
+    // line each. "" when all is well.
+    static QString DataNotice(const IMotorManager& motors, const IStringManager& strings,
+                              const std::string& motorDirectory);
 
     // The directory of the program file, with a trailing separator.
     static QString ProgramDirectory();

@@ -344,13 +344,24 @@ void CTorvanaDlg::SetProjectPath(const QString& path)
 
 bool CTorvanaDlg::ExportReportPdf(const QString& path)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(kReportDpi);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
-    writer.setTitle(Text(IDS_REPORT_TITLE));
-    writer.setCreator(CTorvanaApp::ProgramName());
-    return PaintReport(writer) && QFileInfo(path).size() > 0;
+    // The PDF writer does not tell of a failed write (a full disk, a file
+    // size limit); the file does, and only a complete file takes the name.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(kReportDpi);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
+        writer.setTitle(Text(IDS_REPORT_TITLE));
+        writer.setCreator(CTorvanaApp::ProgramName());
+        if (!PaintReport(writer)) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    return file.commit() && QFileInfo(path).size() > 0;
 }
 
 bool CTorvanaDlg::ExportCycleCsv(const QString& path) const

@@ -8,6 +8,7 @@
 #include "controls/ExTabCtrl.h"
 #include "dialogs/MechanismPage.h"
 #include "engine/ErrorList.h"
+#include "persistence/MetaInfoParser.h"
 #include "resource/CommandIds.h"
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"
@@ -276,7 +277,13 @@ bool CTorvanaDlg::LoadProjectFromFile(const QString& path, bool fromRecentList)
         !OpenProjectFile(QFile::encodeName(path).toStdString(), &repairs, &versionChanged)) {
         m_model = before;
         m_phaseCount = phaseCount;
-        ShowMessage(IDS_PROJECT_UNREADABLE);
+        // Why, in the core's words, as the command line says it: a syntax
+        // error's place, a size limit, a file that holds no project.
+        QString text = CWindowTextService::WindowText(IDS_PROJECT_UNREADABLE);
+        const std::string& reason = Persistence::LastParseReason();
+        if (readable && !reason.empty())
+            text += QLatin1Char('\n') + FileProblemText(path, reason);
+        Prompts().Inform(this, text);
         SetTitle(title);
         return false;
     }

@@ -2,8 +2,14 @@
 
 #include "app/QuitWhenShown.h"
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // A save or an export beyond the file size limit (ulimit -f) then fails
+    // with EFBIG and is reported, instead of the signal ending the program
+    // with the project unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     QString project;
     QString exportPdf;
     if (const auto done =

@@ -1,7 +1,9 @@
 #include "catalogue/MotorData.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
 
 namespace Veltrano::Torvana {
@@ -13,6 +15,25 @@ double MotorValue(const std::string& text)
     // point.
     static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     return strtod_l(text.c_str(), nullptr, classic);
+}
+
+std::string NonFiniteParameter(const MotorParameterTable& params)
+{
+    for (const auto& [id, text] : params) {
+        if (id == MOTOR_NAME)
+            continue;
+        // Judged before narrowing: a double beyond the float range has no
+        // float to become.
+        const double value = MotorValue(text);
+        if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max())
+            continue;
+        // A whole paragraph in a value would drown the message.
+        constexpr std::size_t kShownCharacters = 40;
+        const std::string shown =
+            text.size() > kShownCharacters ? text.substr(0, kShownCharacters) + "..." : text;
+        return "Param Id " + std::to_string(id) + " ('" + shown + "') is not a finite number";
+    }
+    return std::string();
 }
 
 void ReadMotorData(const MotorParameterTable& params, MotorData& data)

@@ -46,6 +46,11 @@ struct MotorData
 // 0 when there is none), whatever locale the process runs in.
 double MotorValue(const std::string& text);
 
+// Describes the first parameter (the name, Id 2, aside) whose value reads as no
+// finite float, such as "nan", "inf" or "1e39"
+// ("Param Id 5 ('1e39') is not a finite number"); "" when every one is.
+std::string NonFiniteParameter(const MotorParameterTable& params);
+
 // Sets every number of data from params (0 for ids that are absent or do not
 // read as a number) and derives the rest current; SelectionResult is left as
 // it is.

@@ -14,15 +14,31 @@ IMotorManager* IMotorManager::Instance()
     return &instance;
 }
 
+bool HasNamedMotor(const IMotorManager& catalogue)
+{
+    std::vector<std::string> names;
+    catalogue.GetMotorNames(names);
+    return !names.empty();
+}
+
 bool CMotorManager::Load(const std::string& directory)
 {
     Clear();
-    return ForEachXmlFile(directory, [this](const std::string& path) { Parse(path); });
+    return ForEachXmlFile(
+        directory, [this](const std::string& path) { Parse(path); },
+        [this](const CSkippedFile& file) { AddProblem(file); });
+}
+
+void CMotorManager::AddProblem(const CSkippedFile& file)
+{
+    m_Skipped.push_back(file);
+    m_Problems.push_back(SkippedFileLine(file));
 }
 
 void CMotorManager::Clear()
 {
     m_Problems.clear();
+    m_Skipped.clear();
     m_CurrentTable = nullptr;
     m_Motors.clear();
 }
@@ -31,10 +47,24 @@ template <typename TParse> void CMotorManager::ReadFile(const std::string& path,
 {
     m_CurrentTable = nullptr;
     m_CurrentFile = path;
+    std::string reason;
     // A broken file keeps the parameters read before the fault.
     if (!parse(*Persistence::CMetaInfoParser::Instance()))
-        m_Problems.push_back(Persistence::LastParseDiagnostic());
+        reason = Persistence::LastParseReason();
     m_CurrentTable = nullptr;
+    // A value that is no number a float can hold would turn every figure
+    // computed with the motor into nonsense: such a motor is not offered.
+    const auto motor = m_Motors.find(path);
+    if (motor != m_Motors.end()) {
+        const std::string invalid = NonFiniteParameter(motor->second);
+        if (!invalid.empty()) {
+            m_Motors.erase(motor);
+            reason += (reason.empty() ? "" : "; ") + ("left out: " + invalid);
+        }
+    }
+    // One line per file, whatever went wrong with it.
+    if (!reason.empty())
+        AddProblem({path, reason});
 }
 
 void CMotorManager::Parse(const std::string& path)

@@ -16,9 +16,12 @@
 #include "project/ProjectOperations.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <locale.h>
 #include <memory>
@@ -68,7 +71,8 @@ const char* const kUsage =
     "  --threads N               worker threads (default: one per core)\n"
     "\n"
     "exit status: 0 evaluated or converted (whatever the sizing status), 2 project\n"
-    "unreadable, 3 configuration unreadable, 64 bad usage, 74 output not written\n";
+    "unreadable, 3 configuration unreadable or without a usable motor, 64 bad usage,\n"
+    "74 output not written\n";
 
 struct COptions
 {
@@ -282,6 +286,18 @@ int ConfigError(const std::string& message)
     return kExitConfigUnreadable;
 }
 
+// The data files a load left out, each on a line of its own; the command goes
+// on with the others. The path is printed as its bytes, as the user would
+// type it.
+void PrintSkippedFiles(const std::vector<CSkippedFile>& skipped)
+{
+    for (const CSkippedFile& file : skipped) {
+        const std::string prefix = "torvana-cli: warning: File:'" + file.Path + "': ";
+        std::fwrite(prefix.data(), 1, prefix.size(), stderr);
+        PrintUtf8(stderr, file.Reason + "\n");
+    }
+}
+
 // Language texts first: the records' default material names and the messages
 // follow the language.
 std::optional<int> LoadLanguages(const COptions& options)
@@ -290,6 +306,7 @@ std::optional<int> LoadLanguages(const COptions& options)
     IStringManager* strings = IStringManager::Instance();
     if (!fs::is_directory(dir) || !strings->Load(dir.string()))
         return ConfigError("cannot read the language directory " + dir.string());
+    PrintSkippedFiles(strings->SkippedFiles());
     // The store takes any name as current; a name without texts would show
     // placeholders in every message.
     std::vector<std::string> names;
@@ -312,8 +329,13 @@ std::optional<int> LoadLanguages(const COptions& options)
 std::optional<int> LoadCatalogue(const COptions& options)
 {
     const fs::path dir = fs::path(options.ConfigDir) / "ZEL-Motorendateien";
-    if (!fs::is_directory(dir) || !IMotorManager::Instance()->Load(dir.string()))
+    IMotorManager* catalogue = IMotorManager::Instance();
+    if (!fs::is_directory(dir) || !catalogue->Load(dir.string()))
         return ConfigError("cannot read the motor directory " + dir.string());
+    PrintSkippedFiles(catalogue->SkippedFiles());
+    // Every project would be sized with a motor of nothing but zeros.
+    if (!HasNamedMotor(*catalogue))
+        return ConfigError("no usable motor in the motor directory " + dir.string());
     return std::nullopt;
 }
 
@@ -340,6 +362,19 @@ int ProjectUnreadable(const std::string& path)
         PrintUtf8(stderr, "torvana-cli: " + reason + "\n");
     }
     return kExitProjectUnreadable;
+}
+
+// The output of a command is complete only once it has left the buffer; a full
+// disk or a file size limit shows here, or in a write before, which left its
+// reason in errno (cleared before the output started).
+int FinishOutput()
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return kExitOk;
+    const int error = errno;
+    std::fprintf(stderr, "torvana-cli: cannot write the output%s%s\n", error != 0 ? ": " : "",
+                 error != 0 ? std::strerror(error) : "");
+    return kExitCannotWrite;
 }
 
 // Records constructed after the language is set; the settings the window
@@ -387,6 +422,7 @@ int Evaluate(const COptions& options)
     std::unique_ptr<COpenedProject> opened;
     if (auto failed = OpenForCommand(options, opened))
         return *failed;
+    errno = 0;
     if (options.Csv) {
         const std::string csv = CycleCsv(opened->Model.Phases, opened->Profile.Profile());
         std::fwrite(csv.data(), 1, csv.size(), stdout);
@@ -397,7 +433,7 @@ int Evaluate(const COptions& options)
         PrintProjectName(options.Files[0]);
         PrintUtf8(stdout, FormatTextReport(opened->Model, opened->Sink));
     }
-    return std::fflush(stdout) == 0 ? kExitOk : kExitCannotWrite;
+    return FinishOutput();
 }
 
 int Rank(const COptions& options)
@@ -414,6 +450,7 @@ int Rank(const COptions& options)
     CRankResult ranking = RankMotors(opened->Model, *IMotorManager::Instance(), rankOptions);
     if (options.Top != 0 && ranking.Motors.size() > options.Top)
         ranking.Motors.resize(options.Top);
+    errno = 0;
     if (options.Json) {
         const std::string json = FormatRankJson(ranking);
         std::fwrite(json.data(), 1, json.size(), stdout);
@@ -421,7 +458,7 @@ int Rank(const COptions& options)
         PrintProjectName(options.Files[0]);
         PrintUtf8(stdout, FormatRankTable(ranking));
     }
-    return std::fflush(stdout) == 0 ? kExitOk : kExitCannotWrite;
+    return FinishOutput();
 }
 
 int Convert(const COptions& options)
@@ -436,8 +473,11 @@ int Convert(const COptions& options)
     CProjectModel& model = opened->Model;
     model.PhaseIndex = 0;
     LoadPhase(model.Phases, model.PhaseIndex, model.Calculation);
+    errno = 0;
     if (!SaveProject(options.Files[1], model.FileRecords())) {
-        std::fprintf(stderr, "torvana-cli: cannot write %s\n", options.Files[1].c_str());
+        const int error = errno;
+        std::fprintf(stderr, "torvana-cli: cannot write %s%s%s\n", options.Files[1].c_str(),
+                     error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
         return kExitCannotWrite;
     }
     return kExitOk;
@@ -447,6 +487,10 @@ int Convert(const COptions& options)
 
 int main(int argc, char** argv)
 {
+    // Under a file size limit (ulimit -f) the signal would end the program
+    // without a word; ignored, the write fails with EFBIG and is reported as
+    // for a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     COptions options;
     if (auto done = ParseArguments(argc, argv, options))
         return *done;

@@ -24,17 +24,26 @@ template <typename TParse> void CStringManager::ReadFile(const std::string& path
     // A broken file keeps what it delivered before the fault; the other
     // files are read all the same.
     if (!parse(*Persistence::CMetaInfoParser::Instance()))
-        m_Problems.push_back(Persistence::LastParseDiagnostic());
+        AddProblem({path, Persistence::LastParseReason()});
+}
+
+void CStringManager::AddProblem(const CSkippedFile& file)
+{
+    m_Skipped.push_back(file);
+    m_Problems.push_back(SkippedFileLine(file));
 }
 
 bool CStringManager::Load(const std::string& directory)
 {
     Clear();
-    return ForEachXmlFile(directory, [this](const std::string& path) {
-        ReadFile(path, [&](Persistence::CMetaInfoParser& parser) {
-            return parser.ParseFile(path, *this, false);
-        });
-    });
+    return ForEachXmlFile(
+        directory,
+        [this](const std::string& path) {
+            ReadFile(path, [&](Persistence::CMetaInfoParser& parser) {
+                return parser.ParseFile(path, *this, false);
+            });
+        },
+        [this](const CSkippedFile& file) { AddProblem(file); });
 }
 
 void CStringManager::ParseText(const std::string& path, const std::string& text)
@@ -46,6 +55,7 @@ void CStringManager::ParseText(const std::string& path, const std::string& text)
 void CStringManager::Clear()
 {
     m_Problems.clear();
+    m_Skipped.clear();
     m_CurrentTable = nullptr;
     m_Languages.clear();
 }

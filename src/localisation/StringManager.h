@@ -2,6 +2,7 @@
 // The store of every user-interface text, by language and numeric text id,
 // loaded from the language files at start-up.
 
+#include "localisation/XmlDirectory.h"
 #include "persistence/PersistXML.h"
 
 #include <cstdint>
@@ -26,6 +27,9 @@ public:
                                 bool tooltip) const = 0;
     virtual std::string CurrentLanguage() const = 0;
     virtual bool SetCurrentLanguage(const std::string& name) = 0;
+    // The files the last Load left out or read only in part, each once with
+    // its reason, in the order met; a store not read from files has none.
+    virtual std::vector<CSkippedFile> SkippedFiles() const { return {}; }
 
     // The process-wide store, created on first use.
     static IStringManager* Instance();
@@ -44,6 +48,7 @@ public:
     std::string GetText(const std::string& language, std::uint32_t id, bool tooltip) const override;
     std::string CurrentLanguage() const override { return m_CurrentLanguage; }
     bool SetCurrentLanguage(const std::string& name) override;
+    std::vector<CSkippedFile> SkippedFiles() const override { return m_Skipped; }
 
     Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
     void OnEndElement(const Persistence::CXmlElementStack&) override {}
@@ -52,8 +57,7 @@ public:
     std::size_t MaxDocumentBytes() const override { return Persistence::kMaxDataFileBytes; }
     bool KeepsCharacterData() const override { return false; }
 
-    // Why files of the last Load could not be read whole, one line each
-    // ("File:'path': reason"), for the caller to show; a file refused for its
+    // SkippedFiles as lines ("File:'path': reason"); a file refused for its
     // size is named there with the limit.
     const std::vector<std::string>& LoadProblems() const { return m_Problems; }
 
@@ -70,9 +74,11 @@ public:
 private:
     CTextTable& ResetTable(const std::string& language);
     template <typename TParse> void ReadFile(const std::string& path, TParse parse);
+    void AddProblem(const CSkippedFile& file);
 
     std::string m_CurrentFile;
     std::vector<std::string> m_Problems;
+    std::vector<CSkippedFile> m_Skipped;
     std::map<std::string, CTextTable> m_Languages;
     CTextTable* m_CurrentTable = nullptr;
     std::map<int, std::string> m_Index;

@@ -25,6 +25,7 @@ static_assert(std::is_same_v<XML_Char, char>, "expat must deliver UTF-8 as char"
 namespace {
 
 thread_local std::string g_LastDiagnostic;
+thread_local std::string g_LastReason;
 
 // No file of this system nests more than a few levels; the limit only keeps a
 // hostile document from growing the element stack without bound.
@@ -312,6 +313,13 @@ void NoteFailure(bool quiet, const std::string& systemId, const std::string& wha
         return;
     const std::string source = systemId.empty() ? "Unknown" : "File:'" + systemId + "'";
     g_LastDiagnostic = source + ": " + what;
+    g_LastReason = what;
+}
+
+void ClearDiagnostic()
+{
+    g_LastDiagnostic.clear();
+    g_LastReason.clear();
 }
 
 void NoteParseFailure(bool quiet, XML_Parser parser, const CHandler& handler,
@@ -347,7 +355,7 @@ void NoteTooLarge(bool quiet, const std::string& systemId, std::size_t size, std
 
 bool ParseFileCore(const std::string& path, IPersistXML& target, bool quiet)
 {
-    g_LastDiagnostic.clear();
+    ClearDiagnostic();
     Detail::CFile file;
     std::size_t size = 0;
     if (!Detail::OpenRegularFile(path, file, size)) {
@@ -414,7 +422,7 @@ bool ParseFileCore(const std::string& path, IPersistXML& target, bool quiet)
 
 bool ParseTextCore(const char* data, std::size_t size, IPersistXML& target, bool quiet)
 {
-    g_LastDiagnostic.clear();
+    ClearDiagnostic();
     static const std::string kNoSystemId;
     if (size > target.MaxDocumentBytes()) {
         NoteTooLarge(quiet, kNoSystemId, size, target.MaxDocumentBytes());
@@ -520,7 +528,7 @@ std::uint32_t Crc32(const char* data, std::size_t size)
 
 bool ParseCrcText(const std::string& text, IPersistXML& target)
 {
-    g_LastDiagnostic.clear();
+    ClearDiagnostic();
     const std::size_t open = text.find('<');
     if (open == std::string::npos || open == 0)
         return false;
@@ -632,6 +640,16 @@ long long ParseInteger(const std::string& text)
 const std::string& LastParseDiagnostic()
 {
     return g_LastDiagnostic;
+}
+
+const std::string& LastParseReason()
+{
+    return g_LastReason;
+}
+
+void SetParseDiagnostic(const std::string& path, const std::string& what)
+{
+    NoteFailure(false, path, what);
 }
 
 CMetaInfoParser* CMetaInfoParser::Instance()

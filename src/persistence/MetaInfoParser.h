@@ -60,5 +60,11 @@ inline constexpr std::size_t kMaxPackageTextBytes = std::size_t{256} << 20;
 // The diagnostic of the last failed parse on this thread ("File:'path': what"),
 // composed only by parses that are not quiet; empty after a success.
 const std::string& LastParseDiagnostic();
+// The "what" of that diagnostic alone, for a caller that names the file in
+// its own way.
+const std::string& LastParseReason();
+// Sets the diagnostic for a file that parsed but that the caller cannot use,
+// so that it is told as a parse failure would be.
+void SetParseDiagnostic(const std::string& path, const std::string& what);
 
 } // namespace Veltrano::Persistence

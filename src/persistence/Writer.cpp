@@ -306,6 +306,36 @@ void SyncDirectoryOf(const std::string& path)
         static_cast<void>(::fsync(dir.Get()));
 }
 
+// The file a save of path writes: path itself, or for a symbolic link the file
+// at the end of its chain of links. A link whose file does not exist yet
+// (dangling) creates that file, as editors do, rather than being replaced by
+// a file itself. False for a chain that does not end (a loop).
+bool LinkTarget(const std::string& path, std::string& target)
+{
+    target = path;
+    // The kernel's own limit on links followed in one path.
+    constexpr int kMaxLinks = 40;
+    for (int followed = 0;; ++followed) {
+        struct stat info;
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
+        if (followed == kMaxLinks) {
+            errno = ELOOP;
+            return false;
+        }
+        std::string next(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1,
+                         '\0');
+        const ssize_t length = ::readlink(target.c_str(), next.data(), next.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= next.size())
+            return false;
+        next.resize(static_cast<std::size_t>(length));
+        // A relative link is relative to the directory the link lies in.
+        if (next.empty() || next[0] != '/')
+            next = DirectoryOf(target) + "/" + next;
+        target = std::move(next);
+    }
+}
+
 } // namespace
 
 // Each CR LF of the file matches one LF of the content.
@@ -333,16 +363,11 @@ bool WriteFileIfChanged(const std::string& path, const std::string& content, boo
         return false;
 
     // Write through a symbolic link instead of replacing the link itself.
-    std::string target = path;
+    std::string target;
+    if (!LinkTarget(path, target))
+        return false;
     struct stat info;
-    bool exists = ::lstat(path.c_str(), &info) == 0;
-    if (exists && S_ISLNK(info.st_mode)) {
-        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-            target = resolved;
-            std::free(resolved);
-        }
-        exists = ::stat(target.c_str(), &info) == 0;
-    }
+    const bool exists = ::stat(target.c_str(), &info) == 0;
     // Never replace a directory, FIFO or device by a regular file.
     if (exists && !S_ISREG(info.st_mode))
         return false;

@@ -22,6 +22,8 @@ CParameterWriter::OnStartElement(const Persistence::CXmlElementStack& stack)
     // The root's name is not checked, and records are recognised at any depth;
     // a record element that occurs twice is applied twice.
     const std::string& name = stack[0].GetName();
+    if (stack.size() == 1)
+        RootName = name;
     if (name == "Gearbox") {
         m_Gearbox.OnStartElement(stack);
     } else if (name == "Pulley") {

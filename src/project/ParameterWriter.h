@@ -11,6 +11,7 @@
 #include "records/RouteParameter.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace Veltrano::Torvana {
@@ -37,6 +38,9 @@ public:
 
     // Set by the first "Route" element read; a file without one is no project.
     bool RoutesRead = false;
+    // The name of the document's root element, to say what a file that is no
+    // project holds instead.
+    std::string RootName;
     // A "Route" beyond this many stops the load with a reason.
     std::size_t MaxPhases = kMaxPhases;
 

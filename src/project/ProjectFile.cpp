@@ -55,8 +55,16 @@ bool LoadProject(const std::string& path, const CProjectRecords& records, bool& 
     CParameterWriter writer = MakeWriter(records);
     if (!Persistence::CMetaInfoParser::Instance()->ParseFile(path, writer, false))
         return false;
-    if (!writer.RoutesRead)
+    if (!writer.RoutesRead) {
+        // Another root is taken when it holds phases; without any, it is the
+        // likelier reason: the file is some other XML.
+        if (writer.RootName != "Parameter")
+            Persistence::SetParseDiagnostic(path, "root element is '" + writer.RootName +
+                                                      "', expected 'Parameter'");
+        else
+            Persistence::SetParseDiagnostic(path, "no phase (Route)");
         return false;
+    }
     if (records.Calculation.Version != kProjectVersion) {
         records.Calculation.Version = kProjectVersion;
         versionChanged = true;

@@ -50,7 +50,9 @@ bool ProjectFileHolds(const std::string& fileBytes, const CProjectRecords& recor
 // True when the file parsed and held at least one phase; on false the records
 // may be partly overwritten and the caller restores its own saved state.
 // versionChanged tells that the file had another version; Version is then
-// set to the current one.
+// set to the current one. On false the reader's diagnostic
+// (Persistence::LastParseDiagnostic, LastParseReason) says why, also for a
+// file that parsed but holds no project.
 bool LoadProject(const std::string& path, const CProjectRecords& records, bool& versionChanged);
 
 } // namespace Veltrano::Torvana

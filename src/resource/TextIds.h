@@ -66,6 +66,11 @@ inline constexpr unsigned IDS_LAST_PHASE_REACHED = 5028;
 // Start-up failures.
 inline constexpr unsigned IDS_MOTOR_DIRECTORY_MISSING = 5029;
 inline constexpr unsigned IDS_LANGUAGE_DIRECTORY_MISSING = 5030;
+// Start-up notices, the window opens all the same: the motor directory (on
+// the next line) lists no motor; the data files left out (one line each
+// below).
+inline constexpr unsigned IDS_NO_USABLE_MOTOR = 27520;
+inline constexpr unsigned IDS_DATA_FILES_SKIPPED = 27521;
 
 // Question before the trapezoid dialog replaces a cycle of several phases.
 inline constexpr unsigned IDS_REPLACE_CYCLE = 5036;

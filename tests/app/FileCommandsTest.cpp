@@ -100,6 +100,14 @@ QString Text(unsigned id)
     return CWindowTextService::WindowText(id);
 }
 
+// The message of a project that does not open: the language's words, then the
+// reader's reason for the file.
+QString Unreadable(const QString& path, const QString& reason)
+{
+    return Text(IDS_PROJECT_UNREADABLE) + QStringLiteral("\nFile:'") + path +
+           QStringLiteral("': ") + reason;
+}
+
 QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
@@ -359,7 +367,8 @@ private Q_SLOTS:
         }
         const float mass = m_window->Model().SteeringRack.MassBand;
         Command(ID_FILE_MRU_FIRST + 1); // third.xml
-        QCOMPARE(m_prompts.Messages.last(), Text(IDS_PROJECT_UNREADABLE));
+        QCOMPARE(m_prompts.Messages.last(),
+                 Unreadable(third, QStringLiteral("unclosed token (line 1, column 12)")));
         QCOMPARE(m_window->ProjectPath(), second);
         QCOMPARE(m_window->Model().Calculation.Machine, 1u);
         QCOMPARE(m_window->Model().SteeringRack.MassBand, mass);
@@ -379,9 +388,12 @@ private Q_SLOTS:
         // The question is answered No and the file fails: the edits are
         // still on screen, and still changed.
         m_prompts.Answers = {IUserPrompts::AnswerNo};
-        Open(QStringLiteral(TORVANA_TEST_DATA_DIR "/cli/broken.xml"));
+        const QString broken = QStringLiteral(TORVANA_TEST_DATA_DIR "/cli/broken.xml");
+        Open(broken);
         QCOMPARE(m_prompts.Questions, QStringList{Text(IDS_SAVE_CHANGES)});
-        QCOMPARE(m_prompts.Messages, QStringList{Text(IDS_PROJECT_UNREADABLE)});
+        QCOMPARE(
+            m_prompts.Messages,
+            QStringList{Unreadable(broken, QStringLiteral("unclosed token (line 4, column 1)"))});
         QCOMPARE(m_window->Model().Conveyor.MassBand, mass);
         QCOMPARE(m_window->Model().Calculation.MotorName, motor);
         QCOMPARE(m_window->Model().Phases.size(), phases);
@@ -402,14 +414,52 @@ private Q_SLOTS:
     // one leaves the empty project with message 5023.
     void startupProject()
     {
-        m_window->OpenStartupProject(QStringLiteral(TORVANA_TEST_DATA_DIR "/cli/broken.xml"));
-        QCOMPARE(m_prompts.Messages, QStringList{Text(IDS_PROJECT_UNREADABLE)});
+        const QString broken = QStringLiteral(TORVANA_TEST_DATA_DIR "/cli/broken.xml");
+        m_window->OpenStartupProject(broken);
+        QCOMPARE(
+            m_prompts.Messages,
+            QStringList{Unreadable(broken, QStringLiteral("unclosed token (line 4, column 1)"))});
         QVERIFY(!m_window->IsProjectNamed());
         QVERIFY(m_window->windowTitle().endsWith(QStringLiteral("Noname.xml")));
         QCOMPARE(m_window->Model().Phases.size(), std::size_t(1));
         m_window->OpenStartupProject(Example("rack_pulley.xml"));
         QCOMPARE(m_window->ProjectPath(), Example("rack_pulley.xml"));
         QCOMPARE(MenuPaths(), QStringList{Example("rack_pulley.xml")});
+    }
+
+    // Well-formed XML that is no project says what it lacks, in the words the
+    // command line uses, with the file named as the file dialog names it. A
+    // file the window cannot open at all has no reader's reason to add.
+    void fileWithoutProjectSaysWhy()
+    {
+        const QString missing = File(QStringLiteral("missing.xml"));
+        const struct
+        {
+            QString Name;
+            QByteArray Content;
+            QString Reason;
+        } cases[] = {
+            {QStringLiteral("motor.xml"), "<Drive><MotorParams/></Drive>",
+             QStringLiteral("root element is 'Drive', expected 'Parameter'")},
+            {QStringLiteral("no-phase.xml"), "<Parameter><Gearbox Ratio=\"2\"/></Parameter>",
+             QStringLiteral("no phase (Route)")},
+            {QStringLiteral("F\u00F6rderband.xml"), "<Parameter/>",
+             QStringLiteral("no phase (Route)")},
+        };
+        for (const auto& c : cases) {
+            const QString path = File(c.Name);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.Content);
+            file.close();
+            m_prompts.Messages.clear();
+            Open(path);
+            QCOMPARE(m_prompts.Messages, QStringList{Unreadable(path, c.Reason)});
+            QVERIFY(!m_window->IsProjectNamed());
+        }
+        m_prompts.Messages.clear();
+        Open(missing);
+        QCOMPARE(m_prompts.Messages, QStringList{Text(IDS_PROJECT_UNREADABLE)});
     }
 
     void otherVersionIsReported()

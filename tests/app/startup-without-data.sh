@@ -66,8 +66,44 @@ run; expect "language directory without languages" 2 $?
 says "no languages: in English" "The language directory could not be read"
 rm -r "$root/config/Sprachen"
 
+lacks() {
+  local what="$1" unwanted="$2"
+  if grep -qF -- "$unwanted" "$root/message"; then
+    echo "FAIL: $what: the output has '$unwanted':"
+    cat "$root/message"
+    status=1
+  else
+    echo "ok: $what"
+  fi
+}
+
 cp -r "$config/Sprachen" "$root/config/"
 run; expect "complete data" 0 $?
+lacks "complete data: nothing left out" "File:'"
+
+# A catalogue without a single motor, and data files that are left out: the
+# window opens all the same, after one message that says so.
+mkdir -p "$root/settings/Veltrano"
+printf '[Settings]\nSprachen=English\n' >"$root/settings/Veltrano/Torvana.ini"
+mv "$root/config/ZEL-Motorendateien" "$root/motors"
+mkdir "$root/config/ZEL-Motorendateien"
+run; expect "motor directory without motors" 0 $?
+says "no motors: said so" "The motor directory holds no motor that can be used"
+says "no motors: the motor directory named" "$root/config/ZEL-Motorendateien"
+lacks "no motors: no file left out" "File:'"
+
+cp -r "$root/motors/Drennick_DL" "$root/config/ZEL-Motorendateien/"
+printf '<Drive>' >"$root/config/ZEL-Motorendateien/broken.xml"
+mkfifo "$root/config/ZEL-Motorendateien/pipe.xml"
+printf '<Language' >"$root/config/Sprachen/broken.xml"
+run; expect "files left out" 0 $?
+says "left out: said so" "These motor or language files were left out"
+says "left out: the language file" "File:'$root/config/Sprachen/broken.xml': "
+says "left out: the motor file" "File:'$root/config/ZEL-Motorendateien/broken.xml': "
+says "left out: the FIFO" "File:'$root/config/ZEL-Motorendateien/pipe.xml': skipped: a FIFO"
+lacks "left out: motors there" "holds no motor"
+rm -r "$root/config/ZEL-Motorendateien" "$root/config/Sprachen/broken.xml" "$root/settings/Veltrano"
+mv "$root/motors" "$root/config/ZEL-Motorendateien"
 
 # The installed layout: the data in share/torvana/config beside bin/.
 mkdir -p "$root/share/torvana"

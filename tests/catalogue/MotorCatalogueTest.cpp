@@ -283,3 +283,88 @@ TEST(MotorListOrder, NamesWithNumbersCompareAsNumbers)
     for (const char* name : {"", "DS_60-300W-20", "1.5"})
         EXPECT_FALSE(NaturalLess(name, name)) << name;
 }
+
+// A value the calculation cannot use as a float leaves the whole motor out,
+// named with the parameter; any other value, also one that reads as 0, keeps
+// it. The name is text and never judged.
+TEST(MotorCatalogueLoad, MotorWithAValueThatIsNoFiniteNumberIsLeftOut)
+{
+    const struct
+    {
+        int Id;
+        const char* Value;
+        bool Kept;
+    } cases[] = {
+        {5, "nan", false},       // not a number
+        {1, "NaN(0x1)", false},  // in any spelling
+        {11, "inf", false},      // infinite
+        {7, "-Infinity", false}, // on either side
+        {9, "1e39", false},      // beyond the float range
+        {4, "-3.5e38", false},   // beyond it on the negative side
+        {42, "nano", false},     // any Id: "nan" is all that is read of it
+        {6, "3.4e38", true},     // the float range's edge
+        {10, "1e-50", true},     // too small for a float: 0
+        {8, "abc", true},        // no number at all: 0, as ever
+        {3, "  230 V", true},    // the longest number in front
+        {2, "nan", true},        // the name
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.Id == MOTOR_NAME ? c.Value : "Motor";
+        SCOPED_TRACE(std::to_string(c.Id) + " " + c.Value);
+        CMotorManager catalogue;
+        catalogue.ParseText("dir/motor.xml", "<Drive><MotorParams><Param Id=\"2\" Va=\"" + name +
+                                                 "\"/><Param Id=\"" + std::to_string(c.Id) +
+                                                 "\" Va=\"" + c.Value +
+                                                 "\"/></MotorParams></Drive>");
+        EXPECT_EQ(Names(catalogue),
+                  c.Kept ? std::vector<std::string>{name} : std::vector<std::string>{});
+        EXPECT_EQ(catalogue.Motors().count("dir/motor.xml"), c.Kept ? 1u : 0u);
+        const std::vector<std::string> problems =
+            c.Kept ? std::vector<std::string>{}
+                   : std::vector<std::string>{"File:'dir/motor.xml': left out: Param Id " +
+                                              std::to_string(c.Id) + " ('" + c.Value +
+                                              "') is not a finite number"};
+        EXPECT_EQ(catalogue.LoadProblems(), problems);
+        ASSERT_EQ(catalogue.SkippedFiles().size(), problems.size());
+    }
+}
+
+// A broken file with such a value is named once, with both reasons.
+TEST(MotorCatalogueLoad, BrokenFileWithAnInvalidValueIsNamedOnce)
+{
+    ScratchDir dir;
+    std::ofstream(dir.Path() / "broken.xml")
+        << "<Drive><MotorParams><Param Id=\"2\" Va=\"Broken\"/><Param Id=\"1\" Va=\"inf\"/>";
+    dir.WriteMotor("good.xml", "Good", "230");
+    CMotorManager catalogue;
+    ASSERT_TRUE(catalogue.Load(dir.Path().string()));
+    EXPECT_EQ(Names(catalogue), std::vector<std::string>{"Good"});
+    const std::vector<CSkippedFile> skipped = catalogue.SkippedFiles();
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].Path, (dir.Path() / "broken.xml").string());
+    EXPECT_EQ(skipped[0].Reason, "no element found (line 1, column 72); left out: Param Id 1 "
+                                 "('inf') is not a finite number");
+    EXPECT_EQ(catalogue.LoadProblems(), std::vector<std::string>{SkippedFileLine(skipped[0])});
+
+    // The next load starts from nothing.
+    std::filesystem::remove(dir.Path() / "broken.xml");
+    ASSERT_TRUE(catalogue.Load(dir.Path().string()));
+    EXPECT_TRUE(catalogue.SkippedFiles().empty());
+    EXPECT_TRUE(catalogue.LoadProblems().empty());
+}
+
+// Whether anything can be sized at all: a motor that can be chosen by name.
+TEST(MotorCatalogueLoad, NamedMotorMakesACatalogueUsable)
+{
+    ScratchDir dir;
+    CMotorManager catalogue;
+    ASSERT_TRUE(catalogue.Load(dir.Path().string()));
+    EXPECT_FALSE(HasNamedMotor(catalogue));
+    std::ofstream(dir.Path() / "nameless.xml")
+        << "<Drive><MotorParams><Param Id=\"3\" Va=\"230\"/></MotorParams></Drive>";
+    ASSERT_TRUE(catalogue.Load(dir.Path().string()));
+    EXPECT_FALSE(HasNamedMotor(catalogue));
+    dir.WriteMotor("named.xml", "Named", "230");
+    ASSERT_TRUE(catalogue.Load(dir.Path().string()));
+    EXPECT_TRUE(HasNamedMotor(catalogue));
+}

@@ -14,7 +14,9 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -39,6 +41,31 @@ struct CRun
     std::string Out;
     std::string Err;
 };
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A motor file with the name, the voltage class and the static torque given.
+void WriteMotor(const fs::path& path, const std::string& name, const std::string& volts,
+                const std::string& torque)
+{
+    WriteBytes(path, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<Drive><MotorParams>"
+                     "<Param Id=\"2\" Va=\"" +
+                         name + "\"/><Param Id=\"3\" Va=\"" + volts + "\"/><Param Id=\"5\" Va=\"" +
+                         torque + "\"/></MotorParams></Drive>\n");
+}
+
+// How often needle occurs in text.
+std::size_t Count(const std::string& text, const std::string& needle)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos;
+         at = text.find(needle, at + 1))
+        ++count;
+    return count;
+}
 
 std::vector<fs::path> Examples()
 {
@@ -283,6 +310,191 @@ TEST_F(Cli, UnreadableProjectsExitWithTwoAndTheLanguagesMessage)
         Run({"convert", (kData / "broken.xml").string(), (m_Dir / "out.xml").string()}).ExitCode,
         2);
     EXPECT_FALSE(fs::exists(m_Dir / "out.xml"));
+}
+
+// A file that parses but holds no project: after the language's words, what
+// the file lacks.
+TEST_F(Cli, FilesThatAreNoProjectSayWhy)
+{
+    const fs::path motor = m_Dir / "motor.xml";
+    WriteBytes(motor, "<Drive><MotorParams><Param Id=\"2\" Va=\"M\"/></MotorParams></Drive>");
+    const fs::path empty = m_Dir / "empty.xml";
+    WriteBytes(empty, "<Parameter/>");
+    const struct
+    {
+        fs::path Project;
+        std::string Reason;
+    } cases[] = {
+        {kData / "no_phase.xml", "no phase (Route)"},
+        {empty, "no phase (Route)"},
+        {motor, "root element is 'Drive', expected 'Parameter'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Project.string());
+        for (const char* command : {"evaluate", "rank"}) {
+            const CRun run = Run({command, c.Project.string()});
+            EXPECT_EQ(run.ExitCode, 2);
+            EXPECT_EQ(run.Out, "");
+            EXPECT_EQ(run.Err, "The file could not be read or does not contain a project.\n"
+                               "torvana-cli: File:'" +
+                                   c.Project.string() + "': " + c.Reason + "\n");
+        }
+    }
+}
+
+// A configuration of the user's own: the shipped languages beside a motor
+// directory the test fills.
+class CliConfig : public Cli
+{
+protected:
+    void SetUp() override
+    {
+        Cli::SetUp();
+        m_Config = m_Dir / "config";
+        m_Motors = m_Config / "ZEL-Motorendateien";
+        m_Languages = m_Config / "Sprachen";
+        fs::create_directories(m_Motors);
+        fs::create_directories(m_Languages);
+        for (const char* name : {"English.xml", "German.xml"})
+            fs::copy_file(fs::path(TORVANA_CONFIG_DIR) / "Sprachen" / name, m_Languages / name);
+    }
+    // The conveyor example (230 V motors) with another motor named.
+    fs::path ProjectNaming(const std::string& motor)
+    {
+        std::string text = ReadBytes(kExamples / "conveyor.xml");
+        const std::string named = "\"Drennick DS 80-600W-20\"";
+        const std::size_t at = text.find(named);
+        EXPECT_NE(at, std::string::npos);
+        text.replace(at, named.size(), "\"" + motor + "\"");
+        const fs::path project = m_Dir / "project.xml";
+        WriteBytes(project, text);
+        return project;
+    }
+
+    fs::path m_Config;
+    fs::path m_Motors;
+    fs::path m_Languages;
+};
+
+// Every data file left out is named once on standard error, with its reason,
+// and the command goes on with the rest. A motor with a value that is no
+// finite number is one of them: a project naming it gets the first motor
+// listed instead, as for any motor the catalogue does not know.
+TEST_F(CliConfig, EverySkippedDataFileIsNamedOnceAndTheCommandGoesOn)
+{
+    WriteBytes(m_Languages / "broken.xml", "<Language LanguageName=\"Broken\">");
+    WriteMotor(m_Motors / "a_good.xml", "Good 230", "230", "0.5");
+    WriteMotor(m_Motors / "b_nan.xml", "Faulty", "230", "nan");
+    WriteMotor(m_Motors / "c_beyond_float.xml", "Huge torque", "230", "1e39");
+    WriteMotor(m_Motors / "d_infinite.xml", "Infinite", "230", "-inf");
+    WriteBytes(m_Motors / "e_broken.xml", "<Drive><MotorParams><Param Id=\"2\" Va=\"Half\"/>");
+    ASSERT_EQ(::mkfifo((m_Motors / "f_pipe.xml").c_str(), 0600), 0);
+    fs::create_symlink("nowhere.xml", m_Motors / "g_dangling.xml");
+    {
+        // Sparse: refused for its size before a byte is read.
+        std::ofstream huge(m_Motors / "h_huge.xml", std::ios::binary);
+        huge.seekp((std::streamoff{17} << 20) - 1);
+        huge.put(' ');
+    }
+    fs::create_symlink("/dev/null", m_Motors / "i_device.xml");
+    // Not data files: nothing to say about them.
+    WriteBytes(m_Motors / "notes.txt", "not a motor");
+    ASSERT_EQ(::mkfifo((m_Motors / "pipe.txt").c_str(), 0600), 0);
+
+    const struct
+    {
+        fs::path File;
+        std::string Reason; // a part of it
+    } skipped[] = {
+        {m_Languages / "broken.xml", "no element found"},
+        {m_Motors / "b_nan.xml", "left out: Param Id 5 ('nan') is not a finite number"},
+        {m_Motors / "c_beyond_float.xml", "left out: Param Id 5 ('1e39') is not a finite number"},
+        {m_Motors / "d_infinite.xml", "left out: Param Id 5 ('-inf') is not a finite number"},
+        {m_Motors / "e_broken.xml", "no element found"},
+        {m_Motors / "f_pipe.xml", "skipped: a FIFO, not a regular file"},
+        {m_Motors / "g_dangling.xml", "skipped: a dangling symbolic link"},
+        {m_Motors / "h_huge.xml", "refused: the file holds 17 MiB"},
+        {m_Motors / "i_device.xml", "skipped: a symbolic link to a character device"},
+    };
+    const fs::path project = ProjectNaming("Faulty");
+    const CRun run = Run({"evaluate", project.string(), "--config", m_Config.string()});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out.rfind("Project: ", 0), 0u);
+
+    std::istringstream lines(run.Err);
+    std::string line;
+    for (const auto& file : skipped) {
+        SCOPED_TRACE(file.File.string());
+        ASSERT_TRUE(std::getline(lines, line));
+        const std::string named = "torvana-cli: warning: File:'" + file.File.string() + "': ";
+        EXPECT_EQ(line.rfind(named, 0), 0u) << line;
+        EXPECT_NE(line.find(file.Reason), std::string::npos) << line;
+    }
+    // Languages first, then motors, in the order of their paths; then the
+    // project's own repairs.
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "torvana-cli: warning: Calculation MotorName: read \"Faulty\", used \"Good "
+                    "230\"");
+    EXPECT_FALSE(std::getline(lines, line)) << line;
+    EXPECT_EQ(Count(run.Err, "notes.txt") + Count(run.Err, "pipe.txt"), 0u);
+
+    // The motors whose values are no numbers are not offered at all.
+    const CRun ranked = Run({"rank", project.string(), "--config", m_Config.string()});
+    EXPECT_EQ(ranked.ExitCode, 0);
+    for (const char* motor : {"Good 230", "Faulty", "Huge torque", "Infinite"})
+        EXPECT_EQ(Count(ranked.Out, motor), std::string(motor) == "Good 230" ? 1u : 0u) << motor;
+}
+
+// Nothing can be sized without a motor: an empty catalogue, or one whose
+// files were all left out, is a configuration that cannot be used.
+TEST_F(CliConfig, CatalogueWithoutAUsableMotorExitsWithThree)
+{
+    const std::string project = (kExamples / "conveyor.xml").string();
+    const std::string message =
+        "torvana-cli: no usable motor in the motor directory " + m_Motors.string() + "\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"evaluate", project, "--config", m_Config.string()},
+          std::vector<std::string>{"rank", project, "--config", m_Config.string()},
+          std::vector<std::string>{"convert", project, (m_Dir / "out.xml").string(), "--config",
+                                   m_Config.string()}}) {
+        SCOPED_TRACE(args[0]);
+        const CRun empty = Run(args);
+        EXPECT_EQ(empty.ExitCode, 3);
+        EXPECT_EQ(empty.Out, "");
+        EXPECT_EQ(empty.Err, message);
+    }
+    EXPECT_FALSE(fs::exists(m_Dir / "out.xml"));
+
+    // A motor without a name cannot be listed either.
+    WriteMotor(m_Motors / "a_nan.xml", "Faulty", "230", "nan");
+    WriteBytes(m_Motors / "b_nameless.xml",
+               "<Drive><MotorParams><Param Id=\"3\" Va=\"230\"/></MotorParams></Drive>");
+    const CRun skipped = Run({"evaluate", project, "--config", m_Config.string()});
+    EXPECT_EQ(skipped.ExitCode, 3);
+    EXPECT_EQ(skipped.Out, "");
+    EXPECT_EQ(skipped.Err, "torvana-cli: warning: File:'" + (m_Motors / "a_nan.xml").string() +
+                               "': left out: Param Id 5 ('nan') is not a finite number\n" +
+                               message);
+}
+
+// Saving through a link writes the file the link points to, also when that
+// file does not exist yet; the link stays a link.
+TEST_F(Cli, ConvertWritesThroughALink)
+{
+    const fs::path example = kExamples / "conveyor.xml";
+    fs::create_directories(m_Dir / "store");
+    WriteBytes(m_Dir / "store" / "existing.xml", "old");
+    fs::create_symlink("store/existing.xml", m_Dir / "existing-link.xml");
+    fs::create_symlink("store/new.xml", m_Dir / "dangling-link.xml");
+    for (const char* link : {"existing", "dangling"}) {
+        SCOPED_TRACE(link);
+        const fs::path path = m_Dir / (std::string(link) + "-link.xml");
+        const CRun run = Run({"convert", example.string(), path.string()});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_TRUE(fs::is_symlink(path));
+    }
+    EXPECT_EQ(ReadBytes(m_Dir / "store" / "existing.xml"), ReadBytes(example));
+    EXPECT_EQ(ReadBytes(m_Dir / "store" / "new.xml"), ReadBytes(example));
 }
 
 TEST_F(Cli, MissingConfigurationExitsWithThree)

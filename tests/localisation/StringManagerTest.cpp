@@ -139,6 +139,17 @@ TEST(StringManagerFiles, BrokenFilesKeepWhatTheyDeliveredAndDoNotStopTheLoad)
     EXPECT_EQ(strings.GetText("Good", 1, false), "fine");
     // Entity expansion must have been refused, not carried out.
     EXPECT_LT(strings.GetText("Laughs", 1, false).size(), 1000u);
+    // Each broken file is named once, in path order, with the reader's reason;
+    // the good one is not.
+    std::vector<std::string> named;
+    for (const CSkippedFile& file : strings.SkippedFiles()) {
+        named.push_back(file.Path.substr(file.Path.rfind('/') + 1));
+        EXPECT_FALSE(file.Reason.empty()) << file.Path;
+    }
+    EXPECT_EQ(named, (std::vector<std::string>{"a_truncated.xml", "b_laughs.xml",
+                                               "c_mismatched.xml", "d_noise.xml"}));
+    ASSERT_EQ(strings.LoadProblems().size(), 4u);
+    EXPECT_EQ(strings.LoadProblems()[0], SkippedFileLine(strings.SkippedFiles()[0]));
 }
 
 TEST(StringManagerInstance, FreeFunctionsUseTheProcessWideStore)

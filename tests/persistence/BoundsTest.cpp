@@ -99,6 +99,61 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"DocumentOfAGigabyte", 0, off_t{1} << 30, true}),
     [](const testing::TestParamInfo<SizeCase>& info) { return info.param.Name; });
 
+// A file that grows while it is read, past the limit checked at opening: the
+// reading stops at the limit, and the reason says what happened. The file
+// grows from inside the parse, at its first element, so that the growth
+// falls between two reads.
+TEST(SizeLimit, FileThatGrowsWhileReadIsRefusedAtTheLimit)
+{
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    CTempDir dir;
+    const std::string path = dir.File("growing.xml");
+    std::string text = "<a>";
+    while (text.size() < 5 * kMiB)
+        text += "<b/>\n";
+    WriteBytes(path, text);
+
+    class CGrowing final : public IPersistXML
+    {
+    public:
+        explicit CGrowing(const std::string& path) : m_Path(path) {}
+        IPersistXML* OnStartElement(const CXmlElementStack&) override
+        {
+            if (!m_Grown) {
+                std::ofstream(m_Path, std::ios::binary | std::ios::app)
+                    << std::string(2 * kMiB, ' ');
+                m_Grown = true;
+            }
+            return nullptr;
+        }
+        void OnEndElement(const CXmlElementStack&) override {}
+        void Write(IWriter&) const override {}
+        std::size_t MaxDocumentBytes() const override { return 6 * kMiB; }
+
+    private:
+        std::string m_Path;
+        bool m_Grown = false;
+    } growing(path);
+
+    EXPECT_FALSE(CMetaInfoParser::Instance()->ParseFile(path, growing, false));
+    const std::string reason =
+        "refused: the file grew above the limit of 6 MiB for this kind of file while it was read";
+    EXPECT_EQ(LastParseReason(), reason);
+    EXPECT_EQ(LastParseDiagnostic(), "File:'" + path + "': " + reason);
+}
+
+// A caller that cannot use a file that parsed states why in the same form.
+TEST(SizeLimit, CallersReasonTakesTheReadersForm)
+{
+    SetParseDiagnostic("dir/file.xml", "not usable");
+    EXPECT_EQ(LastParseDiagnostic(), "File:'dir/file.xml': not usable");
+    EXPECT_EQ(LastParseReason(), "not usable");
+    CRecorder recorder;
+    ASSERT_TRUE(CMetaInfoParser::Instance()->ParseText("<a/>", recorder));
+    EXPECT_EQ(LastParseDiagnostic(), "");
+    EXPECT_EQ(LastParseReason(), "");
+}
+
 TEST(MarkupSizeTest, OneHugePieceOfMarkupIsRefusedEarly)
 {
     // Within the size limit of a document, but one attribute value or one

@@ -152,6 +152,71 @@ TEST_F(WriteFileIfChangedTest, WritesThroughASymbolicLink)
     EXPECT_EQ(ReadBytes(real), "new\r\n");
 }
 
+// Every link of the chain stays a link, and the file at its end (created
+// where it did not exist yet) holds the new text. Relative targets count from
+// the directory of the link that holds them, not from the current directory.
+TEST_F(WriteFileIfChangedTest, WritesThroughChainsOfLinksToTheirEnd)
+{
+    struct CLink
+    {
+        const char* Path;
+        const char* Target;
+    };
+    const struct
+    {
+        const char* Name;
+        std::vector<CLink> Links; // the first is the path saved to
+        const char* End;          // relative to the scratch directory
+        bool EndExists;
+    } cases[] = {
+        {"relative", {{"project.xml", "real.xml"}}, "real.xml", true},
+        {"into a folder", {{"project.xml", "sub/real.xml"}}, "sub/real.xml", true},
+        {"up from a folder", {{"sub/project.xml", "../real.xml"}}, "real.xml", true},
+        {"link to a link",
+         {{"project.xml", "sub/hop.xml"}, {"sub/hop.xml", "real.xml"}},
+         "sub/real.xml",
+         true},
+        {"dangling", {{"project.xml", "new.xml"}}, "new.xml", false},
+        {"dangling at the end of a chain",
+         {{"project.xml", "sub/hop.xml"}, {"sub/hop.xml", "new.xml"}},
+         "sub/new.xml",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CTempDir dir;
+        ASSERT_EQ(::mkdir(dir.File("sub").c_str(), 0700), 0);
+        if (c.EndExists)
+            WriteBytes(dir.File(c.End), "old\r\n");
+        for (const CLink& link : c.Links)
+            ASSERT_EQ(::symlink(link.Target, dir.File(link.Path).c_str()), 0);
+        bool changed = false;
+        ASSERT_TRUE(WriteFileIfChanged(dir.File(c.Links[0].Path), "new\n", false, &changed));
+        EXPECT_TRUE(changed);
+        for (const CLink& link : c.Links) {
+            struct stat info;
+            ASSERT_EQ(::lstat(dir.File(link.Path).c_str(), &info), 0) << link.Path;
+            EXPECT_TRUE(S_ISLNK(info.st_mode)) << link.Path;
+        }
+        EXPECT_EQ(ReadBytes(dir.File(c.End)), "new\r\n");
+        // Unchanged content through the link is no rewrite either.
+        ASSERT_TRUE(WriteFileIfChanged(dir.File(c.Links[0].Path), "new\n", false, &changed));
+        EXPECT_FALSE(changed);
+    }
+}
+
+TEST_F(WriteFileIfChangedTest, LinkLoopFailsAndStaysALink)
+{
+    ASSERT_EQ(::symlink("other.xml", m_Path.c_str()), 0);
+    ASSERT_EQ(::symlink("project.xml", m_Dir.File("other.xml").c_str()), 0);
+    EXPECT_FALSE(WriteFileIfChanged(m_Path, "x\n", false));
+    struct stat info;
+    ASSERT_EQ(::lstat(m_Path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(DirectoryEntries(m_Dir.Path()),
+              (std::vector<std::string>{"other.xml", "project.xml"}));
+}
+
 // Parsing from files: the system id, and paths that are no readable file.
 class ParseFileTest : public testing::Test
 {
