@@ -175,7 +175,7 @@ void CTorvanaDlg::DoDataExchange(bool read)
     ExchangeNumber(IDC_MAX_GEAR_RATIO, c.GearRatioLimit, read);
     ExchangeDriveSwitch(IDC_PULLEY_CHECK, c.Pulley, read, &CTorvanaDlg::OnPulleyClicked);
     ExchangeDriveSwitch(IDC_GEAR_CHECK, c.Gearbox, read, &CTorvanaDlg::OnGearClicked);
-    for (const CInputBinding<CCalculationParameter>& input : CalculationInputs)
+    for (const CInputBinding<CCalculationParameter>& input : CalculationBindings)
         ExchangeNumber(input.FieldId, c.*input.Member, read);
     ExchangeCheck(IDC_BRAKE, c.CheckBrake, read);
 
@@ -195,12 +195,12 @@ void CTorvanaDlg::DoDataExchange(bool read)
     CGearboxParameter discardedGearbox = m_model.NeutralGearbox;
     CGearboxParameter& g = read && c.Gearbox != 1 ? discardedGearbox : m_model.ActiveGearbox();
     ExchangeText(IDC_GEAR_TYPE, g.Type, read);
-    for (const CInputBinding<CGearboxParameter>& input : GearboxInputs)
+    for (const CInputBinding<CGearboxParameter>& input : GearboxBindings)
         ExchangeNumber(input.FieldId, g.*input.Member, read);
 
     CPulleyParameter discardedPulley = m_model.NeutralPulley;
     CPulleyParameter& p = read && c.Pulley != 1 ? discardedPulley : m_model.ActivePulley();
-    for (const CInputBinding<CPulleyParameter>& input : PulleyInputs)
+    for (const CInputBinding<CPulleyParameter>& input : PulleyBindings)
         ExchangeNumber(input.FieldId, p.*input.Member, read);
     ExchangeNumber(IDC_PULLEY_INERTIA, p.TotalInertia, read);
     ExchangeNumber(IDC_PULLEY_EFFECTIVE_TEETH, p.EffectiveTeeth, read);

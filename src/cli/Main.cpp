@@ -5,14 +5,13 @@
 #include "cli/CliOutput.h"
 #include "cli/RankOutput.h"
 #include "common/ProgramVersion.h"
-#include "engine/DriveCalculator.h"
 #include "engine/MessageIds.h"
 #include "engine/ReportBuilder.h"
-#include "engine/TorqueProfile.h"
 #include "localisation/StringManager.h"
 #include "persistence/MetaInfoParser.h"
 #include "project/CycleExport.h"
 #include "project/MotorRanking.h"
+#include "project/ProjectDocument.h"
 #include "project/ProjectOperations.h"
 
 #include <algorithm>
@@ -377,31 +376,18 @@ int FinishOutput()
     return kExitCannotWrite;
 }
 
-// Records constructed after the language is set; the settings the window
-// would take from its settings store.
-void ApplyDefaults(const COptions& options, CProjectModel& model)
-{
-    model.Calculation.DefaultEfficiency = options.DefaultEfficiency;
-    model.Calculation.DefaultFrictionCoeff = options.DefaultFriction;
-}
-
 // A project opened for a command: the configuration loaded, the file read,
 // repaired, its motor selected and evaluated as the window opens it, and the
 // repairs printed.
 struct COpenedProject
 {
-    CProjectModel Model;
-    CDriveCalculator Calculator;
-    // The torques of every cycle the calculator runs, for the CSV.
-    CTorqueProfileRecorder Profile;
-    CTorqueProfileScope Recording{Calculator, Profile};
-    CCliResultSink Sink;
-    CReportBuilder Report{Calculator, Sink};
+    CProjectDocument Document{*IMotorManager::Instance()};
     CRepairList Repairs;
 };
 
 // The exit code when the configuration or the project could not be loaded.
-// The records are made once the language is set: they take texts from it.
+// The document is made once the language is set: its records take texts from
+// it.
 std::optional<int> OpenForCommand(const COptions& options, std::unique_ptr<COpenedProject>& opened)
 {
     if (auto failed = LoadLanguages(options))
@@ -409,9 +395,9 @@ std::optional<int> OpenForCommand(const COptions& options, std::unique_ptr<COpen
     if (auto failed = LoadCatalogue(options))
         return failed;
     opened = std::make_unique<COpenedProject>();
-    ApplyDefaults(options, opened->Model);
-    if (!OpenProject(options.Files[0], opened->Model, opened->Calculator, opened->Report,
-                     *IMotorManager::Instance(), 0, &opened->Repairs))
+    // The settings the window would take from its settings store.
+    opened->Document.SetDefaults(options.DefaultEfficiency, options.DefaultFriction);
+    if (!opened->Document.Open(options.Files[0], &opened->Repairs))
         return ProjectUnreadable(options.Files[0]);
     PrintRepairs(opened->Repairs);
     return std::nullopt;
@@ -424,14 +410,16 @@ int Evaluate(const COptions& options)
         return *failed;
     errno = 0;
     if (options.Csv) {
-        const std::string csv = CycleCsv(opened->Model.Phases, opened->Profile.Profile());
+        const CProjectDocument& document = opened->Document;
+        const std::string csv = CycleCsv(document.Model().Phases, document.TorqueProfile());
         std::fwrite(csv.data(), 1, csv.size(), stdout);
     } else if (options.Json) {
-        const std::string json = FormatJson(opened->Model, opened->Sink, opened->Repairs);
+        const std::string json =
+            FormatJson(opened->Document.Model(), opened->Document.Result(), opened->Repairs);
         std::fwrite(json.data(), 1, json.size(), stdout);
     } else {
         PrintProjectName(options.Files[0]);
-        PrintUtf8(stdout, FormatTextReport(opened->Model, opened->Sink));
+        PrintUtf8(stdout, FormatTextReport(opened->Document.Model(), opened->Document.Result()));
     }
     return FinishOutput();
 }
@@ -447,7 +435,8 @@ int Rank(const COptions& options)
     rankOptions.Volt230 = options.Volt230;
     rankOptions.Volt400 = options.Volt400;
     rankOptions.Threads = options.Threads;
-    CRankResult ranking = RankMotors(opened->Model, *IMotorManager::Instance(), rankOptions);
+    CRankResult ranking =
+        RankMotors(opened->Document.Model(), *IMotorManager::Instance(), rankOptions);
     if (options.Top != 0 && ranking.Motors.size() > options.Top)
         ranking.Motors.resize(options.Top);
     errno = 0;
@@ -470,11 +459,8 @@ int Convert(const COptions& options)
     std::unique_ptr<COpenedProject> opened;
     if (auto failed = OpenForCommand(options, opened))
         return *failed;
-    CProjectModel& model = opened->Model;
-    model.PhaseIndex = 0;
-    LoadPhase(model.Phases, model.PhaseIndex, model.Calculation);
     errno = 0;
-    if (!SaveProject(options.Files[1], model.FileRecords())) {
+    if (!opened->Document.Save(options.Files[1])) {
         const int error = errno;
         std::fprintf(stderr, "torvana-cli: cannot write %s%s%s\n", options.Files[1].c_str(),
                      error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");

@@ -116,7 +116,7 @@ CDlgConveyorBelt::CDlgConveyorBelt(CConveyorParameter& record, const SPageContex
 
 float& CDlgConveyorBelt::FieldValue(int editId)
 {
-    float* member = BoundInput<CConveyorParameter>(ConveyorInputs, m_record, editId);
+    float* member = BoundInput<CConveyorParameter>(ConveyorBindings, m_record, editId);
     return member != nullptr ? *member : Unbound();
 }
 
@@ -159,7 +159,7 @@ CDlgSteeringRack::CDlgSteeringRack(CSteeringRackParameter& record, const SPageCo
 
 float& CDlgSteeringRack::FieldValue(int editId)
 {
-    float* member = BoundInput<CSteeringRackParameter>(SteeringRackInputs, m_record, editId);
+    float* member = BoundInput<CSteeringRackParameter>(SteeringRackBindings, m_record, editId);
     return member != nullptr ? *member : Unbound();
 }
 
@@ -236,7 +236,7 @@ CDlgBallScrew::CDlgBallScrew(CBallScrewParameter& record, CPulleyParameter& pull
 
 float& CDlgBallScrew::FieldValue(int editId)
 {
-    float* member = BoundInput<CBallScrewParameter>(BallScrewInputs, m_record, editId);
+    float* member = BoundInput<CBallScrewParameter>(BallScrewBindings, m_record, editId);
     return member != nullptr ? *member : Unbound();
 }
 

@@ -22,7 +22,7 @@ template <class TRecord> struct CInputBinding
     const char* Key; // the attribute of the record's element in a project file
 };
 
-inline constexpr CInputBinding<CConveyorParameter> ConveyorInputs[] = {
+inline constexpr CInputBinding<CConveyorParameter> ConveyorBindings[] = {
     {IDC_CONVEYOR_LOAD_MASS, &CConveyorParameter::MassBand, "MassBand"},
     {IDC_CONVEYOR_FRICTION, &CConveyorParameter::FrictionCoeff, "FrictionCoeff"},
     {IDC_CONVEYOR_EXTRA_FORCE, &CConveyorParameter::ExtraFrictionForce, "ExtraFrictionForce"},
@@ -33,7 +33,7 @@ inline constexpr CInputBinding<CConveyorParameter> ConveyorInputs[] = {
     {IDC_CONVEYOR_ANGLE, &CConveyorParameter::Angle, "Angle"},
 };
 
-inline constexpr CInputBinding<CSteeringRackParameter> SteeringRackInputs[] = {
+inline constexpr CInputBinding<CSteeringRackParameter> SteeringRackBindings[] = {
     {IDC_RACK_STEERING_MASS, &CSteeringRackParameter::SteeringMass, "SteeringMass"},
     {IDC_RACK_LOAD_MASS, &CSteeringRackParameter::MassBand, "MassBand"},
     {IDC_RACK_FRICTION, &CSteeringRackParameter::FrictionCoeff, "FrictionCoeff"},
@@ -45,7 +45,7 @@ inline constexpr CInputBinding<CSteeringRackParameter> SteeringRackInputs[] = {
     {IDC_RACK_ANGLE, &CSteeringRackParameter::Angle, "Angle"},
 };
 
-inline constexpr CInputBinding<CBallScrewParameter> BallScrewInputs[] = {
+inline constexpr CInputBinding<CBallScrewParameter> BallScrewBindings[] = {
     {IDC_SCREW_LOAD_MASS, &CBallScrewParameter::LoadMass, "LoadMass"},
     {IDC_SCREW_FRICTION, &CBallScrewParameter::FrictionCoeff, "FrictionCoeff"},
     {IDC_SCREW_EXTRA_FORCE, &CBallScrewParameter::ExtraFrictionForce, "ExtraFrictionForce"},
@@ -57,7 +57,7 @@ inline constexpr CInputBinding<CBallScrewParameter> BallScrewInputs[] = {
     {IDC_SCREW_ANGLE, &CBallScrewParameter::Angle, "Angle"},
 };
 
-inline constexpr CInputBinding<CGearboxParameter> GearboxInputs[] = {
+inline constexpr CInputBinding<CGearboxParameter> GearboxBindings[] = {
     {IDC_GEAR_RATIO, &CGearboxParameter::Ratio, "Ratio"},
     {IDC_GEAR_MAX_TORQUE, &CGearboxParameter::MaxTorque, "MaxTorque"},
     {IDC_GEAR_RATED_TORQUE, &CGearboxParameter::RatedLoadTorque, "RatedLoadTorque"},
@@ -68,7 +68,7 @@ inline constexpr CInputBinding<CGearboxParameter> GearboxInputs[] = {
     {IDC_GEAR_FLANGE, &CGearboxParameter::Flange, "Flange"},
 };
 
-inline constexpr CInputBinding<CPulleyParameter> PulleyInputs[] = {
+inline constexpr CInputBinding<CPulleyParameter> PulleyBindings[] = {
     {IDC_PULLEY_RATIO, &CPulleyParameter::Ratio, "Ratio"},
     {IDC_PULLEY_STITCH, &CPulleyParameter::Stitch, "Stitch"},
     {IDC_PULLEY_WIDTH, &CPulleyParameter::Width, "Width"},
@@ -81,7 +81,7 @@ inline constexpr CInputBinding<CPulleyParameter> PulleyInputs[] = {
     {IDC_WHEEL2_DIAMETER, &CPulleyParameter::Wheel2Diameter, "Wheel2Diameter"},
 };
 
-inline constexpr CInputBinding<CCalculationParameter> CalculationInputs[] = {
+inline constexpr CInputBinding<CCalculationParameter> CalculationBindings[] = {
     {IDC_EXTRA_MOTOR_INERTIA, &CCalculationParameter::ExtraMotorInertia, "ExtraMotorInertia"},
 };
 

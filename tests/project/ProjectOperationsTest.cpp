@@ -651,14 +651,14 @@ void ExpectBindingsAgreeWithTheFile(std::span<const CInputBinding<TRecord>> tabl
 TEST(InputFields, EveryFieldIsBoundToTheMemberItsFileAttributeNames)
 {
     std::set<int> fieldIds;
-    ExpectBindingsAgreeWithTheFile<CConveyorParameter>(ConveyorInputs, fieldIds);
-    ExpectBindingsAgreeWithTheFile<CSteeringRackParameter>(SteeringRackInputs, fieldIds);
-    ExpectBindingsAgreeWithTheFile<CBallScrewParameter>(BallScrewInputs, fieldIds);
-    ExpectBindingsAgreeWithTheFile<CGearboxParameter>(GearboxInputs, fieldIds);
-    ExpectBindingsAgreeWithTheFile<CPulleyParameter>(PulleyInputs, fieldIds);
-    ExpectBindingsAgreeWithTheFile<CCalculationParameter>(CalculationInputs, fieldIds);
+    ExpectBindingsAgreeWithTheFile<CConveyorParameter>(ConveyorBindings, fieldIds);
+    ExpectBindingsAgreeWithTheFile<CSteeringRackParameter>(SteeringRackBindings, fieldIds);
+    ExpectBindingsAgreeWithTheFile<CBallScrewParameter>(BallScrewBindings, fieldIds);
+    ExpectBindingsAgreeWithTheFile<CGearboxParameter>(GearboxBindings, fieldIds);
+    ExpectBindingsAgreeWithTheFile<CPulleyParameter>(PulleyBindings, fieldIds);
+    ExpectBindingsAgreeWithTheFile<CCalculationParameter>(CalculationBindings, fieldIds);
     CConveyorParameter conveyor;
-    EXPECT_EQ(BoundInput<CConveyorParameter>(ConveyorInputs, conveyor, IDC_GEAR_RATIO), nullptr);
+    EXPECT_EQ(BoundInput<CConveyorParameter>(ConveyorBindings, conveyor, IDC_GEAR_RATIO), nullptr);
 }
 
 // ---------------------------------------------------------------------------

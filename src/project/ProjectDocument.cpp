@@ -1,0 +1,123 @@
+#include "project/ProjectDocument.h"
+
+#include "project/InputFields.h"
+#include "project/ProjectFile.h"
+
+#include <algorithm>
+#include <span>
+
+namespace Veltrano::Torvana {
+
+namespace {
+
+// The member an input field is bound to, in whichever record holds it; the
+// user's stages, as the file keeps them.
+float* InputMember(CProjectModel& model, int fieldId)
+{
+    if (float* member = BoundInput<CConveyorParameter>(ConveyorBindings, model.Conveyor, fieldId))
+        return member;
+    if (float* member =
+            BoundInput<CSteeringRackParameter>(SteeringRackBindings, model.SteeringRack, fieldId))
+        return member;
+    if (float* member =
+            BoundInput<CBallScrewParameter>(BallScrewBindings, model.BallScrew, fieldId))
+        return member;
+    if (float* member = BoundInput<CGearboxParameter>(GearboxBindings, model.UserGearbox, fieldId))
+        return member;
+    if (float* member = BoundInput<CPulleyParameter>(PulleyBindings, model.UserPulley, fieldId))
+        return member;
+    return BoundInput<CCalculationParameter>(CalculationBindings, model.Calculation, fieldId);
+}
+
+} // namespace
+
+CProjectDocument::CProjectDocument(const IMotorManager& catalogue) : m_Catalogue(catalogue) {}
+
+void CProjectDocument::SetDefaults(float efficiency, float frictionCoeff)
+{
+    m_Model.Calculation.DefaultEfficiency = efficiency;
+    m_Model.Calculation.DefaultFrictionCoeff = frictionCoeff;
+}
+
+bool CProjectDocument::Open(const std::string& path, CRepairList* repairs, bool* versionChanged)
+{
+    m_History.Clear();
+    return OpenProject(path, m_Model, m_Calculator, m_Report, m_Catalogue, 0, repairs, &m_Motors,
+                       versionChanged);
+}
+
+std::string CProjectDocument::FileText()
+{
+    return ProjectFileText(m_Model.FileRecords());
+}
+
+bool CProjectDocument::Save(const std::string& path)
+{
+    const std::size_t shown = m_Model.PhaseIndex;
+    m_Model.PhaseIndex = 0;
+    LoadPhase(m_Model.Phases, 0, m_Model.Calculation);
+    const bool saved = SaveProject(path, m_Model.FileRecords());
+    m_Model.PhaseIndex = shown;
+    LoadPhase(m_Model.Phases, shown, m_Model.Calculation);
+    return saved;
+}
+
+void CProjectDocument::Evaluate()
+{
+    m_Motors = RefillMotorList(m_Catalogue, m_Model.Calculation, m_Model.Motor);
+    EvaluateProject(m_Model, m_Calculator, m_Report, m_Model.PhaseIndex);
+}
+
+bool CProjectDocument::Edit(int nameId, const std::function<void(CProjectModel&)>& change)
+{
+    const CProjectModel before = m_Model;
+    const std::string beforeText = FileText();
+    change(m_Model);
+    Evaluate();
+    if (FileText() == beforeText)
+        return false;
+    m_History.Record(nameId, before, m_Model);
+    return true;
+}
+
+bool CProjectDocument::SetInput(int fieldId, float value)
+{
+    if (InputMember(m_Model, fieldId) == nullptr)
+        return false;
+    return Edit(fieldId,
+                [fieldId, value](CProjectModel& model) { *InputMember(model, fieldId) = value; });
+}
+
+void CProjectDocument::ShowPhase(std::size_t index)
+{
+    m_Model.PhaseIndex = m_Model.Phases.empty() ? 0 : std::min(index, m_Model.Phases.size() - 1);
+    Evaluate();
+}
+
+void CProjectDocument::Restore(const CProjectModel& model)
+{
+    // The defaults are the user's settings, not part of the project.
+    const float efficiency = m_Model.Calculation.DefaultEfficiency;
+    const float friction = m_Model.Calculation.DefaultFrictionCoeff;
+    m_Model = model;
+    SetDefaults(efficiency, friction);
+    Evaluate();
+}
+
+bool CProjectDocument::Undo()
+{
+    if (!m_History.CanUndo())
+        return false;
+    Restore(m_History.Undo());
+    return true;
+}
+
+bool CProjectDocument::Redo()
+{
+    if (!m_History.CanRedo())
+        return false;
+    Restore(m_History.Redo());
+    return true;
+}
+
+} // namespace Veltrano::Torvana

@@ -1,0 +1,88 @@
+#pragma once
+// One open project as every front end holds it: the records, the motor chosen
+// from the catalogue, the phase shown, and the result of evaluating them. An
+// edit goes in, the one evaluation runs, and the result comes out to be shown;
+// a front end never computes a figure itself. Each edit that changes what the
+// project file would hold is one step of the history, for undo and redo.
+
+#include "catalogue/MotorList.h"
+#include "catalogue/MotorManager.h"
+#include "engine/DriveCalculator.h"
+#include "engine/ReportBuilder.h"
+#include "engine/TorqueProfile.h"
+#include "project/ProjectHistory.h"
+#include "project/ProjectOperations.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace Veltrano::Torvana {
+
+class CProjectDocument
+{
+public:
+    // The records take texts from the current language: make the document
+    // once the language is set.
+    explicit CProjectDocument(const IMotorManager& catalogue);
+    CProjectDocument(const CProjectDocument&) = delete;
+    CProjectDocument& operator=(const CProjectDocument&) = delete;
+
+    // What a file's efficiency or friction coefficient out of range is
+    // replaced by: the user's settings, not part of the project.
+    void SetDefaults(float efficiency, float frictionCoeff);
+
+    // Opens a project file through the opening every front end shares, at
+    // the first phase; the history starts afresh. False when the file cannot
+    // be read or holds no phase (the document is then partly overwritten).
+    bool Open(const std::string& path, CRepairList* repairs = nullptr,
+              bool* versionChanged = nullptr);
+
+    // The text Save writes, and saving it (the calculation record carries the
+    // first phase, as the file keeps it for older readers). False when the
+    // file cannot be written.
+    std::string FileText();
+    bool Save(const std::string& path);
+
+    const CProjectModel& Model() const { return m_Model; }
+    // The texts of the result fields, the status and the report of the last
+    // evaluation, as the window shows them.
+    const CResultCapture& Result() const { return m_Result; }
+    // The torques of every phase of the last cycle evaluated.
+    const STorqueProfile& TorqueProfile() const { return m_Profile.Profile(); }
+    // The motors listed by the project's voltages, the selected one marked.
+    const MotorListContent& Motors() const { return m_Motors; }
+
+    // An edit: change is applied to the records, the project is evaluated,
+    // and when the file text changed the edit becomes a step of the history
+    // named by nameId (a text id for the front end; 0 for none). True when the
+    // file text changed.
+    bool Edit(int nameId, const std::function<void(CProjectModel&)>& change);
+    // An entered number by the id of its field (the input tables); false for
+    // a field the tables do not know or a value that changes nothing.
+    bool SetInput(int fieldId, float value);
+    // The phase shown; not an edit.
+    void ShowPhase(std::size_t index);
+
+    const CProjectHistory& History() const { return m_History; }
+    // Back to the project before the last edit, or on to the one after the
+    // next; false when there is none.
+    bool Undo();
+    bool Redo();
+
+private:
+    void Evaluate();
+    void Restore(const CProjectModel& model);
+
+    const IMotorManager& m_Catalogue;
+    CProjectModel m_Model;
+    CDriveCalculator m_Calculator;
+    CTorqueProfileRecorder m_Profile;
+    CTorqueProfileScope m_Recording{m_Calculator, m_Profile};
+    CResultCapture m_Result;
+    CReportBuilder m_Report{m_Calculator, m_Result};
+    MotorListContent m_Motors;
+    CProjectHistory m_History;
+};
+
+} // namespace Veltrano::Torvana

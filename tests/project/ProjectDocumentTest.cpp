@@ -1,0 +1,113 @@
+// The project document: an edit gives the figures that opening the project
+// with that value gives, and undo and redo bring back the file text exactly.
+
+#include "project/ProjectDocument.h"
+
+#include "localisation/StringManager.h"
+#include "project/InputFields.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace Veltrano::Torvana;
+namespace fs = std::filesystem;
+
+namespace {
+
+const IMotorManager& Catalogue()
+{
+    static CMotorManager catalogue;
+    static const bool loaded = catalogue.Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien");
+    static_cast<void>(loaded);
+    return catalogue;
+}
+
+class ProjectDocument : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen"));
+        IStringManager::Instance()->SetCurrentLanguage("English");
+        std::string pattern = (fs::temp_directory_path() / "torvana-doc-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_Dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_Dir); }
+
+    // A second document opened from what the first would save.
+    void ExpectSameAsReopened(CProjectDocument& document)
+    {
+        const fs::path path = m_Dir / "saved.xml";
+        std::ofstream(path, std::ios::binary) << document.FileText();
+        CProjectDocument reopened(Catalogue());
+        reopened.SetDefaults(90.0f, 0.3f);
+        CRepairList repairs;
+        ASSERT_TRUE(reopened.Open(path.string(), &repairs));
+        EXPECT_TRUE(repairs.empty());
+        EXPECT_EQ(reopened.Result().Fields(), document.Result().Fields());
+        EXPECT_EQ(reopened.Result().Report(), document.Result().Report());
+    }
+
+    fs::path m_Dir;
+};
+
+TEST_F(ProjectDocument, AnEditGivesTheFiguresOfTheEditedProjectAndUndoesExactly)
+{
+    CProjectDocument document(Catalogue());
+    document.SetDefaults(90.0f, 0.3f);
+    ASSERT_TRUE(document.Open(TORVANA_EXAMPLES_DIR "/conveyor.xml"));
+    const std::string opened = document.FileText();
+    const auto effectiveTorque = [&document] {
+        return document.Result().GetFieldText(FieldEffectiveTorque);
+    };
+    const std::string torqueBefore = effectiveTorque();
+
+    // Twice the load mass needs more torque; the figures are those of the
+    // project saved with it.
+    const float mass = document.Model().Conveyor.MassBand;
+    ASSERT_TRUE(document.SetInput(IDC_CONVEYOR_LOAD_MASS, mass * 2.0f));
+    EXPECT_EQ(document.Model().Conveyor.MassBand, mass * 2.0f);
+    EXPECT_GT(std::stod(effectiveTorque()), std::stod(torqueBefore));
+    ExpectSameAsReopened(document);
+    const std::string edited = document.FileText();
+    EXPECT_EQ(document.History().UndoNameId(), IDC_CONVEYOR_LOAD_MASS);
+
+    // The same value again, a field nobody binds, another phase shown: no edit.
+    EXPECT_FALSE(document.SetInput(IDC_CONVEYOR_LOAD_MASS, mass * 2.0f));
+    EXPECT_FALSE(document.SetInput(IDC_REPORT, 1.0f));
+    document.ShowPhase(1);
+    EXPECT_EQ(document.FileText(), edited);
+
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(document.FileText(), opened);
+    EXPECT_EQ(effectiveTorque(), torqueBefore);
+    EXPECT_FALSE(document.Undo());
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(document.FileText(), edited);
+    EXPECT_FALSE(document.Redo());
+
+    // Opening another project forgets the edits of this one.
+    ASSERT_TRUE(document.Open(TORVANA_EXAMPLES_DIR "/rack_pulley.xml"));
+    EXPECT_FALSE(document.History().CanUndo());
+}
+
+TEST_F(ProjectDocument, AStageSwitchedOnIsOneEditWithItsDerivedValues)
+{
+    CProjectDocument document(Catalogue());
+    document.SetDefaults(90.0f, 0.3f);
+    ASSERT_TRUE(document.Open(TORVANA_EXAMPLES_DIR "/conveyor.xml"));
+    const std::string opened = document.FileText();
+    ASSERT_TRUE(document.Edit(IDC_GEAR_CHECK, [](CProjectModel& model) {
+        model.Calculation.Gearbox = model.Calculation.Gearbox == 1 ? 0 : 1;
+    }));
+    ExpectSameAsReopened(document);
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(document.FileText(), opened);
+}
+
+} // namespace
