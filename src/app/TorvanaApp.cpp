@@ -2,11 +2,11 @@
 
 #include "app/Latin1Text.h"
 #include "app/TorvanaDlg.h"
-#include "app/WindowTextService.h"
 #include "catalogue/MotorManager.h"
 #include "common/ProgramVersion.h"
 #include "controls/ControlId.h"
 #include "controls/Messages.h"
+#include "controls/WindowTextService.h"
 #include "localisation/StringManager.h"
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"

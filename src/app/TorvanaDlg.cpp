@@ -5,11 +5,11 @@
 
 #include "app/MainWindowControls.h"
 #include "app/TorvanaApp.h"
-#include "app/WindowTextService.h"
 #include "controls/ControlId.h"
 #include "controls/ExTabCtrl.h"
 #include "controls/MyChartCtrl.h"
 #include "controls/StaticTransparentBitmap.h"
+#include "controls/WindowTextService.h"
 #include "dialogs/MechanismPages.h"
 #include "localisation/StringManager.h"
 #include "resource/BitmapIds.h"

@@ -2,11 +2,11 @@
 // from what the last cycle calculation recorded.
 #include "app/TorvanaDlg.h"
 
-#include "app/WindowTextService.h"
 #include "controls/ControlId.h"
 #include "controls/ExTabCtrl.h"
 #include "controls/MyChartCtrl.h"
 #include "controls/TorqueChartCtrl.h"
+#include "controls/WindowTextService.h"
 #include "localisation/StringManager.h"
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"

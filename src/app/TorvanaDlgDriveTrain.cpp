@@ -4,8 +4,8 @@
 
 #include "app/Latin1Text.h"
 #include "app/MainWindowControls.h"
-#include "app/WindowTextService.h"
 #include "catalogue/MotorManager.h"
+#include "controls/WindowTextService.h"
 #include "dialogs/DlgDensityChange.h"
 #include "engine/ErrorList.h"
 #include "resource/ControlIds.h"

@@ -4,8 +4,8 @@
 
 #include "app/Latin1Text.h"
 #include "app/MainWindowControls.h"
-#include "app/WindowTextService.h"
 #include "controls/EditNegativeNumbers.h"
+#include "controls/WindowTextService.h"
 #include "dialogs/FieldText.h"
 #include "engine/ErrorList.h"
 #include "localisation/StringManager.h"

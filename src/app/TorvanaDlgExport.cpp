@@ -2,10 +2,10 @@
 // printer (the same pages), and the cycle as comma-separated values.
 #include "app/TorvanaDlg.h"
 
-#include "app/WindowTextService.h"
 #include "controls/ExTabCtrl.h"
 #include "controls/MyChartCtrl.h"
 #include "controls/TorqueChartCtrl.h"
+#include "controls/WindowTextService.h"
 #include "dialogs/MechanismPage.h"
 #include "engine/SafeFormat.h"
 #include "project/CycleExport.h"

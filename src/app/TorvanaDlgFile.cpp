@@ -4,8 +4,8 @@
 
 #include "app/Latin1Text.h"
 #include "app/TorvanaApp.h"
-#include "app/WindowTextService.h"
 #include "controls/ExTabCtrl.h"
+#include "controls/WindowTextService.h"
 #include "dialogs/MechanismPage.h"
 #include "engine/ErrorList.h"
 #include "persistence/MetaInfoParser.h"

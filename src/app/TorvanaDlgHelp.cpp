@@ -3,7 +3,7 @@
 #include "app/TorvanaDlg.h"
 
 #include "app/AboutDlg.h"
-#include "app/WindowTextService.h"
+#include "controls/WindowTextService.h"
 #include "dialogs/DlgComment.h"
 #include "dialogs/DlgDefaultVariables.h"
 #include "resource/CommandIds.h"

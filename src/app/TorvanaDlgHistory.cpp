@@ -4,10 +4,10 @@
 #include "app/TorvanaDlg.h"
 
 #include "app/MainWindowControls.h"
-#include "app/WindowTextService.h"
 #include "catalogue/MotorManager.h"
 #include "controls/ControlId.h"
 #include "controls/ExTabCtrl.h"
+#include "controls/WindowTextService.h"
 #include "dialogs/MechanismPage.h"
 #include "resource/CommandIds.h"
 #include "resource/TextIds.h"

@@ -3,9 +3,9 @@
 #include "app/TorvanaDlg.h"
 
 #include "app/Latin1Text.h"
-#include "app/WindowTextService.h"
 #include "controls/ExTabCtrl.h"
 #include "controls/MyChartCtrl.h"
+#include "controls/WindowTextService.h"
 #include "dialogs/MechanismPages.h"
 #include "localisation/StringManager.h"
 #include "resource/CommandIds.h"

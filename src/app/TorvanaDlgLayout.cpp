@@ -4,11 +4,11 @@
 
 #include "app/Latin1Text.h"
 #include "app/MainWindowControls.h"
-#include "app/WindowTextService.h"
 #include "controls/ControlId.h"
 #include "controls/ExTabCtrl.h"
 #include "controls/MyChartCtrl.h"
 #include "controls/StaticTransparentBitmap.h"
+#include "controls/WindowTextService.h"
 #include "dialogs/MechanismPages.h"
 #include "localisation/StringManager.h"
 #include "resource/BitmapIds.h"

@@ -3,7 +3,7 @@
 #include "app/TorvanaDlg.h"
 
 #include "app/TorvanaApp.h"
-#include "app/WindowTextService.h"
+#include "controls/WindowTextService.h"
 #include "dialogs/DlgEffTorqueOverCycle.h"
 #include "dialogs/DlgTrapez.h"
 #include "engine/TrapezSolver.h"

@@ -3,8 +3,8 @@
 #include "app/TorvanaDlg.h"
 
 #include "app/Latin1Text.h"
-#include "app/WindowTextService.h"
 #include "catalogue/MotorManager.h"
+#include "controls/WindowTextService.h"
 #include "dialogs/DlgMotorRanking.h"
 #include "resource/ControlIds.h"
 

@@ -1,7 +1,7 @@
 #include "app/UserPrompts.h"
 
 #include "app/TorvanaApp.h"
-#include "app/WindowTextService.h"
+#include "controls/WindowTextService.h"
 #include "resource/TextIds.h"
 
 #include <QDesktopServices>

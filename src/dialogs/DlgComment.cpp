@@ -1,8 +1,8 @@
 #include "dialogs/DlgComment.h"
 
-#include "app/WindowTextService.h"
 #include "controls/ControlId.h"
 #include "controls/Latin1Field.h"
+#include "controls/WindowTextService.h"
 #include "resource/TextIds.h"
 
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 #include "dialogs/DlgDefaultVariables.h"
 
-#include "app/WindowTextService.h"
 #include "controls/ControlId.h"
+#include "controls/WindowTextService.h"
 #include "dialogs/FieldText.h"
 #include "resource/TextIds.h"
 

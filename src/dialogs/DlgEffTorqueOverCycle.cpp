@@ -1,12 +1,12 @@
 #include "dialogs/DlgEffTorqueOverCycle.h"
 
-#include "app/WindowTextService.h"
 #include "controls/ControlId.h"
 #include "controls/EditNegativeNumbers.h"
 #include "controls/ListCtrlEditType.h"
 #include "controls/ListEditCtrl.h"
 #include "controls/Messages.h"
 #include "controls/MyChartCtrl.h"
+#include "controls/WindowTextService.h"
 #include "localisation/StringManager.h"
 #include "resource/CommandIds.h"
 #include "resource/ControlIds.h"

@@ -1,7 +1,7 @@
 #include "dialogs/DlgTrapez.h"
 
-#include "app/WindowTextService.h"
 #include "controls/ControlId.h"
+#include "controls/WindowTextService.h"
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"
 

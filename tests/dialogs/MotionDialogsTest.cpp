@@ -1,12 +1,12 @@
 // The cycle grid with its in-place editor, the cycle dialog and the trapezoid
 // dialog, driven through their widgets with the shipped language files.
 
-#include "app/WindowTextService.h"
 #include "controls/ControlId.h"
 #include "controls/ListCtrlEditType.h"
 #include "controls/ListEditCtrl.h"
 #include "controls/Messages.h"
 #include "controls/MyChartCtrl.h"
+#include "controls/WindowTextService.h"
 #include "dialogs/DlgEffTorqueOverCycle.h"
 #include "dialogs/DlgTrapez.h"
 #include "localisation/StringManager.h"

@@ -1,4 +1,4 @@
-#include "app/WindowTextService.h"
+#include "controls/WindowTextService.h"
 
 #include "controls/ControlId.h"
 #include "controls/StaticTransparentBitmap.h"
