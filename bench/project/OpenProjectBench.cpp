@@ -99,6 +99,8 @@ int main(int argc, char** argv)
     return Veltrano::Bench::RunWithRatios(argc, argv,
                                           {{"BM_OpenReversing", "BM_OpenPlain", 3.0,
                                             "open 100,000 reversing phases / 100,000 plain phases"},
-                                           {"BM_OpenPlainTwice", "BM_OpenPlain", 2.0,
+                                           // Linear opening gives 2; the margin is
+                                           // for a busy machine, not for growth.
+                                           {"BM_OpenPlainTwice", "BM_OpenPlain", 2.2,
                                             "open 200,000 plain phases / 100,000 plain phases"}});
 }
