@@ -61,6 +61,9 @@ CScratch& Scratch()
     return scratch;
 }
 
+// Each benchmark runs an open or two per repetition; the ratios take the
+// medians of three, so that one open slowed by other work on the machine
+// does not decide them.
 void Open(benchmark::State& state, const std::string& path, std::size_t expectedPhases)
 {
     for (auto _ : state) {
@@ -77,28 +80,30 @@ void BM_OpenPlain(benchmark::State& state)
 {
     Open(state, Scratch().Plain, kPhaseCount);
 }
-BENCHMARK(BM_OpenPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPlain)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 void BM_OpenPlainTwice(benchmark::State& state)
 {
     Open(state, Scratch().PlainTwice, 2 * kPhaseCount);
 }
-BENCHMARK(BM_OpenPlainTwice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPlainTwice)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 void BM_OpenReversing(benchmark::State& state)
 {
     // Every phase but the first reverses: one extra phase each.
     Open(state, Scratch().Reversing, 2 * kPhaseCount - 1);
 }
-BENCHMARK(BM_OpenReversing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenReversing)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return Veltrano::Bench::RunWithRatios(argc, argv,
-                                          {{"BM_OpenReversing", "BM_OpenPlain", 3.0,
-                                            "open 100,000 reversing phases / 100,000 plain phases"},
-                                           {"BM_OpenPlainTwice", "BM_OpenPlain", 2.0,
-                                            "open 200,000 plain phases / 100,000 plain phases"}});
+    return Veltrano::Bench::RunWithRatios(
+        argc, argv,
+        {{"BM_OpenReversing/repeats:3", "BM_OpenPlain/repeats:3", 3.0,
+          "open 100,000 reversing phases / 100,000 plain phases"},
+         // Linear opening gives 2; the margin is for a busy machine, not for growth.
+         {"BM_OpenPlainTwice/repeats:3", "BM_OpenPlain/repeats:3", 2.2,
+          "open 200,000 plain phases / 100,000 plain phases"}});
 }

@@ -194,6 +194,12 @@ std::string FloatToText(float value)
     return std::string(buffer, result.ptr);
 }
 
+float FloatAsWritten(float value)
+{
+    float read = 0.0f;
+    return ReadFloat(FloatToText(value), read) ? read : value;
+}
+
 template <> void CAny::CHolder<float>::Write(std::string& out) const
 {
     out += FloatToText(m_Value);

@@ -159,5 +159,8 @@ bool AnyFromText(CAny& value, const std::string& text, const IValueConverter* co
 
 // The text form of a float as project files hold it ("%g": 6 significant digits).
 std::string FloatToText(float value);
+// The float read back from that text, as a float member is read from a file;
+// the value itself should the text not read back.
+float FloatAsWritten(float value);
 
 } // namespace Veltrano::Common

@@ -24,20 +24,17 @@ public:
     virtual const std::string& GetDisplayName() const = 0;
     virtual const std::string& GetDescription() const = 0;
     virtual int GetFlags() const = 0;
-    virtual bool HasFlags(int mask) const = 0;
-    virtual int GetTag() const = 0;
     virtual const IValueConverter* GetConverter() const = 0;
     virtual const CAny& GetDefault() const = 0;
-    virtual IProperty* Clone() const = 0;
 };
 
 class CProperty final : public IProperty
 {
 public:
-    CProperty(std::string key, std::string displayName, std::string description, int flags, int tag,
+    CProperty(std::string key, std::string displayName, std::string description, int flags,
               const IValueConverter* converter, const CAny* defaultValue)
         : m_Key(std::move(key)), m_DisplayName(std::move(displayName)),
-          m_Description(std::move(description)), m_Flags(flags), m_Tag(tag), m_Converter(converter),
+          m_Description(std::move(description)), m_Flags(flags), m_Converter(converter),
           m_Default(defaultValue ? *defaultValue : CAny())
     {}
 
@@ -45,22 +42,14 @@ public:
     const std::string& GetDisplayName() const override { return m_DisplayName; }
     const std::string& GetDescription() const override { return m_Description; }
     int GetFlags() const override { return m_Flags; }
-    bool HasFlags(int mask) const override { return (m_Flags & mask) == mask; }
-    int GetTag() const override { return m_Tag; }
     const IValueConverter* GetConverter() const override { return m_Converter; }
     const CAny& GetDefault() const override { return m_Default; }
-    IProperty* Clone() const override
-    {
-        return new CProperty(m_Key, m_DisplayName, m_Description, m_Flags, m_Tag, m_Converter,
-                             &m_Default);
-    }
 
 private:
     std::string m_Key;
     std::string m_DisplayName;
     std::string m_Description;
     int m_Flags;
-    int m_Tag;
     const IValueConverter* m_Converter; // not owned
     CAny m_Default;
 };

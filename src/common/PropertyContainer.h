@@ -5,23 +5,13 @@
 
 #include "common/Property.h"
 
-#include <map>
+#include <algorithm>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace Veltrano::Common {
-
-class IPropertyContainer;
-
-class IPropertyObserver
-{
-public:
-    virtual ~IPropertyObserver() = default;
-    virtual void OnContainerDestroyed(IPropertyContainer* container) = 0;
-    virtual void OnContainerChanged(IPropertyContainer* container) = 0;
-};
 
 class IPropertyContainer
 {
@@ -36,11 +26,6 @@ public:
     virtual bool SetValue(int id, const CAny& value) = 0;
     virtual bool SetValueText(int id, const std::string& text) = 0;
     virtual bool GetFlags(int id, int& flags) const = 0;
-    virtual bool GetAuxValue(int id, CAny& out) const = 0;
-    virtual void NotifyDestroyed() = 0;
-    virtual void NotifyChanged() = 0;
-    virtual void Attach(IPropertyObserver* observer) = 0;
-    virtual void Detach(IPropertyObserver* observer) = 0;
 };
 
 template <typename T> class IAccessor
@@ -48,9 +33,7 @@ template <typename T> class IAccessor
 public:
     virtual ~IAccessor() = default;
     virtual CAny& Get(CAny& out, const T& object) const = 0;
-    virtual bool GetAux(const T& object, CAny& out) const = 0;
     virtual bool Set(T& object, const CAny& value) const = 0;
-    virtual IAccessor* Clone() const = 0;
 };
 
 template <typename T, typename V> class CAccessor final : public IAccessor<T>
@@ -58,23 +41,13 @@ template <typename T, typename V> class CAccessor final : public IAccessor<T>
 public:
     using Getter = V (T::*)() const;
     using Setter = void (T::*)(V);
-    using Aux = CAny (T::*)() const;
 
-    CAccessor(Getter getter, Setter setter, Aux aux = nullptr)
-        : m_Getter(getter), m_Setter(setter), m_Aux(aux)
-    {}
+    CAccessor(Getter getter, Setter setter) : m_Getter(getter), m_Setter(setter) {}
 
     CAny& Get(CAny& out, const T& object) const override
     {
         out = CAny((object.*m_Getter)());
         return out;
-    }
-    bool GetAux(const T& object, CAny& out) const override
-    {
-        if (m_Aux == nullptr)
-            return false;
-        out = (object.*m_Aux)();
-        return true;
     }
     bool Set(T& object, const CAny& value) const override
     {
@@ -84,84 +57,45 @@ public:
         (object.*m_Setter)(*v);
         return true;
     }
-    IAccessor<T>* Clone() const override { return new CAccessor(m_Getter, m_Setter, m_Aux); }
 
 private:
     Getter m_Getter;
     Setter m_Setter;
-    Aux m_Aux;
 };
 
-// The observer part, the same for every record class.
-class CPropertyContainerBase : public IPropertyContainer
-{
-public:
-    CPropertyContainerBase() = default;
-    CPropertyContainerBase(const CPropertyContainerBase&) = default;
-    CPropertyContainerBase& operator=(const CPropertyContainerBase&) = default;
-    // A record moved within a container (a phase list growing or shifting)
-    // takes its observers along instead of copying the set twice.
-    CPropertyContainerBase(CPropertyContainerBase&&) noexcept = default;
-    CPropertyContainerBase& operator=(CPropertyContainerBase&&) noexcept = default;
-    ~CPropertyContainerBase() override { NotifyDestroyed(); }
-
-    bool GetAuxValue(int, CAny&) const override { return false; }
-
-    void NotifyDestroyed() override
-    {
-        IPropertyObserver* previous = nullptr;
-        while (!m_Observers.empty()) {
-            IPropertyObserver* first = *m_Observers.begin();
-            // An observer that stays attached is told once; destruction goes on.
-            if (first == previous)
-                break;
-            previous = first;
-            first->OnContainerDestroyed(this);
-        }
-    }
-
-    void NotifyChanged() override
-    {
-        const std::set<IPropertyObserver*> copy = m_Observers;
-        for (IPropertyObserver* observer : copy)
-            observer->OnContainerChanged(this);
-    }
-
-    void Attach(IPropertyObserver* observer) override { m_Observers.insert(observer); }
-    void Detach(IPropertyObserver* observer) override { m_Observers.erase(observer); }
-
-private:
-    std::set<IPropertyObserver*> m_Observers;
-};
-
-template <typename T> class CPropertyContainer : public CPropertyContainerBase
+// The table lives in the class, not in the objects: a record object carries
+// nothing of this machinery but its virtual table pointer, which matters for
+// the phase lists of long cycles.
+template <typename T> class CPropertyContainer : public IPropertyContainer
 {
 public:
     struct CEntry
     {
+        int Id;
         std::unique_ptr<IProperty> Property;
         std::unique_ptr<IAccessor<T>> Accessor;
     };
-    using CPropertyMap = std::map<int, CEntry>;
+    // In ascending id order, which is the order of enumeration; the readers
+    // and writers walk it by index for every record, so an index must not
+    // cost a walk.
+    using CPropertyTable = std::vector<CEntry>;
 
-    int GetCount() const override { return static_cast<int>(GetPropertyMap().size()); }
+    int GetCount() const override { return static_cast<int>(PropertyTable().size()); }
 
     int FindId(const std::string& key) const override
     {
-        for (const auto& [id, entry] : GetPropertyMap())
+        for (const CEntry& entry : PropertyTable())
             if (entry.Property && entry.Property->GetKey() == key)
-                return id;
+                return entry.Id;
         return -1;
     }
 
     int GetIdAt(int index) const override
     {
-        const CPropertyMap& map = GetPropertyMap();
-        if (index < 0 || index >= static_cast<int>(map.size()))
+        const CPropertyTable& table = PropertyTable();
+        if (index < 0 || index >= static_cast<int>(table.size()))
             return -1;
-        auto it = map.begin();
-        std::advance(it, index);
-        return it->first;
+        return table[static_cast<std::size_t>(index)].Id;
     }
 
     const IProperty* GetProperty(int id) const override
@@ -218,27 +152,20 @@ public:
         return true;
     }
 
-    bool GetAuxValue(int id, CAny& out) const override
-    {
-        const CEntry* entry = Find(id);
-        if (entry == nullptr || !entry->Accessor)
-            return false;
-        return entry->Accessor->GetAux(Self(), out);
-    }
-
     // Adds a property to the class's table; the table takes the accessor.
     static bool RegisterProperty(int id, const std::string& key, const std::string& displayName,
                                  const std::string& description, IAccessor<T>* accessor,
-                                 int flags = PROP_STANDARD, int tag = 0,
+                                 int flags = PROP_STANDARD,
                                  const IValueConverter* converter = nullptr)
     {
         std::unique_ptr<IAccessor<T>> owned(accessor);
         std::unique_ptr<IProperty> property(
-            new CProperty(key, displayName, description, flags, tag, converter, nullptr));
-        CPropertyMap& map = PropertyMap();
-        if (map.count(id) != 0)
+            new CProperty(key, displayName, description, flags, converter, nullptr));
+        CPropertyTable& table = PropertyTable();
+        auto at = LowerBound(table, id);
+        if (at != table.end() && at->Id == id)
             return false;
-        map.emplace(id, CEntry{std::move(property), std::move(owned)});
+        table.insert(at, CEntry{id, std::move(property), std::move(owned)});
         return true;
     }
 
@@ -249,7 +176,7 @@ public:
                                                void (T::*setter)(V))
     {
         return RegisterProperty(id, key, displayName, description,
-                                new CAccessor<T, V>(getter, setter), PROP_STANDARD, 0, nullptr);
+                                new CAccessor<T, V>(getter, setter), PROP_STANDARD, nullptr);
     }
 
     // Runs the class's table construction once per process; a failed
@@ -261,26 +188,29 @@ public:
         std::call_once(once, [&] {
             result = fill();
             if (!result)
-                PropertyMap().clear();
+                PropertyTable().clear();
         });
         return result;
     }
 
-protected:
-    const CPropertyMap& GetPropertyMap() const { return PropertyMap(); }
-
 private:
-    static CPropertyMap& PropertyMap()
+    static CPropertyTable& PropertyTable()
     {
-        static CPropertyMap map;
-        return map;
+        static CPropertyTable table;
+        return table;
+    }
+
+    template <typename Table> static auto LowerBound(Table& table, int id)
+    {
+        return std::lower_bound(table.begin(), table.end(), id,
+                                [](const CEntry& entry, int key) { return entry.Id < key; });
     }
 
     const CEntry* Find(int id) const
     {
-        const CPropertyMap& map = PropertyMap();
-        auto it = map.find(id);
-        return it == map.end() ? nullptr : &it->second;
+        const CPropertyTable& table = PropertyTable();
+        auto it = LowerBound(table, id);
+        return it == table.end() || it->Id != id ? nullptr : &*it;
     }
 
     const T& Self() const { return static_cast<const T&>(*this); }

@@ -97,9 +97,11 @@ void ReadProperties(Common::IPropertyContainer& container, const CXmlElement& el
         const bool read = container.SetValueText(id, value);
         if (log == nullptr)
             continue;
+        // The text is looked at first: fetching the value costs an allocation,
+        // and nearly every text is a whole number.
         Common::CAny current;
-        const bool partly = read && container.GetValue(id, current) && IsNumberType(current) &&
-                            !IsWholeNumber(value);
+        const bool partly = read && !IsWholeNumber(value) && container.GetValue(id, current) &&
+                            IsNumberType(current);
         if (!read || partly) {
             CUnreadValue unread{element.GetName(), ordinal, property->GetKey(), value, {}};
             static_cast<void>(container.GetValueText(id, unread.ValueKept));

@@ -207,11 +207,8 @@ bool IsUsableMotion(const CMotion& motion)
 // and read back.
 CMotion AsSaved(CMotion motion)
 {
-    for (float& value : motion) {
-        Common::CAny read(0.0f);
-        if (Common::AnyFromText(read, Common::FloatToText(value), nullptr))
-            value = *Common::AnyCast<float>(&read);
-    }
+    for (float& value : motion)
+        value = Common::FloatAsWritten(value);
     return motion;
 }
 
@@ -315,10 +312,9 @@ bool TakeAsSaved(Common::IPropertyContainer& record)
         const float* number = Common::AnyCast<float>(&value);
         if (number == nullptr || !std::isfinite(*number))
             continue;
-        Common::CAny read(0.0f);
-        if (Common::AnyFromText(read, Common::FloatToText(*number), nullptr) &&
-            std::memcmp(Common::AnyCast<float>(&read), number, sizeof(float)) != 0)
-            changed = record.SetValue(id, read) || changed;
+        const float read = Common::FloatAsWritten(*number);
+        if (std::memcmp(&read, number, sizeof(float)) != 0)
+            changed = record.SetValue(id, Common::CAny(read)) || changed;
     }
     return changed;
 }

@@ -7,7 +7,7 @@
 namespace Veltrano::Torvana {
 
 // Phase lists of a hundred thousand phases grow, split and shift; that must
-// move phases, not copy them with their observers and messages.
+// move phases, not copy them with their messages.
 static_assert(std::is_nothrow_move_constructible_v<CRouteParameter>);
 static_assert(std::is_nothrow_move_assignable_v<CRouteParameter>);
 

@@ -12,6 +12,7 @@ using Veltrano::Common::AnyCast;
 using Veltrano::Common::AnyFromText;
 using Veltrano::Common::AnyToText;
 using Veltrano::Common::CAny;
+using Veltrano::Common::FloatAsWritten;
 
 namespace {
 
@@ -107,6 +108,28 @@ TEST(AnyFromTextFloat, NanReadsBackWithEitherSign)
         EXPECT_TRUE(std::isnan(*AnyCast<float>(&value))) << text;
         EXPECT_EQ(std::signbit(*AnyCast<float>(&value)), text[0] == '-') << text;
     }
+}
+
+// What a file gives back for a float: six significant digits, the sign of a
+// zero and of a NaN kept.
+TEST(FloatAsWritten, KeepsSixDigitsAndSigns)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float value;
+        float read;
+    } cases[] = {
+        {166.66667f, 166.667f},          {1234567.0f, 1234570.0f}, {0.1f, 0.1f}, {-2.5f, -2.5f},
+        {3.40282347e+38f, 3.40282e+38f}, {1.4e-45f, 1.4013e-45f},  {inf, inf},   {-inf, -inf}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatAsWritten(c.value), c.read) << c.value;
+
+    EXPECT_TRUE(std::signbit(FloatAsWritten(-0.0f)));
+    EXPECT_EQ(FloatAsWritten(-0.0f), 0.0f);
+    const float nan = FloatAsWritten(-std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(nan));
+    EXPECT_TRUE(std::signbit(nan));
 }
 
 struct UnsignedCase

@@ -88,8 +88,8 @@ TEST(PropertyContainer, PropertyCarriesRegisteredDescription)
     EXPECT_EQ(property->GetKey(), "Ratio");
     EXPECT_EQ(property->GetDescription(), "Gear ratio");
     EXPECT_EQ(property->GetFlags(), PROP_STANDARD);
-    EXPECT_TRUE(property->HasFlags(PROP_PERSISTENT));
-    EXPECT_FALSE(property->HasFlags(PROP_NOT_LOADED));
+    EXPECT_NE(property->GetFlags() & PROP_PERSISTENT, 0);
+    EXPECT_EQ(property->GetFlags() & PROP_NOT_LOADED, 0);
     EXPECT_EQ(property->GetConverter(), nullptr);
     EXPECT_TRUE(property->GetDefault().Empty());
 }
@@ -109,7 +109,6 @@ TEST(PropertyContainer, UnknownIdChangesNothing)
     EXPECT_FALSE(sample.SetValueText(999, "1"));
     EXPECT_FALSE(sample.GetFlags(999, flags));
     EXPECT_EQ(flags, 42);
-    EXPECT_FALSE(sample.GetAuxValue(20, value));
 }
 
 struct TextCase
@@ -176,85 +175,6 @@ TEST(PropertyContainer, ObjectsShareOneTableButNotValues)
     EXPECT_EQ(a.Ratio, 4.0f);
     EXPECT_EQ(b.Ratio, 1.0f);
     EXPECT_EQ(a.GetProperty(20), b.GetProperty(20));
-}
-
-class TObserver : public IPropertyObserver
-{
-public:
-    explicit TObserver(bool detachOnDestroy) : m_Detach(detachOnDestroy) {}
-    void OnContainerDestroyed(IPropertyContainer* container) override
-    {
-        ++Destroyed;
-        if (m_Detach)
-            container->Detach(this);
-    }
-    void OnContainerChanged(IPropertyContainer* container) override
-    {
-        ++Changed;
-        if (DetachOnChange != nullptr)
-            container->Detach(DetachOnChange);
-    }
-    int Destroyed = 0;
-    int Changed = 0;
-    IPropertyObserver* DetachOnChange = nullptr;
-
-private:
-    bool m_Detach;
-};
-
-TEST(PropertyObservers, ObserverThatStaysAttachedIsToldOnce)
-{
-    TObserver stubborn(false);
-    {
-        TSample sample;
-        sample.Attach(&stubborn);
-    }
-    EXPECT_EQ(stubborn.Destroyed, 1);
-}
-
-TEST(PropertyObservers, DetachingObserversAreAllTold)
-{
-    TObserver a(true);
-    TObserver b(true);
-    {
-        TSample sample;
-        sample.Attach(&a);
-        sample.Attach(&b);
-        sample.Attach(&a);
-    }
-    EXPECT_EQ(a.Destroyed, 1);
-    EXPECT_EQ(b.Destroyed, 1);
-}
-
-TEST(PropertyObservers, ChangeWalksACopyOfTheSet)
-{
-    TObserver a(true);
-    TObserver b(true);
-    // Whichever is called first detaches the other; both are still told.
-    a.DetachOnChange = &b;
-    b.DetachOnChange = &a;
-    TSample sample;
-    sample.Attach(&a);
-    sample.Attach(&b);
-    sample.NotifyChanged();
-    EXPECT_EQ(a.Changed, 1);
-    EXPECT_EQ(b.Changed, 1);
-    sample.Detach(&a);
-    sample.Detach(&b);
-}
-
-TEST(PropertyObservers, CopyTakesObserversAlong)
-{
-    TObserver observer(true);
-    TSample original;
-    original.Attach(&observer);
-    {
-        TSample copy(original);
-        copy.NotifyChanged();
-    }
-    EXPECT_EQ(observer.Changed, 1);
-    EXPECT_EQ(observer.Destroyed, 1);
-    original.Detach(&observer);
 }
 
 } // namespace

@@ -93,7 +93,7 @@ public:
     const Common::IProperty* GetProperty(int id) const override
     {
         static const CAny seven(7);
-        static const Common::CProperty count("Count", "", "", Common::PROP_STANDARD, 0, nullptr,
+        static const Common::CProperty count("Count", "", "", Common::PROP_STANDARD, nullptr,
                                              &seven);
         return id == ID_COUNT ? &count : CTestRecord::GetProperty(id);
     }
