@@ -153,14 +153,17 @@ public:
     }
 
     // Adds a property to the class's table; the table takes the accessor.
+    // With a default value, the property is left out of a file while it
+    // holds that value.
     static bool RegisterProperty(int id, const std::string& key, const std::string& displayName,
                                  const std::string& description, IAccessor<T>* accessor,
                                  int flags = PROP_STANDARD,
-                                 const IValueConverter* converter = nullptr)
+                                 const IValueConverter* converter = nullptr,
+                                 const CAny* defaultValue = nullptr)
     {
         std::unique_ptr<IAccessor<T>> owned(accessor);
         std::unique_ptr<IProperty> property(
-            new CProperty(key, displayName, description, flags, converter, nullptr));
+            new CProperty(key, displayName, description, flags, converter, defaultValue));
         CPropertyTable& table = PropertyTable();
         auto at = LowerBound(table, id);
         if (at != table.end() && at->Id == id)
@@ -177,6 +180,19 @@ public:
     {
         return RegisterProperty(id, key, displayName, description,
                                 new CAccessor<T, V>(getter, setter), PROP_STANDARD, nullptr);
+    }
+
+    // The same for a member that a file holds only when it is not
+    // defaultValue: files written before the member existed stay as they are.
+    template <typename V>
+    static bool RegisterOptional(int id, const char* key, const char* displayName,
+                                 const char* description, V (T::*getter)() const,
+                                 void (T::*setter)(V), V defaultValue)
+    {
+        const CAny value(defaultValue);
+        return RegisterProperty(id, key, displayName, description,
+                                new CAccessor<T, V>(getter, setter), PROP_STANDARD, nullptr,
+                                &value);
     }
 
     // Runs the class's table construction once per process; a failed

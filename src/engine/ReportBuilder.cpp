@@ -126,6 +126,7 @@ void CReportBuilder::ApplyPhase(const CRouteParameter& phase, CCalculationParame
     calculation.MotionTime = phase.MotionTime;
     calculation.MaxSpeed = phase.MaxSpeed;
     calculation.PreviousSpeed = phase.PreviousSpeed;
+    calculation.JerkPercent = phase.JerkPercent;
 }
 
 void CReportBuilder::ClearCycleMaxima(CCalculationParameter& calculation)

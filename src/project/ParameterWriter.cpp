@@ -40,6 +40,15 @@ CParameterWriter::OnStartElement(const Persistence::CXmlElementStack& stack)
         if (m_Phases.size() >= MaxPhases)
             throw std::length_error("refused: the file holds more than " +
                                     std::to_string(MaxPhases) + " phases");
+        // A phase takes what its element leaves out from the phase before,
+        // except what a file leaves out because it holds its default: that
+        // is the default.
+        for (int i = 0; i < m_Phase.GetCount(); ++i) {
+            const int id = m_Phase.GetIdAt(i);
+            const Common::IProperty* property = m_Phase.GetProperty(id);
+            if (property != nullptr && !property->GetDefault().Empty())
+                m_Phase.SetValue(id, property->GetDefault());
+        }
         m_Phase.OnStartElement(stack);
         m_Phases.push_back(m_Phase);
         RoutesRead = true;

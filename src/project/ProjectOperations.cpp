@@ -468,6 +468,11 @@ void ClampInvalidInputs(CProjectModel& model, CRepairList* repairs)
         route.FiniteMagnitude(phase.AccelerationTime, "AccelerationTime");
         route.FiniteMagnitude(phase.Distance, "Distance");
         route.FiniteMagnitude(phase.Acceleration, "Acceleration");
+        route.Finite(phase.JerkPercent, "JerkPercent");
+        if (phase.JerkPercent < 0.0f)
+            route.Replace(phase.JerkPercent, 0.0f, "JerkPercent");
+        else if (phase.JerkPercent > 100.0f)
+            route.Replace(phase.JerkPercent, 100.0f, "JerkPercent");
     }
 }
 
@@ -543,6 +548,7 @@ void LoadPhase(const std::vector<CRouteParameter>& phases, std::size_t index,
     calculation.Acceleration = phase.Acceleration;
     calculation.AccelTime = phase.AccelerationTime;
     calculation.PhaseForce = phase.Force;
+    calculation.JerkPercent = phase.JerkPercent;
     if (phase.MotionTime == 0.0f && phase.Distance == 0.0f && phase.MaxSpeed == 0.0f) {
         calculation.Acceleration = 0.0f;
         calculation.AccelTime = 0.0f;

@@ -95,6 +95,7 @@ void CCalculationParameter::SetDefaults()
     // DefaultEfficiency, DefaultFrictionCoeff and the three cycle speed maxima
     // survive: the settings own the first two, the cycle clears the others.
     PhaseForce = 0;
+    JerkPercent = 0;
     LoadRevsStart = 0;
     LoadRevs = 0;
     GearRatioLimit = 0;

@@ -90,6 +90,7 @@ public:
     // Settings and phase data the main window puts here; never persisted.
     float DefaultEfficiency = 0;    // % put into an efficiency field that is out of range
     float DefaultFrictionCoeff = 0; // put into a friction field that is out of range
+    float JerkPercent = 0;          // jerk share of the current phase's ramp, 0 ... 100 %
     float PhaseForce = 0;           // Force of the current phase, carried along
 
     // Results of the engine. "Max..." and "Mean..." are over the whole cycle.

@@ -34,7 +34,10 @@ bool CRouteParameter::RegisterProperties()
                            &CRouteParameter::GetAccelerationTime,
                            &CRouteParameter::SetAccelerationTime) &&
            Register<float>(16, "Force", "Force", "Force", &CRouteParameter::GetForce,
-                           &CRouteParameter::SetForce);
+                           &CRouteParameter::SetForce) &&
+           RegisterOptional<float>(17, "JerkPercent", "Jerk", "Share of the ramp time with jerk",
+                                   &CRouteParameter::GetJerkPercent,
+                                   &CRouteParameter::SetJerkPercent, 0.0f);
 }
 
 void CRouteParameter::SetDefaults()
@@ -46,6 +49,7 @@ void CRouteParameter::SetDefaults()
     Acceleration = 0.0f;
     AccelerationTime = 0.0f;
     Force = 0.0f;
+    JerkPercent = 0.0f;
     Errors.clear();
 }
 

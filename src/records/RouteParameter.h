@@ -32,6 +32,10 @@ public:
     float Acceleration = 0;
     float AccelerationTime = 0;
     float Force = 0;
+    // The share of the ramp time in which the acceleration changes, 0 ... 100 %:
+    // 0 is a trapezoid with sharp corners, 100 an S-curve without a constant
+    // part. Written only when not 0.
+    float JerkPercent = 0;
 
     float GetDistance() const { return Distance; }
     void SetDistance(float value) { Distance = value; }
@@ -47,6 +51,8 @@ public:
     void SetAccelerationTime(float value) { AccelerationTime = value; }
     float GetForce() const { return Force; }
     void SetForce(float value) { Force = value; }
+    float GetJerkPercent() const { return JerkPercent; }
+    void SetJerkPercent(float value) { JerkPercent = value; }
 
     // Messages the calculation raised for this phase; never persisted.
     std::vector<ErrorEntry> Errors;
