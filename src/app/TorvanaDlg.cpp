@@ -74,20 +74,11 @@ QAction* CTorvanaDlg::MenuAction(int commandId) const
     return m_actions.value(commandId);
 }
 
-void CTorvanaDlg::OpenWindow()
+// The language and the default efficiency and friction coefficient from the
+// settings, written there first when missing.
+void CTorvanaDlg::TakeStartSettings()
 {
     CCalculationParameter& calc = m_model.Calculation;
-    m_model.Phases.assign(1, CRouteParameter());
-    m_model.PhaseIndex = 0;
-    m_phaseCount = 1;
-    m_enterFlag = false;
-    m_gearTitleSet = false;
-    m_pulleyTitleSet = false;
-    calc.EfficiencyInvalid = false;
-    calc.FrictionInvalid = false;
-    calc.AngleInvalid = false;
-    m_trapezInputs.fill(0.0f);
-
     IStringManager* strings = IStringManager::Instance();
     m_languageNames.clear();
     strings->GetLanguageNames(m_languageNames);
@@ -118,6 +109,24 @@ void CTorvanaDlg::OpenWindow()
     }
     calc.DefaultEfficiency = float(std::atof(efficiency.toLatin1().constData()));
     calc.DefaultFrictionCoeff = float(std::atof(friction.toLatin1().constData()));
+}
+
+void CTorvanaDlg::OpenWindow()
+{
+    CCalculationParameter& calc = m_model.Calculation;
+    m_model.Phases.assign(1, CRouteParameter());
+    m_model.PhaseIndex = 0;
+    m_phaseCount = 1;
+    m_enterFlag = false;
+    m_gearTitleSet = false;
+    m_pulleyTitleSet = false;
+    calc.EfficiencyInvalid = false;
+    calc.FrictionInvalid = false;
+    calc.AngleInvalid = false;
+    m_trapezInputs.fill(0.0f);
+
+    TakeStartSettings();
+    IStringManager* strings = IStringManager::Instance();
 
     BuildLayout();
     // A value the user cannot change looks it: flat, on the colour around it.

@@ -173,6 +173,10 @@ public:
     // IEditNotify (TorvanaDlgRecalculate.cpp)
     void OnNumberCommitted(CEditNegativeNumbers* edit, int controlId) override;
     void OnEditCommitted(int id);
+    // The parts of OnEditCommitted for the gearbox (and the motor's extra
+    // inertia; false for another field) and the pulley fields.
+    bool OnGearboxFieldCommitted(int id);
+    void OnPulleyFieldCommitted(int id);
 
     // IResultSink (TorvanaDlgExchange.cpp)
     void SetFieldText(int controlId, const std::string& text) override;
@@ -257,6 +261,7 @@ private:
 
     // TorvanaDlg.cpp. The opening sequence.
     void OpenWindow();
+    void TakeStartSettings();
 
     // TorvanaDlgLanguage.cpp. Texts.
     void TranslateMenu();

@@ -8,6 +8,7 @@
 #include "controls/WindowTextService.h"
 #include "dialogs/DlgDensityChange.h"
 #include "engine/ErrorList.h"
+#include "project/PulleyInputMethod.h"
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"
 
@@ -187,210 +188,22 @@ void CTorvanaDlg::OnInputMethodClicked(int id)
 {
     const CUserAction action(*this, id);
     ReadFields();
-    CPulleyParameter& p = m_model.ActivePulley();
-    float& T1 = p.Wheel1Teeth;
-    float& T2 = p.Wheel2Teeth;
-    float& D1 = p.Wheel1Diameter;
-    float& D2 = p.Wheel2Diameter;
-    float& R = p.Ratio;
-    auto ratio = [](float numerator, float denominator) {
-        return denominator > 0 ? numerator / denominator : 1.0f;
-    };
-    auto clearDiameters = [&] {
-        p.Diameter1 = 0;
-        D1 = 0;
-        p.Diameter2 = 0;
-        D2 = 0;
-        EnableControl(IDC_WHEEL1_DIAMETER, false);
-        EnableControl(IDC_WHEEL2_DIAMETER, false);
-    };
-    auto clearTeeth = [&] {
-        p.Teeth1 = 0;
-        T1 = 0;
-        p.Teeth2 = 0;
-        T2 = 0;
-        EnableControl(IDC_WHEEL1_TEETH, false);
-        EnableControl(IDC_WHEEL2_TEETH, false);
-    };
-    auto ratioEntered = [&] {
-        p.Gear = 1;
-        EnableControl(IDC_PULLEY_RATIO, true);
-    };
-    // Leaving the last box of one mode switches to the other, with the first
-    // wheel and the ratio as inputs.
-    auto toDiameterMode = [&] {
-        EnableGroup(TeethFields, false);
-        EnableGroup(DiameterFields, true);
-        ratioEntered();
-        p.Diameter1 = 1;
-        EnableControl(IDC_WHEEL1_DIAMETER, true);
-        p.Teeth1 = 0;
-        T1 = 0;
-        p.Diameter2 = 0;
-        EnableControl(IDC_WHEEL2_DIAMETER, false);
-        p.Teeth2 = 0;
-        T2 = 0;
-        D2 = D1 * R;
-        FocusControl(IDC_INPUT_DIAMETER1);
-    };
-    auto toTeethMode = [&] {
-        EnableGroup(TeethFields, true);
-        EnableGroup(DiameterFields, false);
-        ratioEntered();
-        p.Teeth1 = 1;
-        EnableControl(IDC_WHEEL1_TEETH, true);
-        p.Diameter1 = 0;
-        D1 = 0;
-        p.Teeth2 = 0;
-        EnableControl(IDC_WHEEL2_TEETH, false);
-        p.Diameter2 = 0;
-        D2 = 0;
-        T2 = T1 * R;
-        FocusControl(IDC_INPUT_TEETH1);
-    };
-
-    switch (id) {
-    case IDC_INPUT_TEETH1:
-        if (p.Teeth1 == 1) {
-            clearDiameters();
-            EnableControl(IDC_WHEEL1_TEETH, true);
-            if (p.Teeth2 == 1) {
-                p.Gear = 0;
-                EnableControl(IDC_PULLEY_RATIO, false);
-                R = ratio(T2, T1);
-            } else {
-                EnableControl(IDC_WHEEL2_TEETH, false);
-                T2 = T1 * R;
-            }
-        } else {
-            EnableControl(IDC_WHEEL1_TEETH, false);
-            if (p.Teeth2 == 1) {
-                clearDiameters();
-                ratioEntered();
-                T1 = T2 / R;
-                FocusControl(IDC_INPUT_RATIO);
-            } else {
-                toDiameterMode();
-            }
+    const CPulleyInputOutcome outcome = ApplyPulleyInputBox(m_model.ActivePulley(), id);
+    for (const CPulleyInputStep& step : outcome.Steps) {
+        switch (step.Kind) {
+        case CPulleyInputStep::Control:
+            EnableControl(step.ControlId, step.Enable);
+            break;
+        case CPulleyInputStep::TeethGroup:
+            EnableGroup(TeethFields, step.Enable);
+            break;
+        case CPulleyInputStep::DiameterGroup:
+            EnableGroup(DiameterFields, step.Enable);
+            break;
         }
-        break;
-    case IDC_INPUT_TEETH2:
-        if (p.Teeth2 == 1) {
-            clearDiameters();
-            EnableControl(IDC_WHEEL2_TEETH, true);
-            if (p.Teeth1 == 1) {
-                p.Gear = 0;
-                R = ratio(T2, T1);
-                EnableControl(IDC_PULLEY_RATIO, false);
-            } else {
-                p.Teeth1 = 0;
-                EnableControl(IDC_WHEEL1_TEETH, false);
-                T1 = T2 / R;
-            }
-        } else {
-            EnableControl(IDC_WHEEL2_TEETH, false);
-            if (p.Teeth1 == 1) {
-                clearDiameters();
-                ratioEntered();
-                T2 = T1 * R;
-                FocusControl(IDC_INPUT_RATIO);
-            } else {
-                toDiameterMode();
-            }
-        }
-        break;
-    case IDC_INPUT_DIAMETER1:
-        if (p.Diameter1 == 1) {
-            clearTeeth();
-            EnableControl(IDC_WHEEL1_DIAMETER, true);
-            if (p.Diameter2 == 1) {
-                p.Gear = 0;
-                EnableControl(IDC_PULLEY_RATIO, false);
-                R = ratio(D2, D1);
-            } else {
-                p.Diameter2 = 0;
-                EnableControl(IDC_WHEEL2_DIAMETER, false);
-                D2 = D1 * R;
-            }
-        } else {
-            EnableControl(IDC_WHEEL1_DIAMETER, false);
-            if (p.Diameter2 == 1) {
-                clearTeeth();
-                ratioEntered();
-                D1 = D2 / R;
-                FocusControl(IDC_INPUT_RATIO);
-            } else {
-                toTeethMode();
-            }
-        }
-        break;
-    case IDC_INPUT_DIAMETER2:
-        if (p.Diameter2 == 1) {
-            clearTeeth();
-            EnableControl(IDC_WHEEL2_DIAMETER, true);
-            if (p.Diameter1 == 1) {
-                p.Gear = 0;
-                EnableControl(IDC_PULLEY_RATIO, false);
-                R = ratio(D2, D1);
-            } else {
-                p.Diameter1 = 0;
-                EnableControl(IDC_WHEEL1_DIAMETER, false);
-                D1 = D2 / R;
-            }
-        } else {
-            EnableControl(IDC_WHEEL2_DIAMETER, false);
-            if (p.Diameter1 == 1) {
-                clearTeeth();
-                ratioEntered();
-                D2 = D1 * R;
-                FocusControl(IDC_INPUT_RATIO);
-            } else {
-                toTeethMode();
-            }
-        }
-        break;
-    case IDC_INPUT_RATIO:
-        if (p.Gear == 1) {
-            EnableControl(IDC_PULLEY_RATIO, true);
-            if (p.Diameter1 == 1) {
-                if (p.Diameter2 == 1) {
-                    p.Diameter2 = 0;
-                    EnableControl(IDC_WHEEL2_DIAMETER, false);
-                }
-                D2 = D1 * R;
-            } else if (p.Diameter2 == 1) {
-                D1 = D2 / R;
-            } else if (p.Teeth1 == 1) {
-                if (p.Teeth2 == 1) {
-                    p.Teeth2 = 0;
-                    EnableControl(IDC_WHEEL2_TEETH, false);
-                }
-                T2 = T1 * R;
-            } else if (p.Teeth2 == 1) {
-                T1 = T2 / R;
-            }
-        } else {
-            EnableControl(IDC_PULLEY_RATIO, false);
-            if (p.Diameter1 == 1 || p.Diameter2 == 1) {
-                p.Diameter1 = 1;
-                p.Diameter2 = 1;
-                EnableControl(IDC_WHEEL1_DIAMETER, true);
-                EnableControl(IDC_WHEEL2_DIAMETER, true);
-                R = ratio(D2, D1);
-                FocusControl(IDC_INPUT_DIAMETER2);
-            } else {
-                p.Teeth1 = 1;
-                p.Teeth2 = 1;
-                EnableControl(IDC_WHEEL1_TEETH, true);
-                EnableControl(IDC_WHEEL2_TEETH, true);
-                R = ratio(T2, T1);
-                FocusControl(IDC_INPUT_TEETH2);
-            }
-        }
-        break;
-    default:
-        return;
     }
+    if (outcome.Focus != 0)
+        FocusControl(outcome.Focus);
     WriteFields();
     if (id != IDC_INPUT_RATIO)
         CheckPulleyComplete();

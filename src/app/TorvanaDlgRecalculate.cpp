@@ -225,23 +225,20 @@ bool CTorvanaDlg::CheckEfficiency(float& efficiency, float previous, bool& title
 
 void CTorvanaDlg::OnEditCommitted(int id)
 {
-    CCalculationParameter& c = m_model.Calculation;
-    const float previousGearEfficiency = m_model.ActiveGearbox().Efficiency;
-    const float previousPulleyEfficiency = m_model.ActivePulley().Efficiency;
-    c.SuspendCalculation = false;
+    m_model.Calculation.SuspendCalculation = false;
+    if (!OnGearboxFieldCommitted(id))
+        OnPulleyFieldCommitted(id);
+}
 
+bool CTorvanaDlg::OnGearboxFieldCommitted(int id)
+{
+    const float previousEfficiency = m_model.ActiveGearbox().Efficiency;
     // Recalculates, then the current mechanism's page shows its record again.
     auto recalculateWithPage = [this] {
         Recalculate();
         if (CDlgMechanismPage* page = Page(int(m_model.Calculation.Machine)))
             page->WriteFields();
     };
-    // The pulley stage first, then the cycle through it.
-    auto recalculatePulleyAndCycle = [this] {
-        RecalculatePulley();
-        EvaluateCycle();
-    };
-
     switch (id) {
     case IDC_EXTRA_MOTOR_INERTIA:
     case IDC_GEAR_MAX_TORQUE:
@@ -249,12 +246,12 @@ void CTorvanaDlg::OnEditCommitted(int id)
     case IDC_GEAR_MAX_INPUT_REVS:
         NormaliseField(id);
         Recalculate();
-        break;
+        return true;
     case IDC_GEAR_NO_LOAD_TORQUE:
     case IDC_GEAR_INERTIA:
         NormaliseField(id);
         recalculateWithPage();
-        break;
+        return true;
     case IDC_GEAR_RATIO:
         NormaliseField(id);
         ReadFields();
@@ -263,24 +260,38 @@ void CTorvanaDlg::OnEditCommitted(int id)
             WriteFields();
             BuildReport();
             FocusControl(IDC_GEAR_RATIO);
-            return;
+            return true;
         }
         recalculateWithPage();
-        break;
+        return true;
     case IDC_GEAR_EFFICIENCY:
         NormaliseField(id);
         ReadFields();
-        if (CheckEfficiency(m_model.ActiveGearbox().Efficiency, previousGearEfficiency,
-                            m_gearTitleSet, IDC_GEAR_EFFICIENCY))
+        if (CheckEfficiency(m_model.ActiveGearbox().Efficiency, previousEfficiency, m_gearTitleSet,
+                            IDC_GEAR_EFFICIENCY))
             recalculateWithPage();
-        break;
+        return true;
     case IDC_GEAR_FLANGE:
         ReadFields();
         NormaliseField(id);
         WriteFields();
         Recalculate();
         BuildReport();
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CTorvanaDlg::OnPulleyFieldCommitted(int id)
+{
+    const float previousEfficiency = m_model.ActivePulley().Efficiency;
+    // The pulley stage first, then the cycle through it.
+    auto recalculatePulleyAndCycle = [this] {
+        RecalculatePulley();
+        EvaluateCycle();
+    };
+    switch (id) {
     case IDC_PULLEY_RATIO:
         NormaliseField(id);
         ReadFields();
@@ -306,8 +317,8 @@ void CTorvanaDlg::OnEditCommitted(int id)
     case IDC_PULLEY_EFFICIENCY:
         NormaliseField(id);
         ReadFields();
-        if (CheckEfficiency(m_model.ActivePulley().Efficiency, previousPulleyEfficiency,
-                            m_pulleyTitleSet, IDC_PULLEY_EFFICIENCY))
+        if (CheckEfficiency(m_model.ActivePulley().Efficiency, previousEfficiency, m_pulleyTitleSet,
+                            IDC_PULLEY_EFFICIENCY))
             recalculatePulleyAndCycle();
         break;
     case IDC_PULLEY_SPACING: {
@@ -323,7 +334,7 @@ void CTorvanaDlg::OnEditCommitted(int id)
         }
         m_calculator.CalculatePulley(DriveRecords());
         m_calculator.CalculateMove(DriveRecords());
-        m_report.ShowResults(c);
+        m_report.ShowResults(m_model.Calculation);
         EvaluateCycle();
         WriteFields();
         break;

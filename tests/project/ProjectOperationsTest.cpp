@@ -3,6 +3,7 @@
 #include "engine/ReportBuilder.h"
 #include "project/InputFields.h"
 #include "project/ProjectHistory.h"
+#include "project/PulleyInputMethod.h"
 
 #include <gtest/gtest.h>
 
@@ -698,4 +699,59 @@ TEST(ProjectHistory, UndoesAndRedoesWholeProjectsAndDropsWhatANewEditReplaces)
     history.Clear();
     EXPECT_FALSE(history.CanUndo());
     EXPECT_FALSE(history.CanRedo());
+}
+
+// ---------------------------------------------------------------------------
+// A click on a pulley input box
+
+TEST(PulleyInputBox, SwitchesWhatIsEnteredAndDerivesTheRest)
+{
+    struct Case
+    {
+        const char* what;
+        int box;
+        unsigned teeth1, teeth2, diameter1, diameter2; // the boxes after the click
+        float t1, t2, d1, d2, ratio;                   // before
+        float expectT1, expectT2, expectD1, expectD2, expectRatio;
+        unsigned expectGear; // 1: the ratio is entered
+        int focus;
+    };
+    const Case cases[] = {
+        // Both teeth entered: the ratio follows from them, 60 / 20 = 3.
+        {"teeth 2 ticked beside teeth 1", IDC_INPUT_TEETH2, 1, 1, 0, 0, 20, 60, 0, 0, 2, 20, 60, 0,
+         0, 3, 0, 0},
+        // Teeth 2 and the ratio: wheel 1 has 60 / 3 = 20 teeth.
+        {"teeth 1 unticked beside teeth 2", IDC_INPUT_TEETH1, 0, 1, 0, 0, 7, 60, 0, 0, 3, 20, 60, 0,
+         0, 3, 1, IDC_INPUT_RATIO},
+        // Leaving the last teeth box: diameter 1 and the ratio are entered,
+        // diameter 2 = 40 * 2.5 = 100 mm, the teeth cleared.
+        {"last teeth box unticked", IDC_INPUT_TEETH1, 0, 0, 0, 0, 20, 50, 40, 0, 2.5f, 0, 0, 40,
+         100, 2.5f, 1, IDC_INPUT_DIAMETER1},
+        // Both diameters without a first one: no divisor, the ratio is 1.
+        {"diameter 2 beside an empty diameter 1", IDC_INPUT_DIAMETER2, 0, 0, 1, 1, 0, 0, 0, 80, 4,
+         0, 0, 0, 80, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPulleyParameter pulley;
+        pulley.Teeth1 = c.teeth1;
+        pulley.Teeth2 = c.teeth2;
+        pulley.Diameter1 = c.diameter1;
+        pulley.Diameter2 = c.diameter2;
+        pulley.Wheel1Teeth = c.t1;
+        pulley.Wheel2Teeth = c.t2;
+        pulley.Wheel1Diameter = c.d1;
+        pulley.Wheel2Diameter = c.d2;
+        pulley.Ratio = c.ratio;
+        pulley.Gear = 1;
+        const CPulleyInputOutcome outcome = ApplyPulleyInputBox(pulley, c.box);
+        EXPECT_FLOAT_EQ(pulley.Wheel1Teeth, c.expectT1);
+        EXPECT_FLOAT_EQ(pulley.Wheel2Teeth, c.expectT2);
+        EXPECT_FLOAT_EQ(pulley.Wheel1Diameter, c.expectD1);
+        EXPECT_FLOAT_EQ(pulley.Wheel2Diameter, c.expectD2);
+        EXPECT_FLOAT_EQ(pulley.Ratio, c.expectRatio);
+        EXPECT_EQ(pulley.Gear, c.expectGear);
+        EXPECT_EQ(outcome.Focus, c.focus);
+        EXPECT_FALSE(outcome.Steps.empty());
+    }
 }
