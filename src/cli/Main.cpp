@@ -5,7 +5,6 @@
 #include "cli/CliOutput.h"
 #include "cli/RankOutput.h"
 #include "common/ProgramVersion.h"
-#include "engine/MessageIds.h"
 #include "engine/ReportBuilder.h"
 #include "localisation/StringManager.h"
 #include "persistence/MetaInfoParser.h"
@@ -13,6 +12,7 @@
 #include "project/MotorRanking.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectOperations.h"
+#include "resource/TextIds.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "engine/ErrorList.h"
 
-#include "engine/MessageIds.h"
 #include "localisation/StringManager.h"
+#include "resource/TextIds.h"
 
 #include <algorithm>
 

@@ -11,8 +11,9 @@
 
 namespace Veltrano::Torvana {
 
-// Message codes; code n is shown with language text 5000 + n. Entries with
-// values put the limit first, except MotorTorque (actual value, then limit).
+// Message codes; code n is shown with language text IDS_STATUS_FIRST + n
+// (resource/TextIds.h). Entries with values put the limit first, except
+// MotorTorque (actual value, then limit).
 enum ErrorCode : std::int32_t
 {
     ERR_NONE = 0,                  // no problem
@@ -65,8 +66,8 @@ public:
     // The raw language text of a code (empty when it has none). Texts that
     // take values are filled in by the report with a safe formatter.
     std::string Message(std::int32_t code) const;
-    // Maps codes 0 to 21 and 37 to the texts 5000 + code of the current
-    // language; called again after a language switch.
+    // Maps codes 0 to 21 and 37 to the texts IDS_STATUS_FIRST + code of the
+    // current language; called again after a language switch.
     void LoadTexts();
 
     // Ends a move: an empty list gets ERR_NONE, a list led by another code

@@ -6,18 +6,19 @@
 // motion fields.
 
 #include "records/CalculationParameter.h"
+#include "resource/ControlIds.h"
 
 namespace Veltrano::Torvana {
 
 enum MoveField : int
 {
-    MoveMaxSpeed = 1045,      // m/s
-    MoveAcceleration = 1046,  // m/s2
-    MoveMotionTime = 1047,    // ms
-    MoveAccelTime = 1048,     // ms
-    MovePreviousSpeed = 1049, // m/s
-    MoveDistance = 1050,      // mm
-    MovePhaseForce = 1226,    // N, takes no part in the completion
+    MoveMaxSpeed = IDC_MAX_SPEED,           // m/s
+    MoveAcceleration = IDC_ACCELERATION,    // m/s2
+    MoveMotionTime = IDC_MOTION_TIME,       // ms
+    MoveAccelTime = IDC_ACCEL_TIME,         // ms
+    MovePreviousSpeed = IDC_PREVIOUS_SPEED, // m/s
+    MoveDistance = IDC_DISTANCE,            // mm
+    MovePhaseForce = IDC_PHASE_FORCE,       // N, takes no part in the completion
 };
 
 // The window that shows the motion fields. Without one the completion works on

@@ -1,8 +1,10 @@
 #include "engine/ReportBuilder.h"
 
 #include "catalogue/MotorData.h"
+#include "engine/ErrorList.h"
 #include "engine/SafeFormat.h"
 #include "localisation/StringManager.h"
+#include "resource/TextIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,19 +16,21 @@ namespace Veltrano::Torvana {
 
 namespace {
 
+// The report's lines: the status text of a message code where one stands for
+// the line.
 enum ReportText : std::uint32_t
 {
-    TextEfficiencyInvalid = 5004,
-    TextFrictionInvalid = 5005,
-    TextParameterError = 5010,
-    TextGearboxSpeed = 5011,
-    TextGearboxMaxTorque = 5012,
-    TextGearboxRatedTorque = 5013,
-    TextPulleyIncomplete = 5014,
-    TextInertiaRatio = 5017,
-    TextEffectiveTorque = 5020,
-    TextOnlyDwellPhases = 5031,
-    TextAngleInvalid = 5039,
+    TextEfficiencyInvalid = IDS_STATUS_FIRST + ERR_EFFICIENCY_REPLACED,
+    TextFrictionInvalid = IDS_STATUS_FIRST + ERR_FRICTION_REPLACED,
+    TextParameterError = IDS_STATUS_FIRST + ERR_MECHANISM_LENGTH,
+    TextGearboxSpeed = IDS_STATUS_FIRST + ERR_GEARBOX_SPEED,
+    TextGearboxMaxTorque = IDS_STATUS_FIRST + ERR_GEARBOX_TORQUE,
+    TextGearboxRatedTorque = IDS_STATUS_FIRST + ERR_GEARBOX_EFF_TORQUE,
+    TextPulleyIncomplete = IDS_STATUS_FIRST + ERR_PULLEY_INCOMPLETE,
+    TextInertiaRatio = IDS_INERTIA_RATIO_HIGH,
+    TextEffectiveTorque = IDS_EFFECTIVE_TORQUE_HIGH,
+    TextOnlyDwellPhases = IDS_ONLY_DWELL_PHASES,
+    TextAngleInvalid = IDS_STATUS_FIRST + ERR_ANGLE_REPLACED,
 };
 
 const char* const kWhiteSpace = " \t\r\n\v\f";

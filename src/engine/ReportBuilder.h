@@ -5,37 +5,40 @@
 // end hands it a sink for the texts of its fields.
 
 #include "engine/DriveCalculator.h"
+#include "resource/ControlIds.h"
 
 #include <map>
 #include <string>
 
 namespace Veltrano::Torvana {
 
-// Control ids of the fields the report writes.
+// The fields the report writes, by the main window's control ids: the window
+// shows a text where the report put it, and the command-line tool prints the
+// same ids.
 enum ResultField : int
 {
-    FieldRestCurrent = 1094,
-    FieldRotorInertia = 1097,
-    FieldSelectionResult = 1101, // status text of the motor group
-    FieldMaxGearRatio = 1058,
-    FieldBeltSpeed = 1127,
-    FieldPulleyInertia = 1124,
-    FieldPulleyEffectiveTeeth = 1125,
-    FieldPulleyBeltLength = 1126,
-    FieldBeltForce = 1128,
-    FieldFrictionTorque = 1136,
-    FieldAccelTorque = 1137,
-    FieldMaxTorque = 1138,
-    FieldLoadInertia = 1140,
-    FieldInertiaRatio = 1141,
-    FieldMechanicalPower = 1142,
-    FieldMotorRevs = 1143,
-    FieldGearOutputRevs = 1144,
-    FieldPulleyOutputRevs = 1145,
-    FieldLiftTorque = 1146,
-    FieldMeanMotorRevs = 1148,
-    FieldReport = 1320,
-    FieldEffectiveTorque = 1475,
+    FieldRestCurrent = IDC_MOTOR_REST_CURRENT,
+    FieldRotorInertia = IDC_ROTOR_INERTIA,
+    FieldSelectionResult = IDC_SELECTION_RESULT, // status text of the motor group
+    FieldMaxGearRatio = IDC_MAX_GEAR_RATIO,
+    FieldBeltSpeed = IDC_MAX_BELT_SPEED,
+    FieldPulleyInertia = IDC_PULLEY_INERTIA,
+    FieldPulleyEffectiveTeeth = IDC_PULLEY_EFFECTIVE_TEETH,
+    FieldPulleyBeltLength = IDC_BELT_LENGTH,
+    FieldBeltForce = IDC_MAX_BELT_FORCE,
+    FieldFrictionTorque = IDC_FRICTION_TORQUE,
+    FieldAccelTorque = IDC_ACCEL_TORQUE,
+    FieldMaxTorque = IDC_MAX_TORQUE,
+    FieldLoadInertia = IDC_LOAD_INERTIA,
+    FieldInertiaRatio = IDC_INERTIA_RATIO,
+    FieldMechanicalPower = IDC_MECHANICAL_POWER,
+    FieldMotorRevs = IDC_MOTOR_REVS,
+    FieldGearOutputRevs = IDC_GEAR_OUTPUT_REVS,
+    FieldPulleyOutputRevs = IDC_PULLEY_OUTPUT_REVS,
+    FieldLiftTorque = IDC_LIFT_TORQUE,
+    FieldMeanMotorRevs = IDC_MEAN_MOTOR_REVS,
+    FieldReport = IDC_REPORT,
+    FieldEffectiveTorque = IDC_EFFECTIVE_TORQUE,
 };
 
 // Where the report puts its texts: the main window's fields, or the
@@ -47,9 +50,9 @@ public:
     virtual void SetFieldText(int controlId, const std::string& text) = 0;
     // The text a field shows now; the report reads back what it wrote.
     virtual std::string GetFieldText(int controlId) const = 0;
-    // The report text (field 1320), lines separated by "\r\n"; shown at once.
+    // The report text (FieldReport), lines separated by "\r\n"; shown at once.
     virtual void SetReportText(const std::string& text) = 0;
-    // The status text (field 1101), shown at once.
+    // The status text (FieldSelectionResult), shown at once.
     virtual void ShowSelectionResult(const std::string& text) = 0;
 };
 

@@ -5,6 +5,8 @@
 // button, focus, re-display) that the dialog carries out in the order given.
 
 #include "records/RouteParameter.h"
+#include "resource/ControlIds.h"
+#include "resource/TextIds.h"
 
 #include <cstddef>
 #include <optional>
@@ -15,20 +17,22 @@ namespace Veltrano::Torvana {
 // The quantities are identified by the control ids of the trapezoid dialog.
 enum TrapezField : int
 {
-    TrapezAccelTime = 1582,    // ms, acceleration time (= deceleration time)
-    TrapezMotionTime = 1583,   // ms, acceleration + constant speed + deceleration
-    TrapezRestTime = 1584,     // ms, rest after the move
-    TrapezDistance = 1585,     // mm
-    TrapezAcceleration = 1586, // m/s2 (= deceleration)
-    TrapezMaxSpeed = 1587,     // m/s
+    TrapezAccelTime = IDC_TRAPEZ_ACCEL_TIME,   // ms, acceleration time (= deceleration time)
+    TrapezMotionTime = IDC_TRAPEZ_MOTION_TIME, // ms, acceleration + constant speed + deceleration
+    TrapezRestTime = IDC_TRAPEZ_REST_TIME,     // ms, rest after the move
+    TrapezDistance = IDC_TRAPEZ_DISTANCE,      // mm
+    TrapezAcceleration = IDC_TRAPEZ_ACCELERATION, // m/s2 (= deceleration)
+    TrapezMaxSpeed = IDC_TRAPEZ_MAX_SPEED,        // m/s
 };
 
 // Language text ids of the solver's error messages.
 enum TrapezMessage : int
 {
-    TrapezMsgAccelTimeTooLong = 5033, // committed acceleration time > half the motion time
-    TrapezMsgAccelTimeInvalid = 5034, // method 1, acceleration time > half the motion time
-    TrapezMsgNegativeValue = 5035,    // committed value below 0
+    // committed acceleration time > half the motion time
+    TrapezMsgAccelTimeTooLong = IDS_TRAPEZ_ACCEL_TIME_TOO_LONG,
+    // method 1, acceleration time > half the motion time
+    TrapezMsgAccelTimeInvalid = IDS_TRAPEZ_ACCEL_TIME_INVALID,
+    TrapezMsgNegativeValue = IDS_TRAPEZ_NEGATIVE_VALUE, // committed value below 0
 };
 
 struct TrapezEffect

@@ -4,6 +4,7 @@
 
 #include "localisation/XmlDirectory.h"
 #include "persistence/PersistXML.h"
+#include "resource/TextIds.h"
 
 #include <cstdint>
 #include <map>
@@ -98,7 +99,7 @@ std::string TooltipText(const std::string& language, std::uint32_t id);
 // The default material's name is a language text, yet the records and the
 // labels hold the name itself. These are the spellings the shipped languages
 // give it; any other name is the user's own and never translated.
-constexpr std::uint32_t DefaultMaterialTextId = 1565;
+constexpr std::uint32_t DefaultMaterialTextId = IDS_STEEL;
 bool IsDefaultMaterialName(std::string_view name);
 // What a label shows for a stored material name: the default material in the
 // language given, whichever language the project was saved under; any other

@@ -1,6 +1,6 @@
 #pragma once
-// One calculation message: code n is shown with language text 5000 + n, with up
-// to two values filled into the text.
+// One calculation message: code n is shown with language text
+// IDS_STATUS_FIRST + n, with up to two values filled into the text.
 
 #include <cstdint>
 

@@ -1,13 +1,28 @@
 #pragma once
 // Ids of the language texts that are not the caption of a control, a dialog
-// or a menu command (those take the id of what they caption). The messages of
-// the calculation (IDS_STATUS_FIRST + status code), of reading a project and
-// of the trapezoid solver are named in the core, beside the code that raises
-// them, and come with this header.
-
-#include "engine/MessageIds.h"
+// or a menu command (those take the id of what they caption). The core names
+// the texts of its messages with these constants too; neither side spells
+// their numbers.
 
 namespace Veltrano::Torvana {
+
+// The status text of message code n (engine/ErrorList.h) is
+// IDS_STATUS_FIRST + n.
+inline constexpr unsigned IDS_STATUS_FIRST = 5000;
+
+// Report lines that no message code stands for.
+inline constexpr unsigned IDS_INERTIA_RATIO_HIGH = 5017;    // printf: the ratio
+inline constexpr unsigned IDS_EFFECTIVE_TORQUE_HIGH = 5020; // printf: effective, rated torque
+inline constexpr unsigned IDS_ONLY_DWELL_PHASES = 5031;
+
+// Reading a project file.
+inline constexpr unsigned IDS_PROJECT_UNREADABLE = 5023;  // not a project, or unreadable
+inline constexpr unsigned IDS_PROJECT_OLD_VERSION = 5024; // loaded a file of another version
+
+// The trapezoid solver's errors.
+inline constexpr unsigned IDS_TRAPEZ_ACCEL_TIME_TOO_LONG = 5033; // above half the motion time
+inline constexpr unsigned IDS_TRAPEZ_ACCEL_TIME_INVALID = 5034;  // the same, move not completed
+inline constexpr unsigned IDS_TRAPEZ_NEGATIVE_VALUE = 5035;
 
 // Captions of the mechanism tabs.
 inline constexpr unsigned IDS_TAB_CONVEYOR = 1520;
@@ -18,8 +33,9 @@ inline constexpr unsigned IDS_TAB_BALL_SCREW = 1522;
 inline constexpr unsigned IDS_PULLEY_SPEED_WITHOUT_GEAR = 1562;
 inline constexpr unsigned IDS_PULLEY_SPEED_WITH_GEAR = 1563;
 
-// Material name of the density dialog. Steel, the default material, is
-// DefaultMaterialTextId of the text store, as the records name it too.
+// Material names of the density dialog. Steel is the default material, which
+// the text store knows as DefaultMaterialTextId.
+inline constexpr unsigned IDS_STEEL = 1565;
 inline constexpr unsigned IDS_ALUMINIUM = 1568;
 
 // The caption of the comment dialog's Save button.
@@ -33,8 +49,7 @@ inline constexpr unsigned IDS_FILE_MENU = 4100;
 inline constexpr unsigned IDS_HELP_MENU = 4200;
 inline constexpr unsigned IDS_EDIT_MENU = 4300;
 
-// Messages of the file commands; those about reading a project come from the
-// core (engine/MessageIds.h).
+// Messages of the file commands; those about reading a project are above.
 inline constexpr unsigned IDS_SAVE_CHANGES = 5022; // question: save the changes?
 // A save that failed: start + path + end + the reason (IDS_SAVE_REASON_...).
 inline constexpr unsigned IDS_SAVE_FAILED = 5050;

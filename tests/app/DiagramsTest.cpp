@@ -383,28 +383,6 @@ private Q_SLOTS:
         QCOMPARE(program.exitCode(), 2);
         QVERIFY(!QFile::exists(missing));
     }
-
-    // Not a check: the window with each diagram, for a person to look at,
-    // written when TORVANA_SCREENSHOT_DIR names a directory.
-    void screenshots()
-    {
-        const QString directory = qEnvironmentVariable("TORVANA_SCREENSHOT_DIR");
-        if (directory.isEmpty())
-            QSKIP("TORVANA_SCREENSHOT_DIR not set");
-        m_window->resize(1366, 728);
-        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
-        const char* names[] = {"torque", "torque-speed"};
-        for (auto [command, suffix] :
-             {std::pair{ID_LANGUAGE_FIRST, "en"}, std::pair{ID_LANGUAGE_SECOND, "de"}}) {
-            m_window->MenuAction(command)->trigger();
-            for (int tab : {1, 2}) {
-                ShowTab(tab);
-                QTest::qWait(100);
-                QVERIFY(m_window->grab().save(QStringLiteral("%1/main-window-%2-%3.png")
-                                                  .arg(directory, names[tab - 1], suffix)));
-            }
-        }
-    }
 };
 
 QTEST_MAIN(DiagramsTest)

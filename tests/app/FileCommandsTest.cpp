@@ -27,8 +27,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -1132,59 +1130,6 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.Errors,
                  QStringList{Text(IDS_HISTORY_NOT_FOUND) + base + QStringLiteral(".html") +
                              Text(IDS_HISTORY_NOT_FOUND_END)});
-    }
-
-    // Not a check: pictures for a person to look at, written when
-    // TORVANA_SCREENSHOT_DIR names a directory: the opened conveyor example
-    // with the File menu open, the default values and the about box.
-    void screenshots()
-    {
-        const QString directory = qEnvironmentVariable("TORVANA_SCREENSHOT_DIR");
-        if (directory.isEmpty())
-            QSKIP("TORVANA_SCREENSHOT_DIR not set");
-        m_window->resize(1366, 728);
-        Open(Example("rack_pulley.xml"));
-        Open(Example("ballscrew_vertical.xml"));
-        Open(Example("conveyor.xml"));
-        for (auto [command, language] :
-             {std::pair{ID_LANGUAGE_FIRST, "en"}, {ID_LANGUAGE_SECOND, "de"}}) {
-            m_window->ApplyLanguage(command);
-            QTest::qWait(100);
-            const auto save = [&](QWidget* widget, const char* name) {
-                QVERIFY(widget->grab().save(
-                    QStringLiteral("%1/%2-%3.png")
-                        .arg(directory, QLatin1String(name), QLatin1String(language))));
-            };
-
-            // The menu is a window of its own: drawn onto the main window
-            // where it opens.
-            QMenu* file = m_window->MenuAction(ID_FILE_NEW)->associatedObjects().value(0)
-                              ? qobject_cast<QMenu*>(
-                                    m_window->MenuAction(ID_FILE_NEW)->associatedObjects()[0])
-                              : nullptr;
-            QVERIFY(file);
-            QWidget* bar = m_window->menuWidget();
-            file->popup(bar->mapToGlobal(QPoint(4, bar->height())));
-            QTest::qWait(100);
-            QPixmap picture = m_window->grab();
-            {
-                QPainter painter(&picture);
-                painter.drawPixmap(m_window->mapFromGlobal(file->pos()), file->grab());
-            }
-            file->close();
-            QVERIFY(picture.save(
-                QStringLiteral("%1/file-menu-%2.png").arg(directory, QLatin1String(language))));
-
-            CDlgDefaultVariables defaults(m_window->Model().Calculation, m_settingsStore,
-                                          m_window.get());
-            defaults.show();
-            QTest::qWait(50);
-            save(&defaults, "default-variables");
-            CAboutDlg about(QStringLiteral("Torvana"), CTorvanaApp::VersionLine(), m_window.get());
-            about.show();
-            QTest::qWait(50);
-            save(&about, "about");
-        }
     }
 
     // The window's Open and Save write what the command line's convert

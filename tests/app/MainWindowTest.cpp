@@ -60,6 +60,7 @@
 #include <memory>
 
 using namespace Veltrano::Torvana;
+using Test::TypeIntoTrapez;
 
 namespace {
 
@@ -145,16 +146,6 @@ private:
         grid->GetEditor()->selectAll();
         QTest::keyClicks(grid->GetEditor(), text);
         QTest::keyClick(grid->GetEditor(), Qt::Key_Return);
-    }
-
-    // Types into a trapezoid field and finishes with Enter.
-    static void TypeIntoTrapez(CDlgTrapez* dialog, int id, const QString& text)
-    {
-        CEditNegativeNumbers* field = dialog->Field(id);
-        field->setFocus(Qt::OtherFocusReason);
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
     }
 
     void SwitchPulleyOn()
@@ -1377,34 +1368,6 @@ private Q_SLOTS:
         QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
     }
 
-    // Not a check: the ranking of the conveyor example in both languages,
-    // written when TORVANA_SCREENSHOT_DIR names a directory.
-    void rankingScreenshots()
-    {
-        const QString directory = qEnvironmentVariable("TORVANA_SCREENSHOT_DIR");
-        if (directory.isEmpty())
-            QSKIP("TORVANA_SCREENSHOT_DIR not set");
-        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
-        for (auto [command, file] :
-             {std::pair{ID_LANGUAGE_SECOND, "de"}, {ID_LANGUAGE_FIRST, "en"}}) {
-            m_window->MenuAction(command)->trigger();
-            bool written = false;
-            QTimer::singleShot(0, this, [&, file = file] {
-                auto* dialog = qobject_cast<CDlgMotorRanking*>(QApplication::activeModalWidget());
-                QVERIFY(dialog);
-                QTRY_VERIFY(!dialog->IsRanking());
-                // As on a 1366 x 768 screen (the offscreen one is smaller).
-                dialog->WidenToColumns(1366);
-                QTest::qWait(100);
-                written = dialog->grab().save(
-                    QStringLiteral("%1/ranking-dialog-%2.png").arg(directory, QLatin1String(file)));
-                dialog->reject();
-            });
-            Click(IDC_SUGGEST_MOTOR);
-            QVERIFY(written);
-        }
-    }
-
     void fitsSmallScreen()
     {
         // 1366 x 768 less a title bar and the window frame, in both languages.
@@ -1414,58 +1377,6 @@ private Q_SLOTS:
             QVERIFY2(
                 needed.width() <= 1366 && needed.height() <= 728,
                 qPrintable(QStringLiteral("%1 x %2").arg(needed.width()).arg(needed.height())));
-        }
-    }
-
-    // Not a check: pictures of the window with the conveyor example entered,
-    // for a person to look at, written when TORVANA_SCREENSHOT_DIR names a
-    // directory.
-    void screenshots()
-    {
-        const QString directory = qEnvironmentVariable("TORVANA_SCREENSHOT_DIR");
-        if (directory.isEmpty())
-            QSKIP("TORVANA_SCREENSHOT_DIR not set");
-        m_window->resize(1366, 728);
-        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
-        // The example names its materials in English; a switch of language
-        // names them in the language shown.
-        for (auto [command, file] :
-             {std::pair{ID_LANGUAGE_FIRST, "en"}, {ID_LANGUAGE_SECOND, "de"}}) {
-            m_window->MenuAction(command)->trigger();
-            // New captions resize the groups one nesting level per pass of
-            // the event loop.
-            QTest::qWait(100);
-            QVERIFY(m_window->grab().save(
-                QStringLiteral("%1/main-window-%2.png").arg(directory, QLatin1String(file))));
-            // The same on a large screen, where the report takes a column of
-            // its own.
-            m_window->resize(1920, 1040);
-            QTest::qWait(100);
-            QVERIFY(m_window->grab().save(
-                QStringLiteral("%1/main-window-1920-%2.png").arg(directory, QLatin1String(file))));
-            m_window->resize(1366, 728);
-            QTest::qWait(100);
-            RunDialog<CDlgEffTorqueOverCycle>(
-                IDC_MULTI_MOVE_CYCLE, [&](CDlgEffTorqueOverCycle* dialog) {
-                    QTest::qWait(100);
-                    QVERIFY(dialog->grab().save(QStringLiteral("%1/cycle-dialog-%2.png")
-                                                    .arg(directory, QLatin1String(file))));
-                    dialog->reject();
-                });
-            {
-                // A move as the conveyor example's first phases make it; opened
-                // directly, as the window would first ask to replace the cycle.
-                CDlgTrapez dialog(m_window->Model().Calculation, m_window->Model().Phases, 0,
-                                  TrapezValues{}, m_window.get());
-                dialog.show();
-                TypeIntoTrapez(&dialog, IDC_TRAPEZ_MAX_SPEED, QStringLiteral("0.4"));
-                TypeIntoTrapez(&dialog, IDC_TRAPEZ_DISTANCE, QStringLiteral("152"));
-                TypeIntoTrapez(&dialog, IDC_TRAPEZ_ACCELERATION, QStringLiteral("5"));
-                TypeIntoTrapez(&dialog, IDC_TRAPEZ_REST_TIME, QStringLiteral("250"));
-                QTest::qWait(100);
-                QVERIFY(dialog.grab().save(
-                    QStringLiteral("%1/trapez-dialog-%2.png").arg(directory, QLatin1String(file))));
-            }
         }
     }
 };

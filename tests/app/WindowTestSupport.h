@@ -5,6 +5,8 @@
 #include "app/TorvanaApp.h"
 #include "app/TorvanaDlg.h"
 #include "catalogue/MotorManager.h"
+#include "controls/EditNegativeNumbers.h"
+#include "dialogs/DlgTrapez.h"
 #include "localisation/StringManager.h"
 
 #include <QSettings>
@@ -41,6 +43,16 @@ inline std::unique_ptr<CTorvanaDlg> OpenFirstStartWindow(CEnterKeyFilter& enterF
     if (!QTest::qWaitForWindowActive(window.get()))
         return nullptr;
     return window;
+}
+
+// Types into a field of the trapezoid dialog and finishes with Enter.
+inline void TypeIntoTrapez(CDlgTrapez* dialog, int id, const QString& text)
+{
+    CEditNegativeNumbers* field = dialog->Field(id);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
 }
 
 // For a test class whose every test starts from a first-start window: the

@@ -2,9 +2,9 @@
 
 #include "CommaLocale.h"
 
-#include "engine/MessageIds.h"
 #include "engine/SafeFormat.h"
 #include "localisation/StringManager.h"
+#include "resource/TextIds.h"
 
 #include "DriveRecordSet.h"
 
@@ -54,12 +54,6 @@ std::string Text(std::uint32_t id)
 {
     return IStringManager::Instance()->GetText("English", id, false);
 }
-
-// Texts of the report that no message code stands for; the report keeps
-// their ids to itself.
-constexpr std::uint32_t TextInertiaRatio = 5017;
-constexpr std::uint32_t TextEffectiveTorque = 5020;
-constexpr std::uint32_t TextOnlyDwellPhases = 5031;
 
 // A horizontal conveyor of 100 mm wheels moving 10 kg (250 kgcm2 at the
 // wheel, 1.4715 Nm friction) on a motor of 100 kgcm2: inertia ratio 2.5, and
@@ -165,7 +159,7 @@ TEST_F(ReportBuilderTest, HighInertiaRatioIsNotOptimalAndShowsTheFreshRatio)
     calc.InertiaRatio = 2.5f; // from before the motor changed
     Build();
     EXPECT_EQ(sink.GetFieldText(FieldInertiaRatio), "25.000");
-    EXPECT_EQ(sink.report, SafeFormat(Text(TextInertiaRatio), {25.0}) + "\r\n");
+    EXPECT_EQ(sink.report, SafeFormat(Text(IDS_INERTIA_RATIO_HIGH), {25.0}) + "\r\n");
     EXPECT_EQ(motor.SelectionResult, STATUS_NOT_OPTIMAL);
     EXPECT_EQ(sink.shownStatus, std::vector<std::string>{STATUS_NOT_OPTIMAL});
     EXPECT_FALSE(calc.NotOptimal);
@@ -192,11 +186,12 @@ TEST_P(ReportDwellOnly, ReportsOnlyDwellPhases)
     phases = {DwellPhase(500), DwellPhase(300)};
     Build();
 
-    std::string expected = Text(TextOnlyDwellPhases);
+    std::string expected = Text(IDS_ONLY_DWELL_PHASES);
     if (c.effectiveTorqueLine) {
         const double shown = sink.Number(FieldEffectiveTorque);
         EXPECT_NEAR(shown, 4.4636, 1e-3);
-        expected += "\r\n" + SafeFormat(Text(TextEffectiveTorque), {shown, c.ratedLoadTorque});
+        expected +=
+            "\r\n" + SafeFormat(Text(IDS_EFFECTIVE_TORQUE_HIGH), {shown, c.ratedLoadTorque});
     }
     EXPECT_EQ(sink.report, expected);
     EXPECT_EQ(motor.SelectionResult, c.status);
