@@ -189,7 +189,14 @@ TEST(PropertyTable, Route)
                  {11, "PreviousSpeed", "Previous Speed", nullptr, T::Float},
                  {12, "AccelerationTime", "Acceleration Time", nullptr, T::Float},
                  {13, "Acceleration", "Acceleration", nullptr, T::Float},
-                 {16, "Force", "Force", nullptr, T::Float}});
+                 {16, "Force", "Force", nullptr, T::Float},
+                 {17, "JerkPercent", "Jerk", "Share of the ramp time with jerk", T::Float}});
+    // Left out of a file while it is 0, so that files without jerk stay as
+    // they are.
+    const CRouteParameter phase;
+    const Veltrano::Common::IProperty* jerk = phase.GetProperty(17);
+    ASSERT_NE(jerk, nullptr);
+    EXPECT_TRUE(jerk->GetDefault() == CAny(0.0f));
 }
 
 struct FindCase
