@@ -1,6 +1,7 @@
 #include "engine/DriveCalculator.h"
 
 #include "DriveRecordSet.h"
+#include "engine/TorqueProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -1155,8 +1156,16 @@ TEST_F(JerkTest, JerkOfTheStartRampRaisesTheEffectiveTorqueOfTheCycle)
         phases[0].JerkPercent = c.JerkPercent;
         calc.JerkPercent = 25.0f;
         calc.MaxTotalTorque = 0.0f;
-        EXPECT_NEAR(engine.CalculateCycle(records), c.EffectiveTorque, 2e-5);
+        CTorqueProfileRecorder recorder;
+        {
+            CTorqueProfileScope scope(engine, recorder);
+            EXPECT_NEAR(engine.CalculateCycle(records), c.EffectiveTorque, 2e-5);
+        }
         EXPECT_NEAR(calc.MaxTotalTorque, c.MaxTorque, 6e-5);
+        // The diagrams draw the mean and the peak of the ramp.
+        ASSERT_EQ(recorder.Profile().Phases.size(), 3u);
+        EXPECT_NEAR(recorder.Profile().Phases[0].MoveTorque, 2.5145, 3e-5);
+        EXPECT_NEAR(recorder.Profile().Phases[0].TotalTorque, c.MaxTorque, 6e-5);
         // The record gets back its own share; the direct drive keeps the
         // last phase's.
         EXPECT_EQ(calc.JerkPercent, 25.0f);
