@@ -1,5 +1,6 @@
 #include "cli/CliOutput.h"
 
+#include "engine/DriveCalculator.h"
 #include "engine/SafeFormat.h"
 
 #include <charconv>
@@ -216,8 +217,9 @@ void PhaseSection(std::string& out, const CProjectModel& model)
 {
     out += "Phases: " + std::to_string(model.Phases.size()) + "\n";
     char row[200];
-    std::snprintf(row, sizeof row, "  %5s %11s %10s %10s %10s %10s %10s %10s\n", "#", "dist. mm",
-                  "time ms", "v m/s", "v0 m/s", "a m/s\xB2", "t_a ms", "force N");
+    std::snprintf(row, sizeof row, "  %5s %11s %10s %10s %10s %10s %10s %10s %10s %10s\n", "#",
+                  "dist. mm", "time ms", "v m/s", "v0 m/s", "a m/s\xB2", "jerk %", "peak m/s\xB2",
+                  "t_a ms", "force N");
     out += row;
     std::size_t number = 0;
     for (const CRouteParameter& phase : model.Phases) {
@@ -225,8 +227,11 @@ void PhaseSection(std::string& out, const CProjectModel& model)
         out += "  ";
         AppendRight(out, std::to_string(number), 5);
         AppendRight(out, Fixed(phase.Distance), 12);
-        for (float value : {phase.MotionTime, phase.MaxSpeed, phase.PreviousSpeed,
-                            phase.Acceleration, phase.AccelerationTime, phase.Force})
+        const float peak =
+            CDriveCalculator::PeakAcceleration(phase.Acceleration, phase.JerkPercent);
+        for (float value :
+             {phase.MotionTime, phase.MaxSpeed, phase.PreviousSpeed, phase.Acceleration,
+              phase.JerkPercent, peak, phase.AccelerationTime, phase.Force})
             AppendRight(out, Fixed(value), 11);
         out += '\n';
         for (const ErrorEntry& entry : phase.Errors) {
@@ -489,6 +494,11 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
         AppendMember(out, "AccelerationTime", phase.AccelerationTime);
         out += ", ";
         AppendMember(out, "Acceleration", phase.Acceleration);
+        out += ", ";
+        AppendMember(out, "JerkPercent", phase.JerkPercent);
+        out += ", ";
+        AppendMember(out, "PeakAcceleration",
+                     CDriveCalculator::PeakAcceleration(phase.Acceleration, phase.JerkPercent));
         out += ", ";
         AppendMember(out, "Force", phase.Force);
         out += ", \"codes\": [";

@@ -205,44 +205,64 @@ void InertiaRatios(const CDriveRecords& r, float motorInertia)
     }
 }
 
-// The torque the motor delivers over the whole move, by the direction of the
-// motion and whether it speeds up or slows down; a standstill holds the load
-// against gravity, helped by 30 % of the friction.
-void MoveTorque(CCalculationParameter& rec, float maxSpeed, float previousSpeed, float motionTime)
+// The torque the motor delivers while the acceleration torque has the size
+// accel, by the direction of the motion and whether it speeds up or slows
+// down; a standstill holds the load against gravity, helped by 30 % of the
+// friction.
+float RowTorque(const CCalculationParameter& rec, float accel, float maxSpeed, float previousSpeed)
 {
     const float F = rec.FrictionTorque;
-    // The acceleration torque carries the sign of the speed change, which for
-    // a move that slows down without stopping, or one in reverse, is opposite
-    // to what the rows below assume: the rows add or take away its size.
-    const float A = std::fabs(rec.AccelTorque);
     const float L = rec.LiftTorque;
     const float W = rec.LowerTorque;
     const bool lifting = previousSpeed >= 0.0f && maxSpeed >= 0.0f;
-    float torque;
     if (maxSpeed == 0.0f && previousSpeed == 0.0f)
-        torque = rec.HoldingTorque - 0.3f * F;
-    else if (maxSpeed == previousSpeed)
-        torque = lifting ? F + L : F - W;
-    else if (std::fabs(maxSpeed) > std::fabs(previousSpeed))
-        torque = lifting ? F + A + L : F + A - W;
-    else
-        torque = lifting ? F - A + L : F - A - W;
+        return rec.HoldingTorque - 0.3f * F;
+    if (maxSpeed == previousSpeed)
+        return lifting ? F + L : F - W;
+    if (std::fabs(maxSpeed) > std::fabs(previousSpeed))
+        return lifting ? F + accel + L : F + accel - W;
+    return lifting ? F - accel + L : F - accel - W;
+}
+
+// The move torque is the mean over the move; returns the torque at the peak
+// of the acceleration, which for a ramp without jerk is the same. A ramp with
+// jerk changes its acceleration linearly over the jerk share of its time,
+// half at its start and half at its end, and so needs a higher peak for the
+// same speed change; its squared torque integrates to that of the mean
+// torque plus the excess mean square of the acceleration torque.
+float MoveTorque(CCalculationParameter& rec, float maxSpeed, float previousSpeed, float motionTime,
+                 float jerkPercent)
+{
+    // The acceleration torque carries the sign of the speed change, which for
+    // a move that slows down without stopping, or one in reverse, is opposite
+    // to what the rows assume: the rows add or take away its size.
+    const float A = std::fabs(rec.AccelTorque);
+    const float torque = RowTorque(rec, A, maxSpeed, previousSpeed);
     rec.MoveTorque = torque;
+    const bool ramp = maxSpeed != previousSpeed;
+    if (jerkPercent > 0.0f && ramp && A > 0.0f) {
+        const float peakAccel = CDriveCalculator::PeakAcceleration(A, jerkPercent);
+        // Mean square of the acceleration over the ramp: peak^2 (1 - 2/3 share).
+        const float meanSquare = peakAccel * peakAccel * (1.0f - jerkPercent / 150.0f);
+        rec.SquaredTorqueTime = (torque * torque + (meanSquare - A * A)) * (motionTime / 1000.0f);
+        return RowTorque(rec, peakAccel, maxSpeed, previousSpeed);
+    }
     rec.SquaredTorqueTime = torque * torque * (motionTime / 1000.0f);
+    return torque;
 }
 
 // While the axis moves, the torque the motor must deliver at its peak is the
-// move torque: friction and gravity act by the direction of motion and the
-// acceleration by whether the move speeds up or slows down. The plain sum
-// F + A + L mixes those signs and hides a motor braking a lowered load. At
-// rest the sum holds, as nothing accelerates.
+// move torque at the peak acceleration: friction and gravity act by the
+// direction of motion and the acceleration by whether the move speeds up or
+// slows down. The plain sum F + A + L mixes those signs and hides a motor
+// braking a lowered load. At rest the sum holds, as nothing accelerates.
 void TotalAndMoveTorques(const CDriveRecords& r, bool moving)
 {
     CCalculationParameter& c = r.Calculation;
     for (CCalculationParameter* rec : {&r.Calculation, &r.DirectDrive}) {
-        MoveTorque(*rec, c.MaxSpeed, c.PreviousSpeed, c.MotionTime);
-        rec->TotalTorque =
-            moving ? rec->MoveTorque : rec->FrictionTorque + rec->AccelTorque + rec->LiftTorque;
+        const float peak =
+            MoveTorque(*rec, c.MaxSpeed, c.PreviousSpeed, c.MotionTime, c.JerkPercent);
+        rec->TotalTorque = moving ? peak : rec->FrictionTorque + rec->AccelTorque + rec->LiftTorque;
     }
 }
 
@@ -769,6 +789,13 @@ bool CDriveCalculator::CalculatePulley(const CDriveRecords& r)
     return true;
 }
 
+float CDriveCalculator::PeakAcceleration(float acceleration, float jerkPercent)
+{
+    if (jerkPercent > 0.0f)
+        return acceleration / (1.0f - jerkPercent / 200.0f);
+    return acceleration;
+}
+
 float CDriveCalculator::MotorShaftRevs(const CDriveRecords& r, float loadRevs)
 {
     const float motorGear = r.Calculation.Gearbox == 1 ? r.Gearbox.Ratio : 1.0f;
@@ -821,6 +848,7 @@ float CDriveCalculator::CalculateCycle(const CDriveRecords& r)
             rec->Acceleration = phase.Acceleration;
             rec->AccelTime = phase.AccelerationTime;
             rec->PhaseForce = phase.Force;
+            rec->JerkPercent = phase.JerkPercent;
         }
         // Left with this phase's inputs, so the user sees where it failed.
         if (CarriesParameterError(phase)) {

@@ -79,6 +79,10 @@ public:
     void UpdateCycleStatus(const CDriveRecords& records);
     static void ClearResults(CCalculationParameter& calculation,
                              CCalculationParameter& directDrive);
+    // The largest acceleration of a ramp whose mean acceleration is
+    // acceleration when the acceleration rises and falls linearly over the
+    // share jerkPercent (0 ... 100 %) of the ramp time: up to twice the mean.
+    static float PeakAcceleration(float acceleration, float jerkPercent);
     // A speed at the mechanism shaft (rpm) carried to the motor shaft through
     // the stages that are switched on.
     static float MotorShaftRevs(const CDriveRecords& records, float loadRevs);

@@ -10,18 +10,18 @@
 
 namespace Veltrano::Torvana {
 
-// One phase of the cycle. A phase is one move of constant acceleration; the
-// acceleration, constant-speed and braking parts of a motion are phases of
+// One phase of the cycle. A phase is one move from its start to its end speed;
+// the acceleration, constant-speed and braking parts of a motion are phases of
 // their own.
 struct STorquePhase
 {
     double StartMs = 0; // from the start of the cycle
     double EndMs = 0;
-    // The torque the motor delivers over the whole phase (Nm, signed), the
-    // one the effective torque is formed from.
+    // The mean torque the motor delivers over the phase (Nm, signed).
     float MoveTorque = 0;
-    // Friction, acceleration and gravity torque added up (Nm, signed), the
-    // one "Max. torque" is the largest magnitude of.
+    // The torque at the phase's peak acceleration (Nm, signed), the one "Max.
+    // torque" is the largest magnitude of; differs from MoveTorque only on a
+    // ramp with jerk.
     float TotalTorque = 0;
     float StartRevs = 0; // rpm at the motor at the start of the phase
     float EndRevs = 0;   // rpm at the motor at its end
@@ -33,9 +33,11 @@ struct STorqueProfile
     // False when a phase with a parameter error stopped the cycle; the phases
     // before it are kept, the cycle figures are 0.
     bool Complete = false;
-    float EffectiveTorque = 0; // Nm, root mean square of MoveTorque over time
-    float MeanRevs = 0;        // rpm at the motor, time-weighted
-    float MaxTotalTorque = 0;  // Nm, largest |TotalTorque|
+    // Nm, root mean square of the motor torque over time: of MoveTorque where
+    // no ramp has jerk, a little above it where one has.
+    float EffectiveTorque = 0;
+    float MeanRevs = 0;       // rpm at the motor, time-weighted
+    float MaxTotalTorque = 0; // Nm, largest |TotalTorque|
     // The motor's limits.
     float RatedLoadTorque = 0;
     float MaxLoadTorque = 0;

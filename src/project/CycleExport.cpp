@@ -1,5 +1,6 @@
 #include "project/CycleExport.h"
 
+#include "engine/DriveCalculator.h"
 #include "engine/SafeFormat.h"
 
 #include <string>
@@ -40,8 +41,11 @@ std::string CycleCsv(const std::vector<CRouteParameter>& phases, const STorquePr
     for (std::size_t i = 0; i < phases.size(); ++i) {
         const CRouteParameter& phase = phases[i];
         csv += std::to_string(i + 1);
-        for (float input : {phase.PreviousSpeed, phase.MaxSpeed, phase.MotionTime, phase.Distance,
-                            phase.Acceleration, phase.Force})
+        for (float input :
+             {phase.PreviousSpeed, phase.MaxSpeed, phase.MotionTime, phase.Distance,
+              phase.Acceleration, phase.JerkPercent,
+              CDriveCalculator::PeakAcceleration(phase.Acceleration, phase.JerkPercent),
+              phase.Force})
             csv += ',' + Number(input);
         if (i < profile.Phases.size()) {
             const STorquePhase& step = profile.Phases[i];

@@ -14,10 +14,10 @@ namespace Veltrano::Torvana {
 
 // The columns, in order; the header line names them.
 inline constexpr const char* kCycleCsvColumns[] = {
-    "phase",           "start_speed_m_s",   "end_speed_m_s", "motion_time_ms",
-    "distance_mm",     "acceleration_m_s2", "force_n",       "start_ms",
-    "end_ms",          "motor_start_rpm",   "motor_end_rpm", "motor_torque_nm",
-    "total_torque_nm", "messages",
+    "phase",         "start_speed_m_s",   "end_speed_m_s",   "motion_time_ms",
+    "distance_mm",   "acceleration_m_s2", "jerk_percent",    "peak_acceleration_m_s2",
+    "force_n",       "start_ms",          "end_ms",          "motor_start_rpm",
+    "motor_end_rpm", "motor_torque_nm",   "total_torque_nm", "messages",
 };
 
 // One line per phase. The per-phase results come from profile, whose phases

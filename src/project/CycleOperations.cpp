@@ -238,6 +238,7 @@ void CopyPhaseToCalculation(const CRouteParameter& phase, CCalculationParameter&
     calculation.Acceleration = phase.Acceleration;
     calculation.AccelTime = phase.AccelerationTime;
     calculation.PhaseForce = phase.Force;
+    calculation.JerkPercent = phase.JerkPercent;
 }
 
 void CopyCalculationToPhase(const CCalculationParameter& calculation, CRouteParameter& phase)

@@ -581,7 +581,15 @@ TEST_F(Cli, CsvListsEveryPhaseBackToBack)
             split.push_back(text.substr(start));
             return split;
         };
-        const std::size_t columns = cells(line).size();
+        const std::vector<std::string> header = cells(line);
+        const auto column = [&header](const char* name) {
+            return std::size_t(std::find(header.begin(), header.end(), name) - header.begin());
+        };
+        const std::size_t motionTime = column("motion_time_ms");
+        const std::size_t startMs = column("start_ms");
+        const std::size_t endMs = column("end_ms");
+        ASSERT_LT(endMs, header.size());
+        const std::size_t columns = header.size();
         std::size_t rows = 0;
         double end = 0;
         while (std::getline(csv, line)) {
@@ -589,13 +597,69 @@ TEST_F(Cli, CsvListsEveryPhaseBackToBack)
             ASSERT_EQ(row.size(), columns) << line;
             EXPECT_EQ(row[0], std::to_string(++rows));
             // motion time, start and end of the phase
-            EXPECT_DOUBLE_EQ(std::strtod(row[7].c_str(), nullptr), end) << line;
-            end += std::strtod(row[3].c_str(), nullptr);
-            EXPECT_NEAR(std::strtod(row[8].c_str(), nullptr), end, 1e-6 * end) << line;
+            EXPECT_DOUBLE_EQ(std::strtod(row[startMs].c_str(), nullptr), end) << line;
+            end += std::strtod(row[motionTime].c_str(), nullptr);
+            EXPECT_NEAR(std::strtod(row[endMs].c_str(), nullptr), end, 1e-6 * end) << line;
         }
         EXPECT_EQ(rows, routes);
         EXPECT_TRUE(IsCleanUtf8(run.Out));
     }
+}
+
+// A belt of 10 kg on a 100 mm drum without friction, a rotor of 1.45 kgcm2,
+// no gearbox: 0 -> 1 m/s in 200 ms with jerk over the whole ramp, 600 ms at
+// speed, braked to rest in 200 ms without jerk. The mean acceleration is
+// 5 m/s2, its torque 0.025145 kgm2 x 100 rad/s2 = 2.5145 Nm; jerk doubles the
+// peak to 10 m/s2 and 5.029 Nm and makes the ramp's squared torque 4/3 of
+// that of a ramp without: sqrt(6.3227 Nm2 x 0.2 s x (4/3 + 1) / 1 s) = 1.718
+// Nm, without jerk sqrt(6.3227 x 0.4) = 1.590 Nm.
+TEST_F(Cli, JerkRaisesThePeakAndTheEffectiveTorque)
+{
+    const fs::path jerky = kData / "jerk_conveyor.xml";
+    const std::string file = ReadBytes(jerky);
+    const std::string jerkAttribute = "\"0\"\r\n\t\tJerkPercent      = \"100\">";
+    ASSERT_EQ(Count(file, jerkAttribute), 1u);
+    std::string plain = file;
+    plain.replace(plain.find(jerkAttribute), jerkAttribute.size(), "\"0\">");
+    const fs::path without = m_Dir / "without_jerk.xml";
+    WriteBytes(without, plain);
+
+    struct CCase
+    {
+        fs::path File;
+        std::vector<std::string> Expected;
+    };
+    const CCase cases[] = {
+        {jerky,
+         {"\"EffectiveTorque\": {\"value\": 1.718,", "\"MaxTorque\": {\"value\": 5.029,",
+          "\"Acceleration\": 5, \"JerkPercent\": 100, \"PeakAcceleration\": 10,",
+          "\"MaxSpeed\": 0, \"PreviousSpeed\": 1, \"AccelerationTime\": 200, \"Acceleration\": "
+          "5, \"JerkPercent\": 0, \"PeakAcceleration\": 5,"}},
+        {without,
+         {"\"EffectiveTorque\": {\"value\": 1.59,",
+          "\"MaxSpeed\": 1, \"PreviousSpeed\": 0, \"AccelerationTime\": 200, \"Acceleration\": "
+          "5, \"JerkPercent\": 0, \"PeakAcceleration\": 5,"}},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.File.filename().string());
+        const CRun run = Run({"evaluate", c.File.string(), "--json"});
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.Err, "");
+        for (const std::string& expected : c.Expected)
+            EXPECT_EQ(Count(run.Out, expected), 1u) << expected << "\n" << run.Out;
+
+        // The file is as the program writes it: converting keeps the jerk of
+        // the first ramp and writes none for the phases without.
+        const fs::path out = m_Dir / "converted.xml";
+        ASSERT_EQ(Run({"convert", c.File.string(), out.string()}).ExitCode, 0);
+        EXPECT_EQ(ReadBytes(out), ReadBytes(c.File));
+    }
+
+    const CRun text = Run({"evaluate", jerky.string()});
+    EXPECT_NE(text.Out.find("      1     100.000    200.000      1.000      0.000      5.000    "
+                            "100.000     10.000    200.000      0.000\n"),
+              std::string::npos)
+        << text.Out;
 }
 
 TEST_F(Cli, OptionsInEitherSpellingAreAccepted)

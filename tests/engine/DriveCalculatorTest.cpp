@@ -1,6 +1,7 @@
 #include "engine/DriveCalculator.h"
 
 #include "DriveRecordSet.h"
+#include "engine/TorqueProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -1031,6 +1032,145 @@ TEST_F(DriveCalculatorTest, PhaseWithParameterErrorStopsTheCycle)
     EXPECT_EQ(calc.MotionTime, 400.0f);
     EXPECT_EQ(calc.PreviousSpeed, 1.0f);
     EXPECT_EQ(calc.MaxMotorRevs, 0.0f);
+}
+
+// --- Ramps with jerk ---------------------------------------------------------
+
+// The 10 kg belt of SimpleConveyor without friction on a rotor of 1.45 kgcm2:
+// 250 + 1.45 = 251.45 kgcm2. From 0 to 1 m/s in 200 ms the drum turns up by
+// 1 m/s / 0.05 m = 20 rad/s, 100 rad/s2 on average: a mean acceleration
+// torque of 0.025145 kgm2 x 100 rad/s2 = 2.5145 Nm, 5 m/s2 at the belt.
+class JerkTest : public DriveCalculatorTest
+{
+protected:
+    JerkTest()
+    {
+        SimpleConveyor();
+        conveyor.FrictionCoeff = 0.0f;
+        motor.RotorInertia = 1.45f;
+    }
+};
+
+// With jerk over the share p of the ramp the acceleration rises and falls
+// linearly over p/2 at each end, so its peak is the mean / (1 - p/200) and
+// the mean of its square is peak^2 (1 - 2p/300); the mean stays.
+TEST_F(JerkTest, PeakTorqueAndSquaredTorqueFollowTheShapeOfTheRamp)
+{
+    motor.MaxLoadTorque = 5.0f;
+    struct CCase
+    {
+        float JerkPercent;
+        double PeakAcceleration; // m/s2
+        double PeakTorque;       // Nm
+        // A^2 x 0.2 s x mean square / A^2; A^2 = 6.32271025 Nm2
+        double SquaredTorqueTime;
+        std::vector<std::int32_t> Codes; // limit 90 % of 5 Nm
+    };
+    const CCase cases[] = {
+        {0.0f, 5.0, 2.5145, 1.26454205, {ERR_NONE}},
+        // peak 4/3 of the mean, mean square 16/9 x 2/3 = 32/27
+        {50.0f, 6.6666667, 3.3526667, 1.49871650, {ERR_NONE}},
+        // peak twice the mean, mean square 4 x 1/3 = 4/3: 5.029 Nm > 4.5 Nm
+        {100.0f, 10.0, 5.029, 1.68605607, {ERR_MOTOR_TORQUE}},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.JerkPercent);
+        calc.JerkPercent = c.JerkPercent;
+        Move(1.0f, 0.0f, 200.0f, 200.0f);
+        EXPECT_NEAR(CDriveCalculator::PeakAcceleration(5.0f, c.JerkPercent), c.PeakAcceleration,
+                    1e-6);
+        for (const CCalculationParameter* rec : {&calc, &direct}) {
+            EXPECT_NEAR(rec->AccelTorque, 2.5145, 3e-5);
+            EXPECT_NEAR(rec->MoveTorque, 2.5145, 3e-5);
+            EXPECT_NEAR(rec->TotalTorque, c.PeakTorque, 6e-5);
+            EXPECT_NEAR(rec->SquaredTorqueTime, c.SquaredTorqueTime, 2e-5);
+        }
+        EXPECT_EQ(Codes(), c.Codes);
+        if (c.Codes.front() == ERR_MOTOR_TORQUE)
+            EXPECT_NEAR(errors.Entries().front().value1, c.PeakTorque, 6e-5);
+    }
+}
+
+// Braking to rest with friction: the rows keep their signs, friction against
+// the motion, the acceleration torque taken away at its peak.
+TEST_F(JerkTest, BrakingRampKeepsTheSignsOfItsRow)
+{
+    conveyor.FrictionCoeff = 0.3f;
+    calc.JerkPercent = 100.0f;
+    Move(0.0f, 1.0f, 100.0f, 100.0f);
+    // F = 0.3 x 98.1 N x 0.05 m = 1.4715 Nm; 20 rad/s in 100 ms on 251.45
+    // kgcm2: A = 5.029 Nm, signed as the speed the move leaves.
+    EXPECT_NEAR(calc.FrictionTorque, 1.4715, 2e-5);
+    EXPECT_NEAR(calc.AccelTorque, 5.029, 6e-5);
+    // The mean F - A = -3.5575 Nm, the peak F - 2A = -8.5865 Nm.
+    EXPECT_NEAR(calc.MoveTorque, -3.5575, 6e-5);
+    EXPECT_NEAR(calc.TotalTorque, -8.5865, 1e-4);
+    // (F^2 - 2 F A + 4/3 A^2) x 0.1 s = (2.16531225 - 14.800347
+    // + 33.7211213) x 0.1 = 2.1086087 Nm2 s.
+    EXPECT_NEAR(calc.SquaredTorqueTime, 2.1086087, 3e-5);
+}
+
+// Without a speed change there is no ramp for the jerk to shape: a phase at
+// constant speed and a standstill give bit for bit what they give without.
+TEST_F(JerkTest, JerkChangesNothingWithoutAcceleration)
+{
+    conveyor.FrictionCoeff = 0.3f;
+    conveyor.Angle = 0.3f;
+    struct CMove
+    {
+        float maxSpeed, previousSpeed, motionTime, accelTime;
+    };
+    for (const CMove& m : {CMove{1.0f, 1.0f, 1000.0f, 0.0f}, CMove{-1.0f, -1.0f, 1000.0f, 0.0f},
+                           CMove{0.0f, 0.0f, 500.0f, 0.0f}}) {
+        SCOPED_TRACE(std::to_string(m.previousSpeed) + " -> " + std::to_string(m.maxSpeed));
+        calc.JerkPercent = 0.0f;
+        Move(m.maxSpeed, m.previousSpeed, m.motionTime, m.accelTime);
+        const CCalculationParameter without = calc;
+        calc.JerkPercent = 100.0f;
+        Move(m.maxSpeed, m.previousSpeed, m.motionTime, m.accelTime);
+        EXPECT_EQ(calc.MoveTorque, without.MoveTorque);
+        EXPECT_EQ(calc.TotalTorque, without.TotalTorque);
+        EXPECT_EQ(calc.SquaredTorqueTime, without.SquaredTorqueTime);
+    }
+}
+
+// 0 -> 1 m/s in 200 ms with jerk, 600 ms at 1 m/s without torque, braked to
+// rest in 200 ms without jerk: (A^2 x 0.2 s x f + A^2 x 0.2 s) / 1 s.
+TEST_F(JerkTest, JerkOfTheStartRampRaisesTheEffectiveTorqueOfTheCycle)
+{
+    struct CCase
+    {
+        float JerkPercent;
+        double EffectiveTorque; // Nm
+        double MaxTorque;       // Nm
+    };
+    const CCase cases[] = {
+        {0.0f, 1.5903094, 2.5145},     // sqrt(2 x 1.26454205)
+        {50.0f, 1.6623051, 3.3526667}, // sqrt(1.49871650 + 1.26454205)
+        {100.0f, 1.7177305, 5.029},    // sqrt(1.68605607 + 1.26454205)
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.JerkPercent);
+        phases = {Phase(1.0f, 0.0f, 200.0f, 200.0f), Phase(1.0f, 1.0f, 600.0f, 0.0f),
+                  Phase(0.0f, 1.0f, 200.0f, 200.0f)};
+        phases[0].JerkPercent = c.JerkPercent;
+        calc.JerkPercent = 25.0f;
+        calc.MaxTotalTorque = 0.0f;
+        CTorqueProfileRecorder recorder;
+        {
+            CTorqueProfileScope scope(engine, recorder);
+            EXPECT_NEAR(engine.CalculateCycle(records), c.EffectiveTorque, 2e-5);
+        }
+        EXPECT_NEAR(calc.MaxTotalTorque, c.MaxTorque, 6e-5);
+        // The diagrams draw the mean and the peak of the ramp.
+        ASSERT_EQ(recorder.Profile().Phases.size(), 3u);
+        EXPECT_NEAR(recorder.Profile().Phases[0].MoveTorque, 2.5145, 3e-5);
+        EXPECT_NEAR(recorder.Profile().Phases[0].TotalTorque, c.MaxTorque, 6e-5);
+        // The record gets back its own share; the direct drive keeps the
+        // last phase's.
+        EXPECT_EQ(calc.JerkPercent, 25.0f);
+        EXPECT_EQ(direct.JerkPercent, 0.0f);
+    }
 }
 
 // --- Gearbox checks over the cycle -------------------------------------------

@@ -124,10 +124,12 @@ TEST(CycleCsv, ReadsBackAsThePhasesAndTheirResults)
             const CRouteParameter& phase = phases[row];
             const STorquePhase& step = opened.Profile.Phases[row];
             EXPECT_EQ(cells[0], std::to_string(row + 1));
+            // No example has jerk: the peak acceleration is the mean.
             const float expected[] = {phase.PreviousSpeed, phase.MaxSpeed,     phase.MotionTime,
-                                      phase.Distance,      phase.Acceleration, phase.Force,
-                                      float(step.StartMs), float(step.EndMs),  step.StartRevs,
-                                      step.EndRevs,        step.MoveTorque,    step.TotalTorque};
+                                      phase.Distance,      phase.Acceleration, phase.JerkPercent,
+                                      phase.Acceleration,  phase.Force,        float(step.StartMs),
+                                      float(step.EndMs),   step.StartRevs,     step.EndRevs,
+                                      step.MoveTorque,     step.TotalTorque};
             for (std::size_t column = 0; column < std::size(expected); ++column)
                 EXPECT_EQ(Cell(cells[column + 1]), expected[column]) << row << ' ' << column;
             ++row;
@@ -142,6 +144,12 @@ TEST(CycleCsv, EdgeCases)
     reached.MaxSpeed = 0.125f;
     reached.MotionTime = 1e-3f;
     reached.Errors = {ErrorEntry{0}, ErrorEntry{6, true, 3000, 3100}, ErrorEntry{16}};
+    CRouteParameter jerky;
+    jerky.MaxSpeed = 0.5f;
+    jerky.MotionTime = 200;
+    jerky.Distance = 50;
+    jerky.Acceleration = 2.5f;
+    jerky.JerkPercent = 100;
     CRouteParameter stopped;
     stopped.Errors = {ErrorEntry{10}};
     STorqueProfile profile;
@@ -157,10 +165,15 @@ TEST(CycleCsv, EdgeCases)
         {"no phase, header only", {}, {}},
         {"codes other than 0, small numbers in full",
          {reached},
-         {"1,0,0.125,0.00100000005,0,0,0,0,0.001,0,7,-1.5,2.5,6 16"}},
+         {"1,0,0.125,0.00100000005,0,0,0,0,0,0,0.001,0,7,-1.5,2.5,6 16"}},
         {"a phase the cycle did not reach has empty results",
          {reached, stopped},
-         {"1,0,0.125,0.00100000005,0,0,0,0,0.001,0,7,-1.5,2.5,6 16", "2,0,0,0,0,0,0,,,,,,,10"}},
+         {"1,0,0.125,0.00100000005,0,0,0,0,0,0,0.001,0,7,-1.5,2.5,6 16",
+          "2,0,0,0,0,0,0,0,0,,,,,,,10"}},
+        // Jerk over the whole ramp doubles the peak acceleration.
+        {"a ramp with jerk, its share and its peak acceleration",
+         {jerky},
+         {"1,0,0.5,200,50,2.5,100,5,0,0,0.001,0,7,-1.5,2.5,"}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.Name);
