@@ -303,8 +303,16 @@ void CDlgEffTorqueOverCycle::UpdateProfileChart()
     const SCycleProfile profile = ComputeCycleProfile(m_phases);
     m_chart->EnableRefresh(false);
     m_chart->ClearPoints();
-    for (const auto& [time, speed] : profile.Points)
-        m_chart->AddPoint(time, speed);
+    std::size_t nextEnd = 0;
+    for (std::size_t i = 0; i < profile.Points.size(); ++i) {
+        const auto& [time, speed] = profile.Points[i];
+        if (nextEnd < profile.Ends.size() && profile.Ends[nextEnd] == i) {
+            ++nextEnd;
+            m_chart->AddPoint(time, speed);
+        } else {
+            m_chart->AddInnerPoint(time, speed);
+        }
+    }
     m_chart->SetAxisRange(CMyChartCtrl::LeftAxis, profile.SpeedLower, profile.SpeedUpper);
     m_chart->SetAxisRange(CMyChartCtrl::BottomAxis, profile.TimeLower, profile.TimeUpper);
     m_chart->EnableRefresh(true);

@@ -122,13 +122,29 @@ struct SDeleteOutcome
 SDeleteOutcome DeletePhase(CPhaseList& phases, std::size_t row, std::size_t& phaseIndex,
                            const CAskSplit& askSplit);
 
-// What the cycle chart shows: point 0 is (0, 0), point k ends phase k - 1
-// (speed of the nearest phase at or before it that takes time), the last
-// point twice; the speed axis with a 5 % margin (-1 to 1 for a flat profile),
-// the time axis with 1 % (0 to 1000 for a cycle without time).
+// The points strictly inside a ramp from (t0 ms, v0 m/s) to (t1, v1) whose
+// acceleration changes during jerkPercent % of its time: a jerk part of
+// jerkPercent / 100 * T / 2 at either end, where the speed is quadratic in
+// time and leaves or reaches the constant acceleration without a kink, and
+// that constant acceleration, a_avg / (1 - jerkPercent / 200), in between.
+// RampPointsPerJerkPart points to each jerk part. None for a share of 0 (or
+// below), a ramp without time or without a change of speed: the straight
+// line between the ends is the ramp then. A share above 100 counts as 100.
+inline constexpr int RampPointsPerJerkPart = 8;
+std::vector<std::pair<double, double>> JerkRampInnerPoints(double t0, double v0, double t1,
+                                                           double v1, float jerkPercent);
+
+// What the cycle chart shows: point 0 is (0, 0), point k of Ends ends phase
+// k - 1 (speed of the nearest phase at or before it that takes time), the last
+// end point twice; between the ends of a ramp with jerk, its S-shape
+// (JerkRampInnerPoints). The speed axis with a 5 % margin (-1 to 1 for a flat
+// profile), the time axis with 1 % (0 to 1000 for a cycle without time).
 struct SCycleProfile
 {
     std::vector<std::pair<double, double>> Points; // (ms, m/s)
+    // Indices into Points of the end points, in order; every point when no
+    // ramp has jerk.
+    std::vector<std::size_t> Ends;
     double SpeedLower = 0;
     double SpeedUpper = 0;
     double TimeLower = 0;

@@ -124,6 +124,8 @@ inline constexpr unsigned IDS_CHART_RATED_TORQUE = 27007;
 inline constexpr unsigned IDS_CHART_MAX_TORQUE = 27008;
 inline constexpr unsigned IDS_CHART_PHASE_PEAKS = 27009;
 inline constexpr unsigned IDS_CHART_EFF_POINT = 27010;
+// The level a ramp with jerk reaches at its peak.
+inline constexpr unsigned IDS_CHART_JERK_PEAK = 27011;
 
 // The sizing report (PDF and print) and its commands.
 inline constexpr unsigned IDS_REPORT_TITLE = 27020;
