@@ -77,6 +77,8 @@ float* QuantityOfColumn(CRouteParameter& phase, int column)
         return &phase.Acceleration;
     case CycleColumnForce:
         return &phase.Force;
+    case CycleColumnJerk:
+        return &phase.JerkPercent;
     default:
         return nullptr;
     }
@@ -143,6 +145,8 @@ bool StoreCellText(CRouteParameter& phase, int column, const std::string& text)
     // with something after it would otherwise become 0 or its prefix.
     const std::optional<double> value = Common::ParseNumberText(text);
     if (!value)
+        return false;
+    if (column == CycleColumnJerk && !(*value >= JerkPercentMin && *value <= JerkPercentMax))
         return false;
     *quantity = static_cast<float>(*value);
     return true;
@@ -442,7 +446,8 @@ bool PhaseListsDiffer(const CPhaseList& a, const CPhaseList& b)
         const CRouteParameter& y = b[i];
         if (x.Distance != y.Distance || x.MotionTime != y.MotionTime || x.MaxSpeed != y.MaxSpeed ||
             x.PreviousSpeed != y.PreviousSpeed || x.Acceleration != y.Acceleration ||
-            x.AccelerationTime != y.AccelerationTime || x.Force != y.Force)
+            x.AccelerationTime != y.AccelerationTime || x.Force != y.Force ||
+            x.JerkPercent != y.JerkPercent)
             return true;
     }
     return false;

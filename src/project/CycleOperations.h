@@ -36,8 +36,13 @@ enum ECycleColumn : int
     CycleColumnAcceleration = 5,  // m/s2
     CycleColumnPosition = 6,      // mm after the phase, read-only, derived
     CycleColumnForce = 7,         // N, hidden
-    CycleColumnCount = 8,
+    CycleColumnJerk = 8,          // %, share of the ramp time with jerk; completes nothing
+    CycleColumnCount = 9,
 };
+
+// The range of a phase's jerk share, in %.
+inline constexpr float JerkPercentMin = 0.0f;
+inline constexpr float JerkPercentMax = 100.0f;
 
 // The speeds v (end) and p (start) have opposite signs: the motion reverses.
 // Exact float comparisons, as the grid shows the values the user typed.
@@ -59,7 +64,8 @@ float LeadingNumber(const std::string& text);
 
 // Stores the text of a committed cell into the phase's quantity of column:
 // ',' counts as '.', a text that is not a number (or whose number does not fit
-// a float) leaves the value as it was. False when nothing was stored.
+// a float, or for the jerk column lies outside JerkPercentMin ... Max) leaves
+// the value as it was. False when nothing was stored.
 bool StoreCellText(CRouteParameter& phase, int column, const std::string& text);
 
 // Replaces phase row by a phase to standstill and one from standstill,
@@ -152,7 +158,7 @@ struct SCycleProfile
 };
 SCycleProfile ComputeCycleProfile(const CPhaseList& phases);
 
-// Any phase count or any of the seven values differs (exact comparison).
+// Any phase count or any of the eight values differs (exact comparison).
 bool PhaseListsDiffer(const CPhaseList& a, const CPhaseList& b);
 
 } // namespace Veltrano::Torvana

@@ -91,6 +91,29 @@ TEST(CycleOperations, CellTextKeepsValueUnlessANumber)
     EXPECT_FALSE(StoreCellText(phase, CycleColumnPosition, "5"));
 }
 
+TEST(CycleOperations, JerkCellTakesAShareOnly)
+{
+    struct Case
+    {
+        const char* text;
+        bool taken;
+        float expected;
+    };
+    const Case cases[] = {
+        {"0", true, 0.0f},        {"12,5", true, 12.5f}, {"100", true, 100.0f},
+        {"100.01", false, 30.0f}, {"-1", false, 30.0f},  {"abc", false, 30.0f},
+    };
+    for (const Case& c : cases) {
+        CRouteParameter phase = Phase(7, 100, 1);
+        phase.JerkPercent = 30;
+        const CRouteParameter before = phase;
+        EXPECT_EQ(StoreCellText(phase, CycleColumnJerk, c.text), c.taken) << c.text;
+        EXPECT_EQ(phase.JerkPercent, c.expected) << c.text;
+        phase.JerkPercent = before.JerkPercent;
+        EXPECT_FALSE(PhaseListsDiffer({phase}, {before})) << c.text;
+    }
+}
+
 TEST(CycleOperations, ReversalTests)
 {
     const CPhaseList phases{Phase(100, 100, 1), Phase(100, 200, -1, 1), Phase(0, 0, 2, 0)};
@@ -328,6 +351,9 @@ TEST(CycleOperations, ListsDiffer)
     CPhaseList b = a;
     EXPECT_FALSE(PhaseListsDiffer(a, b));
     b[0].Force = 1;
+    EXPECT_TRUE(PhaseListsDiffer(a, b));
+    b = a;
+    b[0].JerkPercent = 50;
     EXPECT_TRUE(PhaseListsDiffer(a, b));
     EXPECT_TRUE(PhaseListsDiffer(a, CPhaseList{}));
 }
