@@ -14,6 +14,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <utility>
+#include <vector>
+
 namespace Veltrano::Torvana {
 
 namespace {
@@ -73,6 +76,12 @@ void CTorvanaDlg::ApplyDiagramTexts()
 
 void CTorvanaDlg::DrawTorqueDiagrams()
 {
+    // Kept by the chart for every later drawing, the report's too.
+    std::vector<float> jerkPercents;
+    jerkPercents.reserve(m_model.Phases.size());
+    for (const CRouteParameter& route : m_model.Phases)
+        jerkPercents.push_back(route.JerkPercent);
+    m_torqueChart->SetPhaseJerks(std::move(jerkPercents));
     const int phase = int(m_model.PhaseIndex);
     QWidget* shown = m_chartTabs->currentWidget();
     if (shown == m_torqueChart)

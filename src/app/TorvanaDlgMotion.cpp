@@ -57,9 +57,14 @@ void CTorvanaDlg::OnTrapez()
     // A cycle that is one trapezoidal move, however it came (this dialog, a
     // file, the grid), opens as that move, so that it can be changed rather
     // than typed again.
-    if (const std::optional<TrapezValues> move = RecogniseTrapezMove(before))
+    // Its ramps' jerk share too; a new move starts without.
+    float jerkPercent = 0;
+    if (const std::optional<TrapezValues> move = RecogniseTrapezMove(before)) {
         values = *move;
+        jerkPercent = before.front().JerkPercent;
+    }
     CDlgTrapez dialog(m_model.Calculation, m_model.Phases, m_model.PhaseIndex, values, this);
+    dialog.SetJerkPercent(jerkPercent);
     if (dialog.exec() == QDialog::Accepted) {
         const TrapezValues& taken = dialog.GetValues();
         m_trapezInputs[InputAccelTime] = taken.AccelTime;

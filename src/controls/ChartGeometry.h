@@ -29,15 +29,24 @@ struct SAxisRange
 struct SPhaseProfile
 {
     QVector<QPointF> Points;
+    // Indices into Points of the points that end a phase, point 0 first: the
+    // ones with markers, and what a highlight index counts. Every point when
+    // no ramp has jerk.
+    QVector<qsizetype> Ends;
     SAxisRange Speed;
     SAxisRange Time;
 };
 
-// Point 0 is (0, 0); point k ends phase k - 1; the last phase's end point is
-// added twice. A dwell phase (motion time 0) keeps the speed of the nearest
-// earlier phase that moves. Both ranges get a 5 % (speed) and 1 % (time)
-// margin; an all-zero profile gets -1..1 m/s and a 1000 ms time axis.
+// End point 0 is (0, 0); end point k ends phase k - 1; the last phase's end
+// point is added twice. A dwell phase (motion time 0) keeps the speed of the
+// nearest earlier phase that moves. A ramp with jerk gets its S-shape between
+// its end points (JerkRampInnerPoints); without jerk the ends are all the
+// points. Both ranges get a 5 % (speed) and 1 % (time) margin; an all-zero
+// profile gets -1..1 m/s and a 1000 ms time axis.
 SPhaseProfile ComputePhaseProfile(const std::vector<CRouteParameter>& phases);
+
+// Every index of a series of count points: a series whose points all end phases.
+QVector<qsizetype> AllPoints(qsizetype count);
 
 // Whether the highlight index names a point; compared unsigned, so -1 never does.
 bool HighlightsPoint(int highlight, qsizetype pointCount);
@@ -48,15 +57,23 @@ using ValueToScreen = std::function<QPointF(const QPointF&)>;
 // The screen pixel of a mapped value: the chart paints on whole pixels.
 QPoint ScreenPixel(const QPointF& mapped);
 
-// The quadrilateral under the highlighted phase's segment, down (or up) to
-// the zero-speed line, in the order (start, end, end at 0, start at 0). None
-// for the highlight -1 or 0, past the last point, or when the phase's two end
+// The area under the highlighted phase's line, down (or up) to the
+// zero-speed line: the line's points from the phase's start to its end, then
+// end at 0 and start at 0 (for a straight phase the quadrilateral start, end,
+// end at 0, start at 0). The highlight counts the end points (ends). None for
+// the highlight -1 or 0, past the last end point, or when the phase's two end
 // points fall on the same screen column.
+std::optional<QPolygon> PhaseAreaOnScreen(const QVector<QPointF>& points,
+                                          const QVector<qsizetype>& ends, int highlight,
+                                          const ValueToScreen& toScreen);
+// The same for a series whose points all end phases.
 std::optional<QPolygon> PhaseAreaOnScreen(const QVector<QPointF>& points, int highlight,
                                           const ValueToScreen& toScreen);
 
-// The rectangle of the ellipse that rings the highlighted point, twice the
-// marker size around it; none when the highlight names no point.
+// The rectangle of the ellipse that rings the highlighted end point, twice
+// the marker size around it; none when the highlight names no end point.
+std::optional<QRect> RingOnScreen(const QVector<QPointF>& points, const QVector<qsizetype>& ends,
+                                  int highlight, int markerSize, const ValueToScreen& toScreen);
 std::optional<QRect> RingOnScreen(const QVector<QPointF>& points, int highlight, int markerSize,
                                   const ValueToScreen& toScreen);
 

@@ -135,7 +135,7 @@ int CEditNegativeNumbers::NumberWidth(const QLineEdit& field)
 std::optional<double> CEditNegativeNumbers::AcceptedNumber() const
 {
     const std::optional<double> value = Common::ParseNumberText(text().toLatin1().toStdString());
-    if (!value || (!m_negativesAllowed && *value < 0))
+    if (!value || (!m_negativesAllowed && *value < 0) || (m_percent && *value > 100))
         return std::nullopt;
     return value;
 }
@@ -152,9 +152,16 @@ void CEditNegativeNumbers::SetNumber(double value)
         m_currentValue = value;
     else
         m_currentValue = value > 0 ? value : 0; // NaN fails the test too
+    if (m_percent && m_currentValue > 100)
+        m_currentValue = 100;
     setText(m_counts ? FormatCount(m_currentValue) : FormatNumber(m_currentValue));
     if (m_hasFocus)
         selectAll();
+}
+
+QString CEditNegativeNumbers::FormText() const
+{
+    return m_percent ? PercentFormText() : NumberFormText(m_negativesAllowed);
 }
 
 float CEditNegativeNumbers::RevertNumber()
@@ -191,7 +198,7 @@ void CEditNegativeNumbers::focusOutEvent(QFocusEvent* event)
         // Nothing is computed from a text that is no number; the field keeps
         // its value and shows why until the text is mended or taken back.
         if (!closing)
-            MarkInvalidNumber(*this, m_negativesAllowed);
+            MarkInvalidNumber(*this, FormText());
         QLineEdit::focusOutEvent(event);
         return;
     }
@@ -213,7 +220,7 @@ void CEditNegativeNumbers::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter: {
         const std::optional<double> accepted = AcceptedNumber();
         if (!accepted) {
-            MarkInvalidNumber(*this, m_negativesAllowed);
+            MarkInvalidNumber(*this, FormText());
             event->accept();
             return;
         }
@@ -307,7 +314,19 @@ QString NumberFormText(bool negativesAllowed)
         negativesAllowed ? IDS_NUMBER_FORM_SIGNED : IDS_NUMBER_FORM_NOT_NEGATIVE, false));
 }
 
+QString PercentFormText()
+{
+    const IStringManager* strings = IStringManager::Instance();
+    return QString::fromLatin1(
+        strings->GetText(strings->CurrentLanguage(), IDS_NUMBER_FORM_PERCENT, false));
+}
+
 void MarkInvalidNumber(QLineEdit& field, bool negativesAllowed)
+{
+    MarkInvalidNumber(field, NumberFormText(negativesAllowed));
+}
+
+void MarkInvalidNumber(QLineEdit& field, const QString& tip)
 {
     if (!IsMarkedInvalid(field)) {
         field.setProperty(OwnTooltipProperty, field.toolTip());
@@ -315,7 +334,6 @@ void MarkInvalidNumber(QLineEdit& field, bool negativesAllowed)
         field.setProperty(InvalidProperty, true);
         field.setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #d00000; }"));
     }
-    const QString tip = NumberFormText(negativesAllowed);
     field.setProperty(MarkTooltipProperty, tip);
     field.setToolTip(tip);
     if (field.isVisible())

@@ -53,6 +53,10 @@ public:
     void SetNumber(double value);
     // A field of counts (teeth, rollers): whole values show without decimals.
     void SetCounts(bool counts) { m_counts = counts; }
+    // A field of a share in % (of the non-negative kind): it takes nothing
+    // above 100, and SetNumber holds 100 for anything above.
+    void SetPercent(bool percent) { m_percent = percent; }
+    bool IsPercent() const { return m_percent; }
     double GetNumber() const { return m_currentValue; }
 
     // Shows and holds the focus value again; for Escape, which the owner
@@ -90,6 +94,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // What the field takes, for the mark of a text it did not.
+    QString FormText() const;
+
     bool m_changed = false;
     double m_focusValue = 0;
     double m_currentValue = 0;
@@ -97,6 +104,7 @@ private:
     IEditNotify* m_owner = nullptr;
     bool m_negativesAllowed;
     bool m_counts = false;
+    bool m_percent = false;
 };
 
 // Field exchange of a numeric field: reading stores the current value (not the
@@ -113,9 +121,13 @@ void ExchangeNumber(QWidget* dialog, int controlId, float& value, EExchange dire
 // (shown at once as well), the form and range the field takes, in the current
 // language. Clearing it brings the field's own tooltip back.
 void MarkInvalidNumber(QLineEdit& field, bool negativesAllowed);
+// The same with the form and range given as text.
+void MarkInvalidNumber(QLineEdit& field, const QString& tip);
 void ClearInvalidMark(QLineEdit& field);
 bool IsMarkedInvalid(const QLineEdit& field);
 // The text of that tooltip.
 QString NumberFormText(bool negativesAllowed);
+// The text of that tooltip for a share in %, 0 to 100.
+QString PercentFormText();
 
 } // namespace Veltrano::Torvana

@@ -57,7 +57,7 @@ bool CListEditCtrl::IsValidText(const QString& text, int editType)
     const qsizetype minus = text.count(QLatin1Char('-'));
     if (editType == GridEditSigned && (minus > 1 || (minus == 1 && !text.startsWith('-'))))
         return false;
-    if (editType == GridEditPositive && minus > 0)
+    if ((editType == GridEditPositive || editType == GridEditPercent) && minus > 0)
         return false;
     for (QChar c : text)
         if (IsRefusedCharacter(c))
@@ -72,7 +72,18 @@ bool CListEditCtrl::IsCompleteNumber(const QString& text, int editType)
     if (!IsValidText(text, editType))
         return false;
     const std::optional<double> value = Common::ParseNumberText(text.toLatin1().toStdString());
-    return value && (editType != GridEditPositive || *value >= 0);
+    if (!value)
+        return false;
+    if (editType == GridEditPercent)
+        return *value >= 0 && *value <= 100;
+    return editType != GridEditPositive || *value >= 0;
+}
+
+QString CListEditCtrl::FormText(int editType)
+{
+    if (editType == GridEditPercent)
+        return PercentFormText();
+    return NumberFormText(editType != GridEditPositive);
 }
 
 void CListEditCtrl::OnTextEdited()
@@ -105,7 +116,7 @@ void CListEditCtrl::keyPressEvent(QKeyEvent* event)
         // Enter takes only a whole number; anything else stays in the
         // editor, marked, until it is one or Escape takes it back.
         if (!IsCompleteNumber(text(), m_editType)) {
-            MarkInvalidNumber(*this, m_editType != GridEditPositive);
+            MarkInvalidNumber(*this, FormText(m_editType));
             event->accept();
             return;
         }

@@ -14,6 +14,7 @@ enum EGridEditType : int
     GridEditAny = 0,      // only the common character rules
     GridEditPositive = 1, // no minus sign at all
     GridEditSigned = 2,   // one minus sign, as the first character
+    GridEditPercent = 3,  // as GridEditPositive, and a number from 0 to 100
 };
 
 class CListEditCtrl : public QLineEdit
@@ -37,6 +38,9 @@ public:
     // Enter may commit. The character rules above let partial numbers pass
     // ("", "-", "."), since every number is typed through them.
     static bool IsCompleteNumber(const QString& text, int editType);
+    // What a cell of the edit type takes, in the current language: the
+    // tooltip of a refused text and the reason a paste names.
+    static QString FormText(int editType);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

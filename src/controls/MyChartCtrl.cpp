@@ -61,8 +61,12 @@ protected:
             auto* curve = qobject_cast<QCPCurve*>(m_chart->plottable(i));
             if (!curve || !curve->visible())
                 continue;
+            const QVector<QPointF> points = CurvePoints(curve);
             const auto area =
-                PhaseAreaOnScreen(CurvePoints(curve), m_chart->m_highlight, CurveMapper(curve));
+                curve == m_chart->m_series
+                    ? PhaseAreaOnScreen(points, m_chart->m_ends, m_chart->m_highlight,
+                                        CurveMapper(curve))
+                    : PhaseAreaOnScreen(points, m_chart->m_highlight, CurveMapper(curve));
             if (!area)
                 continue;
             painter->setPen(QPen(AreaOutline, 3, Qt::SolidLine));
@@ -101,6 +105,10 @@ protected:
             if (!curve || !curve->visible())
                 continue;
             const QVector<QPointF> points = CurvePoints(curve);
+            // Only the points that end phases carry markers; those of a
+            // ramp's S-shape are the line's.
+            const QVector<qsizetype> ends =
+                curve == m_chart->m_series ? m_chart->m_ends : AllPoints(points.size());
             const ValueToScreen toScreen = CurveMapper(curve);
             painter->setPen(QPen(MarkerOutline, 1, Qt::SolidLine));
             painter->setBrush(MarkerFill);
@@ -110,14 +118,17 @@ protected:
             const bool stamped = painter->transform().isIdentity() && painter->device() &&
                                  painter->device()->devicePixelRatio() == 1;
             const QImage stamp = stamped ? MarkerStamp(size) : QImage();
-            for (const QPointF& point : points) {
-                const QRect pixels = MarkerRect(ScreenPixel(toScreen(point)), size);
+            for (qsizetype end : ends) {
+                if (end < 0 || end >= points.size())
+                    continue;
+                const QRect pixels = MarkerRect(ScreenPixel(toScreen(points[end])), size);
                 if (stamped)
                     painter->drawImage(pixels.topLeft(), stamp);
                 else
                     DrawEllipse(painter, pixels);
             }
-            if (const auto ring = RingOnScreen(points, m_chart->m_highlight, size, toScreen)) {
+            if (const auto ring =
+                    RingOnScreen(points, ends, m_chart->m_highlight, size, toScreen)) {
                 painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
                 painter->setBrush(HighlightFill);
                 DrawEllipse(painter, *ring);
@@ -365,10 +376,17 @@ void CMyChartCtrl::SetZoomRectColour(const QColor& colour)
 void CMyChartCtrl::ClearPoints()
 {
     m_series->data()->clear();
+    m_ends.clear();
     Changed();
 }
 
 void CMyChartCtrl::AddPoint(double x, double y)
+{
+    m_ends.append(m_series->data()->size());
+    AddInnerPoint(x, y);
+}
+
+void CMyChartCtrl::AddInnerPoint(double x, double y)
 {
     // The curve orders by its own running parameter, so points stay in the
     // order they were added, duplicates and all.
@@ -397,8 +415,19 @@ void CMyChartCtrl::ShowProfile(const SPhaseProfile& profile, int highlight)
 {
     EnableRefresh(false);
     ClearPoints();
-    for (const QPointF& point : profile.Points)
-        AddPoint(point.x(), point.y());
+    // A profile put together without its ends has nothing but end points.
+    const QVector<qsizetype> ends =
+        profile.Ends.isEmpty() ? AllPoints(profile.Points.size()) : profile.Ends;
+    qsizetype nextEnd = 0;
+    for (qsizetype i = 0; i < profile.Points.size(); ++i) {
+        const QPointF& point = profile.Points[i];
+        if (nextEnd < ends.size() && ends[nextEnd] == i) {
+            ++nextEnd;
+            AddPoint(point.x(), point.y());
+        } else {
+            AddInnerPoint(point.x(), point.y());
+        }
+    }
     SetAxisRange(LeftAxis, profile.Speed.Lower, profile.Speed.Upper);
     SetAxisRange(BottomAxis, profile.Time.Lower, profile.Time.Upper);
     SetHighlight(highlight);
@@ -412,14 +441,14 @@ ValueToScreen CMyChartCtrl::Mapper() const
 
 std::optional<QPolygon> CMyChartCtrl::PhaseAreaGeometry() const
 {
-    return PhaseAreaOnScreen(GetPoints(), m_highlight, Mapper());
+    return PhaseAreaOnScreen(GetPoints(), m_ends, m_highlight, Mapper());
 }
 
 std::optional<QRect> CMyChartCtrl::RingGeometry() const
 {
     if (m_markerSize <= 0)
         return std::nullopt;
-    return RingOnScreen(GetPoints(), m_highlight, m_markerSize, Mapper());
+    return RingOnScreen(GetPoints(), m_ends, m_highlight, m_markerSize, Mapper());
 }
 
 void CMyChartCtrl::paintEvent(QPaintEvent* event)

@@ -55,15 +55,21 @@ public:
     QColor GetZoomRectColour() const { return m_zoomColour; }
 
     void ClearPoints();
+    // A point that ends a phase: it gets a marker and counts for the highlight.
     void AddPoint(double x, double y);
+    // A point of the line between two end points (a ramp's S-shape): no marker.
+    void AddInnerPoint(double x, double y);
+    // All points of the line, in insertion order.
     QVector<QPointF> GetPoints() const;
+    // Indices into GetPoints() of the end points.
+    const QVector<qsizetype>& GetEnds() const { return m_ends; }
 
     // Half the marker's extent beyond its centre pixel; 0 hides the markers
     // and with them the ring.
     void SetMarkerSize(int size);
     int GetMarkerSize() const { return m_markerSize; }
 
-    // The point that ends the highlighted phase (phase index + 1); -1 for none.
+    // The end point that ends the highlighted phase (phase index + 1); -1 for none.
     void SetHighlight(int index);
     int GetHighlight() const { return m_highlight; }
 
@@ -116,6 +122,7 @@ private:
     QColor m_zoomColour = QColor(128, 0, 0);
 
     QCPCurve* m_series = nullptr;
+    QVector<qsizetype> m_ends;
     QCPLayerable* m_phaseArea = nullptr;
     QCPLayerable* m_markers = nullptr;
     QCPLayerable* m_zoomRect = nullptr;

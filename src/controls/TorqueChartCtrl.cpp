@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Veltrano::Torvana {
 
@@ -76,7 +77,8 @@ QCPGraph* AddLine(QCustomPlot& plot, const QPen& pen)
 
 } // namespace
 
-STorqueTimeDiagram ComputeTorqueTimeDiagram(const STorqueProfile& profile)
+STorqueTimeDiagram ComputeTorqueTimeDiagram(const STorqueProfile& profile,
+                                            const std::vector<float>& jerkPercents)
 {
     STorqueTimeDiagram diagram;
     diagram.EffectiveTorque = profile.EffectiveTorque;
@@ -95,11 +97,25 @@ STorqueTimeDiagram ComputeTorqueTimeDiagram(const STorqueProfile& profile)
     for (double level : {diagram.EffectiveTorque, diagram.RatedLoadTorque, diagram.MaxLoadTorque})
         take(level);
     diagram.Steps.reserve(qsizetype(profile.Phases.size()) * 2);
-    for (const STorquePhase& phase : profile.Phases) {
+    for (std::size_t i = 0; i < profile.Phases.size(); ++i) {
+        const STorquePhase& phase = profile.Phases[i];
         const double torque = phase.MoveTorque;
         diagram.Steps.append({phase.StartMs, torque});
         diagram.Steps.append({phase.EndMs, torque});
         take(torque);
+
+        // Only a ramp has an acceleration for the jerk to shape.
+        const float jerk = i < jerkPercents.size() ? jerkPercents[i] : 0.0f;
+        const double duration = phase.EndMs - phase.StartMs;
+        if (!(jerk > 0.0f) || !(duration > 0.0) || phase.StartRevs == phase.EndRevs)
+            continue;
+        const double jerkTime = std::min(double(jerk), 100.0) / 100.0 * duration / 2.0;
+        const double peak = phase.TotalTorque;
+        if (!diagram.JerkPeaks.isEmpty())
+            diagram.JerkPeaks.append({phase.StartMs, qQNaN()});
+        diagram.JerkPeaks.append({phase.StartMs + jerkTime, peak});
+        diagram.JerkPeaks.append({phase.EndMs - jerkTime, peak});
+        take(peak);
     }
     if (high <= low)
         high = low + 1;
@@ -162,6 +178,7 @@ STorqueChartTexts STorqueChartTexts::FromLanguage(const IStringManager& strings)
     texts.MaxLoadTorque = text(IDS_CHART_MAX_TORQUE);
     texts.PhasePeaks = text(IDS_CHART_PHASE_PEAKS);
     texts.EffectivePoint = text(IDS_CHART_EFF_POINT);
+    texts.JerkPeak = text(IDS_CHART_JERK_PEAK);
     return texts;
 }
 
@@ -210,6 +227,12 @@ CTorqueChartCtrl::CTorqueChartCtrl(QWidget* parent) : CTorquePlot(parent)
     m_shade->setVisible(false);
 
     m_steps = AddLine(*this, QPen(StepColour, 1.5));
+    // Dotted over the step it rises above; the points mark its ends, which
+    // for an S-curve without constant part are one.
+    m_jerkPeaks = AddLine(*this, QPen(StepColour, 1.5, Qt::DotLine));
+    m_jerkPeaks->setScatterStyle(
+        QCPScatterStyle(QCPScatterStyle::ssCircle, StepColour, StepColour, 5));
+    m_jerkPeaks->removeFromLegend();
     m_lines[0] = AddLine(*this, LinePen(EffectiveColour));
     m_lines[1] = AddLine(*this, LinePen(RatedColour));
     m_lines[2] = AddLine(*this, LinePen(MaxColour, Qt::DashDotLine));
@@ -223,17 +246,28 @@ void CTorqueChartCtrl::SetTexts(const STorqueChartTexts& texts)
     xAxis->setLabel(texts.TimeAxis);
     yAxis->setLabel(texts.TorqueAxis);
     m_steps->setName(texts.MotorTorque);
+    m_jerkPeaks->setName(texts.JerkPeak);
     m_lines[0]->setName(texts.EffectiveTorque);
     m_lines[1]->setName(texts.RatedLoadTorque);
     m_lines[2]->setName(texts.MaxLoadTorque);
     Refresh();
 }
 
+void CTorqueChartCtrl::SetPhaseJerks(std::vector<float> jerkPercents)
+{
+    m_jerkPercents = std::move(jerkPercents);
+}
+
 void CTorqueChartCtrl::ShowProfile(const STorqueProfile& profile, int phase)
 {
-    const STorqueTimeDiagram diagram = ComputeTorqueTimeDiagram(profile);
+    const STorqueTimeDiagram diagram = ComputeTorqueTimeDiagram(profile, m_jerkPercents);
     // Already in time order; a phase without time adds a vertical edge.
     SetGraphPoints(m_steps, diagram.Steps, true);
+    SetGraphPoints(m_jerkPeaks, diagram.JerkPeaks, true);
+    if (diagram.JerkPeaks.isEmpty())
+        m_jerkPeaks->removeFromLegend();
+    else
+        m_jerkPeaks->addToLegend();
     const double levels[] = {diagram.EffectiveTorque, diagram.RatedLoadTorque,
                              diagram.MaxLoadTorque};
     for (int i = 0; i < 3; ++i)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 #include <qcustomplot.h>
 
 namespace Veltrano::Torvana {
@@ -20,13 +22,21 @@ struct STorqueTimeDiagram
 {
     // Two points per phase, (start, torque) and (end, torque): a step line.
     QVector<QPointF> Steps;
+    // Where a ramp with jerk holds its peak torque (the phase's total
+    // torque): from the end of its first jerk part to the start of its last,
+    // (start, peak) and (end, peak), which meet at half time for an S-curve
+    // without constant acceleration; the ramps parted by a point without
+    // value.
+    QVector<QPointF> JerkPeaks;
     double EffectiveTorque = 0;
     double RatedLoadTorque = 0;
     double MaxLoadTorque = 0;
     SAxisRange Time;   // ms, 1 % margin; 0 to 1000 for a cycle without time
     SAxisRange Torque; // Nm, holds 0, the steps and the three lines, 5 % margin
 };
-STorqueTimeDiagram ComputeTorqueTimeDiagram(const STorqueProfile& profile);
+// jerkPercents: the jerk share of each phase, in cycle order (missing ones 0).
+STorqueTimeDiagram ComputeTorqueTimeDiagram(const STorqueProfile& profile,
+                                            const std::vector<float>& jerkPercents = {});
 
 // The time span of phase index on the diagram; none past the phases.
 std::optional<SAxisRange> PhaseSpan(const STorqueProfile& profile, int index);
@@ -60,6 +70,7 @@ struct STorqueChartTexts
     QString MaxLoadTorque;
     QString PhasePeaks;
     QString EffectivePoint;
+    QString JerkPeak;
 
     static STorqueChartTexts FromLanguage(const IStringManager& strings);
 };
@@ -92,18 +103,25 @@ public:
     explicit CTorqueChartCtrl(QWidget* parent = nullptr);
 
     void SetTexts(const STorqueChartTexts& texts);
+    // The jerk share of each phase of the profiles shown from now on, in
+    // cycle order; the profile itself does not know it.
+    void SetPhaseJerks(std::vector<float> jerkPercents);
     // Steps, lines, ranges and the phase shaded (-1: none) in one redraw.
     void ShowProfile(const STorqueProfile& profile, int phase);
 
     QCPGraph* Steps() const { return m_steps; }
+    // The peak levels of the ramps with jerk; in the legend only while there is one.
+    QCPGraph* JerkPeaks() const { return m_jerkPeaks; }
     // The effective, rated and max load torque lines, in this order.
     QCPGraph* Line(int index) const { return m_lines[index]; }
     QCPItemRect* PhaseShade() const { return m_shade; }
 
 private:
     QCPGraph* m_steps = nullptr;
+    QCPGraph* m_jerkPeaks = nullptr;
     QCPGraph* m_lines[3] = {};
     QCPItemRect* m_shade = nullptr;
+    std::vector<float> m_jerkPercents;
 };
 
 // Operating points against the motor's limits.

@@ -45,6 +45,7 @@ constexpr std::array<SColumn, CycleColumnCount> Columns{{
     {120, GridEditPositive}, // acceleration
     {120, GridEditPositive}, // position
     {0, GridEditSigned},     // force, hidden
+    {90, GridEditPercent},   // jerk, last: the columns before keep their places
 }};
 
 const QColor ReadOnlyText(207, 207, 207);
@@ -278,6 +279,7 @@ void CDlgEffTorqueOverCycle::FillGrid(const std::vector<float>& positions)
         row.SetItemText(CycleColumnAcceleration, Number(phase.Acceleration));
         row.SetItemText(CycleColumnPosition, Number(positions[r]));
         row.SetItemText(CycleColumnForce, Number(phase.Force));
+        row.SetItemText(CycleColumnJerk, Number(phase.JerkPercent));
         for (int column = 0; column < CycleColumnCount; ++column) {
             if (IsReadOnlyColumn(column)) {
                 row.SetColor(column, 0, ReadOnlyText);
@@ -303,8 +305,16 @@ void CDlgEffTorqueOverCycle::UpdateProfileChart()
     const SCycleProfile profile = ComputeCycleProfile(m_phases);
     m_chart->EnableRefresh(false);
     m_chart->ClearPoints();
-    for (const auto& [time, speed] : profile.Points)
-        m_chart->AddPoint(time, speed);
+    std::size_t nextEnd = 0;
+    for (std::size_t i = 0; i < profile.Points.size(); ++i) {
+        const auto& [time, speed] = profile.Points[i];
+        if (nextEnd < profile.Ends.size() && profile.Ends[nextEnd] == i) {
+            ++nextEnd;
+            m_chart->AddPoint(time, speed);
+        } else {
+            m_chart->AddInnerPoint(time, speed);
+        }
+    }
     m_chart->SetAxisRange(CMyChartCtrl::LeftAxis, profile.SpeedLower, profile.SpeedUpper);
     m_chart->SetAxisRange(CMyChartCtrl::BottomAxis, profile.TimeLower, profile.TimeUpper);
     m_chart->EnableRefresh(true);
@@ -341,6 +351,17 @@ bool CDlgEffTorqueOverCycle::CommitCell(std::size_t r, int c)
     if (r >= m_phases.size())
         return false;
     const CChartBatch batch(m_chart);
+    if (c == CycleColumnJerk) {
+        // The share shapes the ramps and their peak torque; the move itself,
+        // and with it every other column, stays as it is.
+        if (!StoreCellText(m_phases[r], c, m_grid->GetItemText(int(r), c).toLatin1().toStdString()))
+            return false;
+        const int selected = m_grid->GetSelectedItem();
+        m_context.PhaseIndex = selected >= 0 ? std::size_t(selected) : m_phases.size();
+        RefreshGrid();
+        m_grid->EnsureVisible(int(r));
+        return true;
+    }
     const bool valueColumn = c == CycleColumnMaxSpeed || c == CycleColumnMotionTime ||
                              c == CycleColumnDistance || c == CycleColumnAcceleration ||
                              c == CycleColumnForce;
@@ -387,15 +408,16 @@ void CDlgEffTorqueOverCycle::ShowPasteRefusals(const std::vector<SPasteRefusal>&
 {
     QStringList lines{CWindowTextService::WindowText(IDS_PASTE_REFUSED)};
     for (const SPasteRefusal& refusal : refusals) {
-        const bool signedColumn = refusal.Column >= 0 && refusal.Column < CycleColumnCount &&
-                                  Columns[std::size_t(refusal.Column)].EditType == GridEditSigned;
+        const int editType = refusal.Column >= 0 && refusal.Column < CycleColumnCount
+                                 ? Columns[std::size_t(refusal.Column)].EditType
+                                 : GridEditPositive;
         QString why;
         switch (refusal.Reason) {
         case EPasteRefusal::ReadOnly:
             why = CWindowTextService::WindowText(IDS_PASTE_READ_ONLY);
             break;
         case EPasteRefusal::NotANumber:
-            why = NumberFormText(signedColumn);
+            why = CListEditCtrl::FormText(editType);
             break;
         case EPasteRefusal::NoCell:
             why = CWindowTextService::WindowText(IDS_PASTE_NO_CELL);
@@ -479,6 +501,7 @@ void CDlgEffTorqueOverCycle::accept()
         c.AccelTime = first.AccelerationTime;
         c.PreviousSpeed = first.PreviousSpeed;
         c.PhaseForce = first.Force;
+        c.JerkPercent = first.JerkPercent;
     }
     if (PhaseListsDiffer(m_phases, m_backup))
         m_context.ForcedChange = true;
@@ -500,6 +523,7 @@ void CDlgEffTorqueOverCycle::reject()
         c.AccelTime = phase.AccelerationTime;
         c.Distance = phase.Distance;
         c.PhaseForce = phase.Force;
+        c.JerkPercent = phase.JerkPercent;
     }
     QDialog::reject();
 }

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace Veltrano::Torvana {
@@ -44,14 +45,15 @@ constexpr std::array<int, 4> SpeedGroup{IDC_TRAPEZ_MAX_SPEED, IDC_TRAPEZ_MAX_SPE
 constexpr std::array<int, 4> TimeGroup{IDC_TRAPEZ_ACCEL_TIME, IDC_TRAPEZ_ACCEL_TIME_LABEL,
                                        IDC_TRAPEZ_MOTION_TIME, IDC_TRAPEZ_MOTION_TIME_LABEL};
 
-constexpr std::array<int, 20> TooltipIds{
+constexpr std::array<int, 23> TooltipIds{
     IDC_TRAPEZ_ACCEL_TIME,     IDC_TRAPEZ_ACCEL_TIME_LABEL,   IDC_TRAPEZ_ACCEL_TIME_UNIT,
     IDC_TRAPEZ_MOTION_TIME,    IDC_TRAPEZ_MOTION_TIME_LABEL,  IDC_TRAPEZ_MOTION_TIME_UNIT,
     IDC_TRAPEZ_REST_TIME,      IDC_TRAPEZ_REST_TIME_LABEL,    IDC_TRAPEZ_REST_TIME_UNIT,
     IDC_TRAPEZ_DISTANCE,       IDC_TRAPEZ_DISTANCE_LABEL,     IDC_TRAPEZ_DISTANCE_UNIT,
     IDC_TRAPEZ_ACCELERATION,   IDC_TRAPEZ_ACCELERATION_LABEL, IDC_TRAPEZ_ACCELERATION_UNIT,
     IDC_TRAPEZ_MAX_SPEED,      IDC_TRAPEZ_MAX_SPEED_LABEL,    IDC_TRAPEZ_MAX_SPEED_UNIT,
-    IDC_TRAPEZ_ENTER_DISTANCE, IDC_TRAPEZ_ENTER_TIME};
+    IDC_TRAPEZ_ENTER_DISTANCE, IDC_TRAPEZ_ENTER_TIME,         IDC_TRAPEZ_JERK,
+    IDC_TRAPEZ_JERK_LABEL,     IDC_TRAPEZ_JERK_UNIT};
 
 bool IsEnterKey(const QKeyEvent* key)
 {
@@ -79,6 +81,7 @@ CDlgTrapez::CDlgTrapez(const CCalculationParameter& calculation,
     if (v.MaxSpeed == 0 || v.Acceleration == 0 || v.Distance == 0)
         m_ok->setEnabled(false);
     WriteFields();
+    m_jerk->SetNumber(0);
     CWindowTextService::Instance().Register(this);
     ApplyTexts();
     // Every key of the dialog passes here first, for the Enter handling.
@@ -124,6 +127,19 @@ void CDlgTrapez::BuildLayout()
         grid->addWidget(unit, row, 2);
         ++row;
     }
+    // The jerk share below the move: the solver neither reads nor completes it.
+    auto* jerkLabel = new QLabel(this);
+    SetControlId(jerkLabel, IDC_TRAPEZ_JERK_LABEL);
+    m_jerk = new CEditNegativeNumbers(false, this);
+    SetControlId(m_jerk, IDC_TRAPEZ_JERK);
+    m_jerk->SetPercent(true);
+    m_jerk->SetOwner(this);
+    m_jerk->setMinimumWidth(CEditNegativeNumbers::NumberWidth(*m_jerk));
+    auto* jerkUnit = new QLabel(this);
+    SetControlId(jerkUnit, IDC_TRAPEZ_JERK_UNIT);
+    grid->addWidget(jerkLabel, row, 0);
+    grid->addWidget(m_jerk, row, 1);
+    grid->addWidget(jerkUnit, row, 2);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
 
@@ -231,6 +247,11 @@ void CDlgTrapez::ApplyEffects()
 
 void CDlgTrapez::OnNumberCommitted(CEditNegativeNumbers* edit, int controlId)
 {
+    if (edit == m_jerk) {
+        // Shown as the other fields show their numbers, a comma typed or not.
+        m_jerk->SetNumber(m_jerk->GetNumber());
+        return;
+    }
     if (!edit->isModified())
         return;
     QString text = edit->text();
@@ -319,9 +340,27 @@ void CDlgTrapez::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void CDlgTrapez::SetJerkPercent(float percent)
+{
+    m_jerk->SetNumber(percent);
+}
+
+float CDlgTrapez::GetJerkPercent() const
+{
+    return float(m_jerk->GetNumber());
+}
+
 void CDlgTrapez::accept()
 {
     m_solver.BuildPhases(m_phases, m_phaseIndex);
+    // The move's phases come first; of them, the two whose speed changes are
+    // the ramps. Constant speed and rest have no acceleration to shape.
+    const std::size_t built =
+        std::min(m_phases.size(), std::size_t(std::max(m_solver.TrapezPhaseCount(), 0)));
+    for (std::size_t i = 0; i < built; ++i) {
+        CRouteParameter& phase = m_phases[i];
+        phase.JerkPercent = phase.MaxSpeed != phase.PreviousSpeed ? GetJerkPercent() : 0.0f;
+    }
     ReadFields();
     QDialog::accept();
 }

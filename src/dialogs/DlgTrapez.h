@@ -21,7 +21,9 @@ namespace Veltrano::Torvana {
 
 // Works on copies of the calculation record and the phase list; the caller
 // takes them back after OK. The move itself is the solver's: the dialog only
-// feeds it the fields and carries out what it reports.
+// feeds it the fields and carries out what it reports. The jerk share is the
+// dialog's own: it shapes the two ramps of the phases built on OK, not the
+// move the solver computes.
 class CDlgTrapez : public QDialog, public IEditNotify
 {
     Q_OBJECT
@@ -38,6 +40,9 @@ public:
     std::size_t GetPhaseIndex() const { return m_phaseIndex; }
     const TrapezValues& GetValues() const { return m_solver.Values(); }
     unsigned GetMethod() const { return m_solver.Method(); }
+    // The jerk share of the ramps, 0 ... 100 % (0 at opening).
+    void SetJerkPercent(float percent);
+    float GetJerkPercent() const;
 
     CEditNegativeNumbers* Field(int id) const;
     bool IsEnterFlag() const { return m_enterFlag; }
@@ -70,6 +75,7 @@ private:
     bool m_enterFlag = false;
 
     std::vector<CEditNegativeNumbers*> m_fields;
+    CEditNegativeNumbers* m_jerk = nullptr;
     QRadioButton* m_speedMethod = nullptr;
     QRadioButton* m_timeMethod = nullptr;
     QLabel* m_error = nullptr;

@@ -77,6 +77,8 @@ float* QuantityOfColumn(CRouteParameter& phase, int column)
         return &phase.Acceleration;
     case CycleColumnForce:
         return &phase.Force;
+    case CycleColumnJerk:
+        return &phase.JerkPercent;
     default:
         return nullptr;
     }
@@ -143,6 +145,8 @@ bool StoreCellText(CRouteParameter& phase, int column, const std::string& text)
     // with something after it would otherwise become 0 or its prefix.
     const std::optional<double> value = Common::ParseNumberText(text);
     if (!value)
+        return false;
+    if (column == CycleColumnJerk && !(*value >= JerkPercentMin && *value <= JerkPercentMax))
         return false;
     *quantity = static_cast<float>(*value);
     return true;
@@ -364,22 +368,61 @@ SDeleteOutcome DeletePhase(CPhaseList& phases, std::size_t row, std::size_t& pha
     return outcome;
 }
 
+std::vector<std::pair<double, double>> JerkRampInnerPoints(double t0, double v0, double t1,
+                                                           double v1, float jerkPercent)
+{
+    std::vector<std::pair<double, double>> points;
+    const double duration = t1 - t0;
+    if (!(jerkPercent > 0.0f) || !(duration > 0.0) || v1 == v0 || !std::isfinite(duration) ||
+        !std::isfinite(v1 - v0))
+        return points;
+    const double share = std::min(static_cast<double>(jerkPercent), 100.0) / 100.0;
+    const double jerkTime = share * duration / 2.0;
+    const double peak = (v1 - v0) / (duration - jerkTime); // m/s per ms
+    const int n = RampPointsPerJerkPart;
+    points.reserve(2 * std::size_t(n));
+    // Speeding up out of the ramp's start ...
+    for (int k = 1; k <= n; ++k) {
+        const double tau = jerkTime * k / n;
+        points.emplace_back(t0 + tau, v0 + peak * tau * tau / (2.0 * jerkTime));
+    }
+    // ... at the constant acceleration, when there is such a part, ...
+    if (duration - jerkTime > jerkTime)
+        points.emplace_back(t1 - jerkTime, v1 - peak * jerkTime / 2.0);
+    // ... and easing into the end speed, whose point is the caller's.
+    for (int k = n - 1; k >= 1; --k) {
+        const double rest = jerkTime * k / n;
+        points.emplace_back(t1 - rest, v1 - peak * rest * rest / (2.0 * jerkTime));
+    }
+    return points;
+}
+
 SCycleProfile ComputeCycleProfile(const CPhaseList& phases)
 {
     SCycleProfile profile;
     profile.Points.reserve(phases.size() + 2);
-    profile.Points.emplace_back(0.0, 0.0);
+    profile.Ends.reserve(phases.size() + 2);
+    const auto addEnd = [&profile](double t, double v) {
+        profile.Ends.push_back(profile.Points.size());
+        profile.Points.emplace_back(t, v);
+    };
+    addEnd(0.0, 0.0);
     float t = 0.0f;
     float vmax = 0.0f;
     float vmin = 0.0f;
     float speed = 0.0f; // of the nearest phase so far that takes time
     for (std::size_t i = 0; i < phases.size(); ++i) {
+        const float startTime = t;
+        const float startSpeed = speed;
         if (phases[i].MotionTime != 0.0f)
             speed = phases[i].MaxSpeed;
         t += phases[i].MotionTime;
-        profile.Points.emplace_back(t, speed);
+        for (const auto& point :
+             JerkRampInnerPoints(startTime, startSpeed, t, speed, phases[i].JerkPercent))
+            profile.Points.push_back(point);
+        addEnd(t, speed);
         if (i + 1 == phases.size())
-            profile.Points.emplace_back(t, speed);
+            addEnd(t, speed);
         vmax = std::max(vmax, speed);
         vmin = std::min(vmin, speed);
     }
@@ -404,7 +447,8 @@ bool PhaseListsDiffer(const CPhaseList& a, const CPhaseList& b)
         const CRouteParameter& y = b[i];
         if (x.Distance != y.Distance || x.MotionTime != y.MotionTime || x.MaxSpeed != y.MaxSpeed ||
             x.PreviousSpeed != y.PreviousSpeed || x.Acceleration != y.Acceleration ||
-            x.AccelerationTime != y.AccelerationTime || x.Force != y.Force)
+            x.AccelerationTime != y.AccelerationTime || x.Force != y.Force ||
+            x.JerkPercent != y.JerkPercent)
             return true;
     }
     return false;

@@ -36,8 +36,13 @@ enum ECycleColumn : int
     CycleColumnAcceleration = 5,  // m/s2
     CycleColumnPosition = 6,      // mm after the phase, read-only, derived
     CycleColumnForce = 7,         // N, hidden
-    CycleColumnCount = 8,
+    CycleColumnJerk = 8,          // %, share of the ramp time with jerk; completes nothing
+    CycleColumnCount = 9,
 };
+
+// The range of a phase's jerk share, in %.
+inline constexpr float JerkPercentMin = 0.0f;
+inline constexpr float JerkPercentMax = 100.0f;
 
 // The speeds v (end) and p (start) have opposite signs: the motion reverses.
 // Exact float comparisons, as the grid shows the values the user typed.
@@ -59,7 +64,8 @@ float LeadingNumber(const std::string& text);
 
 // Stores the text of a committed cell into the phase's quantity of column:
 // ',' counts as '.', a text that is not a number (or whose number does not fit
-// a float) leaves the value as it was. False when nothing was stored.
+// a float, or for the jerk column lies outside JerkPercentMin ... Max) leaves
+// the value as it was. False when nothing was stored.
 bool StoreCellText(CRouteParameter& phase, int column, const std::string& text);
 
 // Replaces phase row by a phase to standstill and one from standstill,
@@ -122,13 +128,29 @@ struct SDeleteOutcome
 SDeleteOutcome DeletePhase(CPhaseList& phases, std::size_t row, std::size_t& phaseIndex,
                            const CAskSplit& askSplit);
 
-// What the cycle chart shows: point 0 is (0, 0), point k ends phase k - 1
-// (speed of the nearest phase at or before it that takes time), the last
-// point twice; the speed axis with a 5 % margin (-1 to 1 for a flat profile),
-// the time axis with 1 % (0 to 1000 for a cycle without time).
+// The points strictly inside a ramp from (t0 ms, v0 m/s) to (t1, v1) whose
+// acceleration changes during jerkPercent % of its time: a jerk part of
+// jerkPercent / 100 * T / 2 at either end, where the speed is quadratic in
+// time and leaves or reaches the constant acceleration without a kink, and
+// that constant acceleration, a_avg / (1 - jerkPercent / 200), in between.
+// RampPointsPerJerkPart points to each jerk part. None for a share of 0 (or
+// below), a ramp without time or without a change of speed: the straight
+// line between the ends is the ramp then. A share above 100 counts as 100.
+inline constexpr int RampPointsPerJerkPart = 8;
+std::vector<std::pair<double, double>> JerkRampInnerPoints(double t0, double v0, double t1,
+                                                           double v1, float jerkPercent);
+
+// What the cycle chart shows: point 0 is (0, 0), point k of Ends ends phase
+// k - 1 (speed of the nearest phase at or before it that takes time), the last
+// end point twice; between the ends of a ramp with jerk, its S-shape
+// (JerkRampInnerPoints). The speed axis with a 5 % margin (-1 to 1 for a flat
+// profile), the time axis with 1 % (0 to 1000 for a cycle without time).
 struct SCycleProfile
 {
     std::vector<std::pair<double, double>> Points; // (ms, m/s)
+    // Indices into Points of the end points, in order; every point when no
+    // ramp has jerk.
+    std::vector<std::size_t> Ends;
     double SpeedLower = 0;
     double SpeedUpper = 0;
     double TimeLower = 0;
@@ -136,7 +158,7 @@ struct SCycleProfile
 };
 SCycleProfile ComputeCycleProfile(const CPhaseList& phases);
 
-// Any phase count or any of the seven values differs (exact comparison).
+// Any phase count or any of the eight values differs (exact comparison).
 bool PhaseListsDiffer(const CPhaseList& a, const CPhaseList& b);
 
 } // namespace Veltrano::Torvana

@@ -353,6 +353,10 @@ inline constexpr int IDC_TRAPEZ_MAX_SPEED = 1587;
 inline constexpr int IDC_TRAPEZ_MAX_SPEED_LABEL = 1596;
 inline constexpr int IDC_TRAPEZ_MAX_SPEED_UNIT = 1599;
 inline constexpr int IDC_TRAPEZ_ERROR = 1602; // the solver's message line
+// The jerk share of both ramps; the solver knows nothing of it.
+inline constexpr int IDC_TRAPEZ_JERK = 27610;
+inline constexpr int IDC_TRAPEZ_JERK_LABEL = 27611;
+inline constexpr int IDC_TRAPEZ_JERK_UNIT = 27612;
 
 // ---------------------------------------------------------------- cycle dialog
 

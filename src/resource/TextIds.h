@@ -120,6 +120,7 @@ inline constexpr unsigned IDS_CYCLE_COLUMN_DISTANCE = 25014;
 inline constexpr unsigned IDS_CYCLE_COLUMN_ACCELERATION = 25015;
 inline constexpr unsigned IDS_CYCLE_COLUMN_POSITION = 25016;
 inline constexpr unsigned IDS_CYCLE_COLUMN_FORCE = 25017; // hidden column
+inline constexpr unsigned IDS_CYCLE_COLUMN_JERK = 25018;
 
 // Motor ranking: column n has IDS_RANKING_COLUMN_FIRST + n; the status words
 // follow the order of the ranking's statuses.
@@ -139,6 +140,8 @@ inline constexpr unsigned IDS_CHART_RATED_TORQUE = 27007;
 inline constexpr unsigned IDS_CHART_MAX_TORQUE = 27008;
 inline constexpr unsigned IDS_CHART_PHASE_PEAKS = 27009;
 inline constexpr unsigned IDS_CHART_EFF_POINT = 27010;
+// The level a ramp with jerk reaches at its peak.
+inline constexpr unsigned IDS_CHART_JERK_PEAK = 27011;
 
 // The sizing report (PDF and print) and its commands.
 inline constexpr unsigned IDS_REPORT_TITLE = 27020;
@@ -181,6 +184,8 @@ inline constexpr unsigned IDS_ALL_FILES = 27519;
 // project file cannot hold.
 inline constexpr unsigned IDS_NUMBER_FORM_SIGNED = 27602;
 inline constexpr unsigned IDS_NUMBER_FORM_NOT_NEGATIVE = 27603;
+// A share in %, 0 to 100.
+inline constexpr unsigned IDS_NUMBER_FORM_PERCENT = 27609;
 inline constexpr unsigned IDS_PASTE_REFUSED = 27604;   // heading of the list below
 inline constexpr unsigned IDS_PASTE_CELL = 27605;      // %1 phase, %2 column, %3 text, %4 why
 inline constexpr unsigned IDS_PASTE_READ_ONLY = 27606; // why: a calculated column

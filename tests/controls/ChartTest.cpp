@@ -16,11 +16,12 @@ const QRgb LineGreen = qRgb(0, 150, 0);
 const QRgb MarkerGreen = qRgb(0, 255, 0);
 const QRgb ZoomRed = qRgb(128, 0, 0);
 
-CRouteParameter Phase(float motionTime, float maxSpeed)
+CRouteParameter Phase(float motionTime, float maxSpeed, float jerkPercent = 0)
 {
     CRouteParameter phase;
     phase.MotionTime = motionTime;
     phase.MaxSpeed = maxSpeed;
+    phase.JerkPercent = jerkPercent;
     return phase;
 }
 
@@ -71,6 +72,9 @@ class CChartTest : public QObject
 private Q_SLOTS:
     void Profile_data();
     void Profile();
+    void JerkRamp_data();
+    void JerkRamp();
+    void JerkRampHighlightFollowsTheCurve();
     void Highlight_data();
     void Highlight();
     void SameScreenColumnGetsNoArea();
@@ -110,6 +114,11 @@ void CChartTest::Profile_data()
     QTest::newRow("nothing moves")
         << std::vector{Phase(0, 1), Phase(0, 2)} << QVector<QPointF>{{0, 0}, {0, 0}, {0, 0}, {0, 0}}
         << -1.0 << 1.0 << 0.0 << 1000.0;
+    // Jerk shapes only a ramp: at constant speed and without time it adds nothing.
+    QTest::newRow("jerk without a ramp")
+        << std::vector{Phase(100, 1), Phase(100, 1, 50), Phase(0, 2, 100)}
+        << QVector<QPointF>{{0, 0}, {100, 1}, {200, 1}, {200, 1}, {200, 1}} << -0.05 << 1.05 << -2.0
+        << 202.0;
 }
 
 void CChartTest::Profile()
@@ -119,10 +128,99 @@ void CChartTest::Profile()
 
     const SPhaseProfile profile = ComputePhaseProfile(phases);
     QCOMPARE(profile.Points, points);
+    // Without a ramp with jerk every point ends a phase.
+    QCOMPARE(profile.Ends, AllPoints(points.size()));
     QTEST(profile.Speed.Lower, "speedLower");
     QTEST(profile.Speed.Upper, "speedUpper");
     QTEST(profile.Time.Lower, "timeLower");
     QTEST(profile.Time.Upper, "timeUpper");
+}
+
+// Points of a ramp with jerk, hand-computed. An S-curve (p = 100) from 0 to
+// 1 m/s in 100 ms: v = t^2 / 5000 up to half time, 1 - (100 - t)^2 / 5000
+// after it; 8 points to each half.
+void CChartTest::JerkRamp_data()
+{
+    QTest::addColumn<std::vector<CRouteParameter>>("phases");
+    QTest::addColumn<QVector<QPointF>>("points");
+    QTest::addColumn<QVector<qsizetype>>("ends");
+
+    const QVector<QPointF> sCurveUp{{6.25, 0.0078125},  {12.5, 0.03125},    {18.75, 0.0703125},
+                                    {25, 0.125},        {31.25, 0.1953125}, {37.5, 0.28125},
+                                    {43.75, 0.3828125}, {50, 0.5},          {56.25, 0.6171875},
+                                    {62.5, 0.71875},    {68.75, 0.8046875}, {75, 0.875},
+                                    {81.25, 0.9296875}, {87.5, 0.96875},    {93.75, 0.9921875}};
+    QVector<QPointF> up{{0, 0}};
+    up << sCurveUp << QPointF(100, 1) << QPointF(100, 1);
+    // Mid-ramp speed at half time; the first and last steps an eighth of the
+    // way in rise by 1/128 only: the speed leaves 0 and reaches 1 flat.
+    QTest::newRow("S-curve up") << std::vector{Phase(100, 1, 100)} << up
+                                << QVector<qsizetype>{0, 16, 17};
+
+    // Braking from 1 m/s the same way, after a sharp ramp up.
+    QVector<QPointF> down{{0, 0}, {100, 1}};
+    for (const QPointF& point : sCurveUp)
+        down << QPointF(100 + point.x(), 1 - point.y());
+    down << QPointF(200, 0) << QPointF(200, 0);
+    QTest::newRow("S-curve down") << std::vector{Phase(100, 1), Phase(100, 0, 100)} << down
+                                  << QVector<qsizetype>{0, 1, 17, 18};
+
+    // Above 100 % counts as 100 %.
+    QTest::newRow("beyond 100 %") << std::vector{Phase(100, 1, 250)} << up
+                                  << QVector<qsizetype>{0, 16, 17};
+}
+
+void CChartTest::JerkRamp()
+{
+    QFETCH(std::vector<CRouteParameter>, phases);
+    QFETCH(QVector<QPointF>, points);
+    QFETCH(QVector<qsizetype>, ends);
+    const SPhaseProfile profile = ComputePhaseProfile(phases);
+    QCOMPARE(profile.Points, points);
+    QCOMPARE(profile.Ends, ends);
+    // Same time axis and speed range as without jerk.
+    std::vector<CRouteParameter> sharp = phases;
+    for (CRouteParameter& phase : sharp)
+        phase.JerkPercent = 0;
+    const SPhaseProfile trapezoid = ComputePhaseProfile(sharp);
+    QCOMPARE(profile.Time, trapezoid.Time);
+    QCOMPARE(profile.Speed, trapezoid.Speed);
+}
+
+// A ramp of 100 ms to 1 m/s with p = 50: jerk parts of 25 ms, in between
+// the peak acceleration 10 m/s^2 / (1 - 50/200) = 13.33 m/s^2. The curve
+// meets the straight part at 1/6 and 5/6 m/s; the highlight takes the curve's
+// points and rings the ramp's end.
+void CChartTest::JerkRampHighlightFollowsTheCurve()
+{
+    const SPhaseProfile profile = ComputePhaseProfile({Phase(100, 1, 50), Phase(100, 1)});
+    QCOMPARE(profile.Ends, (QVector<qsizetype>{0, 17, 18, 19}));
+    QCOMPARE(profile.Points[8], QPointF(25, 1.0 / 6));
+    QCOMPARE(profile.Points[9], QPointF(75, 5.0 / 6));
+    const double peak = (profile.Points[9].y() - profile.Points[8].y()) /
+                        (profile.Points[9].x() - profile.Points[8].x()) * 1000;
+    QCOMPARE(peak, 40.0 / 3);
+
+    const auto area = PhaseAreaOnScreen(profile.Points, profile.Ends, 1, LinearMap);
+    QVERIFY(area);
+    QCOMPARE(area->size(), 16 + 2 + 2);
+    QCOMPARE(area->point(0), QPoint(100, 200));
+    QCOMPARE(area->point(8), QPoint(125, 183)); // 1/6 m/s
+    QCOMPARE(area->point(17), QPoint(200, 100));
+    QCOMPARE(area->point(18), QPoint(200, 200));
+    QCOMPARE(area->point(19), QPoint(100, 200));
+    QCOMPARE(RingOnScreen(profile.Points, profile.Ends, 1, 3, LinearMap).value_or(QRect()),
+             QRect(194, 94, 13, 13));
+    // The phase at constant speed after it: its straight quadrilateral.
+    QCOMPARE(PhaseAreaOnScreen(profile.Points, profile.Ends, 2, LinearMap).value_or(QPolygon()),
+             QPolygon({{200, 100}, {300, 100}, {300, 200}, {200, 200}}));
+
+    // The chart keeps the ends apart from the curve's inner points.
+    CMyChartCtrl chart;
+    chart.ShowProfile(profile, 1);
+    QCOMPARE(chart.GetPoints(), profile.Points);
+    QCOMPARE(chart.GetEnds(), profile.Ends);
+    QCOMPARE(chart.PhaseAreaGeometry().value_or(QPolygon()).size(), 20);
 }
 
 // Highlight index against the reversing profile (5 points), mapped linearly.

@@ -87,6 +87,47 @@ private Q_SLOTS:
         QCOMPARE(speed.EffectivePoint, QPointF(500, 1));
     }
 
+    // A ramp with jerk reaches its total torque between its jerk parts; a
+    // phase at constant speed or without jerk shows its step alone.
+    void jerkPeaks()
+    {
+        // Ramp up 0..100 ms (move torque 2, peak 3), constant, ramp down
+        // 200..300 ms braking (-1, peak -1.5).
+        const STorqueProfile profile = Profile({{0, 100, 2, 3, 0, 1000},
+                                                {100, 200, 0.5f, 0.5f, 1000, 1000},
+                                                {200, 300, -1, -1.5f, 1000, 0}});
+        QVERIFY(ComputeTorqueTimeDiagram(profile).JerkPeaks.isEmpty());
+        QVERIFY(ComputeTorqueTimeDiagram(profile, {0, 0, 0}).JerkPeaks.isEmpty());
+
+        // p = 50: jerk parts of 25 ms; p = 100: the peak at half time only.
+        const STorqueTimeDiagram shaped = ComputeTorqueTimeDiagram(profile, {50, 50, 100});
+        const QVector<QPointF> peaks = shaped.JerkPeaks;
+        QCOMPARE(peaks.size(), 5);
+        QCOMPARE(peaks[0], QPointF(25, 3));
+        QCOMPARE(peaks[1], QPointF(75, 3));
+        QVERIFY(std::isnan(peaks[2].y()));
+        QCOMPARE(peaks[3], QPointF(250, -1.5));
+        QCOMPARE(peaks[4], QPointF(250, -1.5));
+        // The steps stay those of the move torque; the range takes the peaks.
+        QCOMPARE(shaped.Steps, ComputeTorqueTimeDiagram(profile).Steps);
+        QCOMPARE(shaped.Torque.Lower, -1.5 - 7.5 * 0.05);
+        QCOMPARE(shaped.Torque.Upper, 6 + 7.5 * 0.05);
+
+        // The chart keeps the shares for every later profile, and names the
+        // peaks in its legend only while there are any.
+        CTorqueChartCtrl chart;
+        chart.ShowProfile(profile, 0);
+        QCOMPARE(chart.JerkPeaks()->data()->size(), 0);
+        QVERIFY(!chart.legend->hasItemWithPlottable(chart.JerkPeaks()));
+        chart.SetPhaseJerks({50, 50, 100});
+        chart.ShowProfile(profile, 0);
+        QCOMPARE(chart.JerkPeaks()->data()->size(), 5);
+        QVERIFY(chart.legend->hasItemWithPlottable(chart.JerkPeaks()));
+        chart.SetPhaseJerks({});
+        chart.ShowProfile(profile, 0);
+        QVERIFY(!chart.legend->hasItemWithPlottable(chart.JerkPeaks()));
+    }
+
     // A phase past the profile has no span; the shade and the ring go.
     void currentPhaseOutsideTheProfile()
     {

@@ -571,8 +571,9 @@ private Q_SLOTS:
         const CPhaseList before = f.Phases;
         CMessageBoxAnswerer answerer(QMessageBox::Ok);
         ClickCell(f.Grid(), 0, CycleColumnMaxSpeed);
-        // End speed, time, distance, acceleration, position, then past the end.
-        QApplication::clipboard()->setText(QStringLiteral("1\tabc\t-5\t\t7\t8\n"));
+        // End speed, time, distance, acceleration, position, jerk (the
+        // hidden force passed by), then past the end.
+        QApplication::clipboard()->setText(QStringLiteral("1\tabc\t-5\t\t7\t101\t8\n"));
         KeyIntoFocus(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(answerer.Texts.size(), 1);
         const QStringList lines = answerer.Texts.front().split(QLatin1Char('\n'));
@@ -588,6 +589,7 @@ private Q_SLOTS:
             line(header(CycleColumnDistance), QStringLiteral("-5"), NumberFormText(false)),
             line(header(CycleColumnPosition), QStringLiteral("7"),
                  CWindowTextService::WindowText(IDS_PASTE_READ_ONLY)),
+            line(header(CycleColumnJerk), QStringLiteral("101"), PercentFormText()),
             line(QStringLiteral("-"), QStringLiteral("8"),
                  CWindowTextService::WindowText(IDS_PASTE_NO_CELL)),
         };
@@ -596,6 +598,68 @@ private Q_SLOTS:
         QCOMPARE(f.Phases.size(), std::size_t(1));
         QCOMPARE(f.Phases[0].MaxSpeed, 1.0f);
         QCOMPARE(f.Phases[0].MotionTime, before[0].MotionTime);
+        QCOMPARE(f.Phases[0].JerkPercent, 0.0f);
+    }
+
+    // The jerk share is the last column: it takes 0 to 100 and changes no
+    // other column; what it refuses stays in the editor, named.
+    void cycleJerkColumn_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused"); // by Enter, marked in the editor
+        QTest::addColumn<float>("jerk");
+        QTest::newRow("half") << "50" << false << 50.0f;
+        QTest::newRow("decimal comma") << "12,5" << false << 12.5f;
+        QTest::newRow("all") << "100" << false << 100.0f;
+        QTest::newRow("none") << "0" << false << 0.0f;
+        QTest::newRow("above 100") << "101" << true << 20.0f;
+        // Letters never reach the editor: Enter takes the text it had.
+        QTest::newRow("letters") << "abc" << false << 20.0f;
+    }
+    void cycleJerkColumn()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(float, jerk);
+        CRouteParameter ramp = Phase(100, 200, 1, 0, 5);
+        ramp.JerkPercent = 20;
+        SCycleFixture f({ramp, Phase(100, 200, 0, 1, 5)});
+        f.Open();
+        QCOMPARE(f.Grid()->GetColumnCount(), int(CycleColumnJerk) + 1);
+        QCOMPARE(f.Grid()->model()->headerData(CycleColumnJerk, Qt::Horizontal).toString(),
+                 CWindowTextService::WindowText(IDS_CYCLE_COLUMN_JERK));
+        QCOMPARE(f.Cell(0, CycleColumnJerk), QStringLiteral("20.000"));
+        const CPhaseList before = f.Phases;
+        QStringList cellsBefore;
+        for (int column = 0; column < CycleColumnJerk; ++column)
+            cellsBefore << f.Cell(0, column) << f.Cell(1, column);
+
+        TypeIntoCell(f.Grid(), 0, CycleColumnJerk, typed);
+        if (refused) {
+            CListEditCtrl* editor = f.Grid()->GetEditor();
+            QVERIFY(editor);
+            QVERIFY(IsMarkedInvalid(*editor));
+            QCOMPARE(editor->toolTip(), PercentFormText());
+            KeyIntoFocus(Qt::Key_Escape);
+        }
+        QVERIFY(!f.Grid()->GetEditor());
+        QCOMPARE(f.Phases[0].JerkPercent, jerk);
+        QCOMPARE(f.Cell(0, CycleColumnJerk), CEditNegativeNumbers::FormatNumber(double(jerk)));
+        // Nothing else moved: no completion ran over the phases.
+        CRouteParameter expected = before[0];
+        expected.JerkPercent = jerk;
+        QVERIFY(!PhaseListsDiffer(f.Phases, CPhaseList{expected, before[1]}));
+        QStringList cellsAfter;
+        for (int column = 0; column < CycleColumnJerk; ++column)
+            cellsAfter << f.Cell(0, column) << f.Cell(1, column);
+        QCOMPARE(cellsAfter, cellsBefore);
+        // The ramp's S-shape: the chart keeps one end point per phase.
+        QCOMPARE(f.Dialog->GetChart()->GetEnds().size(), 4);
+        const qsizetype inner = jerk == 0 ? 0 : jerk < 100 ? 16 : 15;
+        QCOMPARE(f.Dialog->GetChart()->GetPoints().size(), 4 + inner);
+        // A changed share alone is a change of the project.
+        f.Dialog->accept();
+        QCOMPARE(f.ForcedChange, jerk != 20.0f);
     }
 
     // Insert and delete have buttons of their own, in the language's words.
@@ -710,6 +774,60 @@ private Q_SLOTS:
         QCOMPARE(dialog.GetPhases().size(), std::size_t(3));
         QCOMPARE(dialog.GetPhaseIndex(), std::size_t(2));
         QCOMPARE(dialog.GetPhases()[1].Distance, 100.0f);
+    }
+
+    // One share for both ramps; the phase at constant speed and the rest
+    // have none. Opened with the current move's share.
+    void trapezJerkOnTheRamps()
+    {
+        CCalculationParameter calculation;
+        calculation.Method = 0;
+        TrapezValues values;
+        values.AccelTime = 100;
+        values.MotionTime = 300;
+        values.RestTime = 50;
+        values.Distance = 200;
+        values.Acceleration = 10;
+        values.MaxSpeed = 1;
+        CDlgTrapez dialog(calculation, CPhaseList(1), 0, values);
+        dialog.SetJerkPercent(30);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* jerk = qobject_cast<CEditNegativeNumbers*>(FindControl(&dialog, IDC_TRAPEZ_JERK));
+        QVERIFY(jerk);
+        QCOMPARE(jerk->text(), QStringLiteral("30.000"));
+        QCOMPARE(FindControl(&dialog, IDC_TRAPEZ_JERK_UNIT)->property("text").toString(),
+                 CWindowTextService::WindowText(IDC_TRAPEZ_JERK_UNIT));
+
+        // Above 100 is refused and named; the share stays.
+        jerk->setFocus(Qt::OtherFocusReason);
+        jerk->selectAll();
+        QTest::keyClicks(jerk, QStringLiteral("101"));
+        QTest::keyClick(jerk, Qt::Key_Tab);
+        QVERIFY(IsMarkedInvalid(*jerk));
+        QCOMPARE(jerk->toolTip(), PercentFormText());
+        QCOMPARE(dialog.GetJerkPercent(), 30.0f);
+        // 42,5 is taken and shown as the other fields show numbers.
+        jerk->setFocus(Qt::OtherFocusReason);
+        jerk->selectAll();
+        QTest::keyClicks(jerk, QStringLiteral("42,5"));
+        QTest::keyClick(jerk, Qt::Key_Tab);
+        QVERIFY(!IsMarkedInvalid(*jerk));
+        QCOMPARE(jerk->text(), QStringLiteral("42.500"));
+        // The move is not touched.
+        QCOMPARE(dialog.GetValues().AccelTime, 100.0f);
+
+        auto* ok = qobject_cast<QPushButton*>(FindControl(&dialog, IDOK));
+        QVERIFY(ok->isEnabled());
+        ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const CPhaseList& phases = dialog.GetPhases();
+        QCOMPARE(phases.size(), std::size_t(4));
+        const float expected[] = {42.5f, 0, 42.5f, 0}; // up, constant, down, rest
+        for (std::size_t i = 0; i < phases.size(); ++i)
+            QCOMPARE(phases[i].JerkPercent, expected[i]);
+        QCOMPARE(phases[1].MaxSpeed, phases[1].PreviousSpeed);
+        QCOMPARE(phases[3].MotionTime, 50.0f);
     }
 
     void trapezNegativeValueAndEscape()

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -88,6 +89,29 @@ TEST(CycleOperations, CellTextKeepsValueUnlessANumber)
     }
     CRouteParameter phase;
     EXPECT_FALSE(StoreCellText(phase, CycleColumnPosition, "5"));
+}
+
+TEST(CycleOperations, JerkCellTakesAShareOnly)
+{
+    struct Case
+    {
+        const char* text;
+        bool taken;
+        float expected;
+    };
+    const Case cases[] = {
+        {"0", true, 0.0f},        {"12,5", true, 12.5f}, {"100", true, 100.0f},
+        {"100.01", false, 30.0f}, {"-1", false, 30.0f},  {"abc", false, 30.0f},
+    };
+    for (const Case& c : cases) {
+        CRouteParameter phase = Phase(7, 100, 1);
+        phase.JerkPercent = 30;
+        const CRouteParameter before = phase;
+        EXPECT_EQ(StoreCellText(phase, CycleColumnJerk, c.text), c.taken) << c.text;
+        EXPECT_EQ(phase.JerkPercent, c.expected) << c.text;
+        phase.JerkPercent = before.JerkPercent;
+        EXPECT_FALSE(PhaseListsDiffer({phase}, {before})) << c.text;
+    }
 }
 
 TEST(CycleOperations, ReversalTests)
@@ -290,6 +314,35 @@ TEST(CycleOperations, ProfilePointsAndRanges)
     EXPECT_EQ(flat.SpeedUpper, 1);
     EXPECT_EQ(flat.TimeLower, 0);
     EXPECT_EQ(flat.TimeUpper, 1000);
+    EXPECT_EQ(flat.Ends, (std::vector<std::size_t>{0, 1, 2, 3}));
+}
+
+// An S-curve from 0 to 1 m/s in 100 ms: the speed t^2 / 5000 up to half
+// time, 1 - (100 - t)^2 / 5000 after it, 8 points to each half; the ends of
+// the phases stay apart from the curve.
+TEST(CycleOperations, ProfileOfARampWithJerk)
+{
+    CPhaseList phases{Phase(50, 100, 1), Phase(50, 100, 1, 1)};
+    phases[0].JerkPercent = 100;
+    phases[1].JerkPercent = 100; // constant speed: nothing to shape
+    const SCycleProfile profile = ComputeCycleProfile(phases);
+    ASSERT_EQ(profile.Points.size(), 1u + 15u + 3u);
+    EXPECT_EQ(profile.Ends, (std::vector<std::size_t>{0, 16, 17, 18}));
+    const std::pair<double, double> expected[] = {
+        {6.25, 0.0078125}, {25, 0.125}, {50, 0.5}, {75, 0.875}, {93.75, 0.9921875}};
+    for (const auto& [t, v] : expected) {
+        const auto at = std::find_if(profile.Points.begin(), profile.Points.end(),
+                                     [t = t](const auto& point) { return point.first == t; });
+        ASSERT_NE(at, profile.Points.end()) << t;
+        EXPECT_NEAR(at->second, v, 1e-12) << t;
+    }
+    EXPECT_FLOAT_EQ(profile.SpeedUpper, 1.05f);
+    EXPECT_DOUBLE_EQ(profile.TimeUpper, 202);
+
+    // A share of 0 and one outside a ramp add no point.
+    EXPECT_TRUE(JerkRampInnerPoints(0, 0, 100, 1, 0).empty());
+    EXPECT_TRUE(JerkRampInnerPoints(0, 1, 100, 1, 50).empty());
+    EXPECT_TRUE(JerkRampInnerPoints(100, 0, 100, 1, 50).empty());
 }
 
 TEST(CycleOperations, ListsDiffer)
@@ -298,6 +351,9 @@ TEST(CycleOperations, ListsDiffer)
     CPhaseList b = a;
     EXPECT_FALSE(PhaseListsDiffer(a, b));
     b[0].Force = 1;
+    EXPECT_TRUE(PhaseListsDiffer(a, b));
+    b = a;
+    b[0].JerkPercent = 50;
     EXPECT_TRUE(PhaseListsDiffer(a, b));
     EXPECT_TRUE(PhaseListsDiffer(a, CPhaseList{}));
 }
