@@ -35,6 +35,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <algorithm>
+
 #include <qcustomplot.h>
 
 namespace Veltrano::Torvana {
@@ -218,10 +220,18 @@ QString CTorvanaDlg::ReportHtml() const
     html += QStringLiteral("<h3>%1</h3><table border=1 cellspacing=0 cellpadding=1 "
                            "width=100% style=\"font-size:small\"><tr>")
                 .arg(Html(Text(IDS_REPORT_PHASES)));
-    for (unsigned id :
-         {IDS_CYCLE_COLUMN_PHASE, IDS_CYCLE_COLUMN_PREVIOUS_SPEED, IDS_CYCLE_COLUMN_MAX_SPEED,
-          IDS_CYCLE_COLUMN_MOTION_TIME, IDS_CYCLE_COLUMN_DISTANCE, IDS_REPORT_MOTOR_SPEED,
-          IDS_REPORT_MOTOR_TORQUE, IDS_REPORT_TOTAL_TORQUE, IDS_REPORT_MESSAGES})
+    // The jerk and the peak acceleration it gives only for a cycle that has
+    // jerk: the table of a cycle of trapezoids stays as narrow as it was.
+    const bool jerk = std::any_of(m_model.Phases.begin(), m_model.Phases.end(),
+                                  [](const CRouteParameter& p) { return p.JerkPercent != 0.0f; });
+    std::vector<unsigned> headings{IDS_CYCLE_COLUMN_PHASE, IDS_CYCLE_COLUMN_PREVIOUS_SPEED,
+                                   IDS_CYCLE_COLUMN_MAX_SPEED, IDS_CYCLE_COLUMN_MOTION_TIME,
+                                   IDS_CYCLE_COLUMN_DISTANCE};
+    if (jerk)
+        headings.insert(headings.end(), {IDS_CYCLE_COLUMN_JERK, IDS_REPORT_PEAK_ACCELERATION});
+    headings.insert(headings.end(), {IDS_REPORT_MOTOR_SPEED, IDS_REPORT_MOTOR_TORQUE,
+                                     IDS_REPORT_TOTAL_TORQUE, IDS_REPORT_MESSAGES});
+    for (unsigned id : headings)
         // Widths from the contents: a fixed share for the messages broke the
         // longer German headings in the middle of a word.
         html += QStringLiteral("<th>%1</th>").arg(Html(Text(id)));
@@ -231,6 +241,10 @@ QString CTorvanaDlg::ReportHtml() const
         QStringList cells{QString::number(i + 1), Number(phase.PreviousSpeed),
                           Number(phase.MaxSpeed), Number(phase.MotionTime, 1),
                           Number(phase.Distance)};
+        if (jerk)
+            cells << Number(phase.JerkPercent, 0)
+                  << Number(
+                         CDriveCalculator::PeakAcceleration(phase.Acceleration, phase.JerkPercent));
         if (i < profile.Phases.size()) {
             const STorquePhase& step = profile.Phases[i];
             cells << Number(step.StartRevs, 0) + QChar(0x2013) + Number(step.EndRevs, 0)

@@ -158,6 +158,8 @@ inline constexpr unsigned IDS_REPORT_RESULTS = 27030;
 inline constexpr unsigned IDS_REPORT_STATUS = 27031;
 inline constexpr unsigned IDS_REPORT_TEXT = 27032;
 inline constexpr unsigned IDS_REPORT_DIAGRAMS = 27033;
+// The phase table's column of the peak acceleration of a ramp with jerk.
+inline constexpr unsigned IDS_REPORT_PEAK_ACCELERATION = 27035;
 inline constexpr unsigned IDS_REPORT_PAGE = 27034; // printf: page number
 inline constexpr unsigned IDS_MENU_EXPORT_REPORT = 27040;
 inline constexpr unsigned IDS_MENU_PRINT = 27041;

@@ -341,6 +341,37 @@ private Q_SLOTS:
         }
     }
 
+    // A cycle with jerk shows each phase's share and peak acceleration; a
+    // cycle of trapezoids keeps its table as it was.
+    void reportShowsTheJerkOfACycleThatHasIt()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("poppler-utils missing; scripts/setup installs them");
+        m_window->MenuAction(ID_LANGUAGE_FIRST)->trigger();
+        const auto reportText = [&] {
+            QTemporaryDir directory;
+            const QString path = directory.filePath(QStringLiteral("report.pdf"));
+            if (!m_window->ExportReportPdf(path))
+                return QString();
+            QProcess text;
+            text.start(pdftotext, {path, QStringLiteral("-")});
+            text.waitForFinished();
+            return QString::fromUtf8(text.readAllStandardOutput())
+                .normalized(QString::NormalizationForm_KC)
+                .simplified();
+        };
+        LoadProject(TORVANA_TEST_DATA_DIR "/cli/jerk_conveyor.xml");
+        // The ramp to 1 m/s in 200 ms with all of it jerk: 10 m/s2 at the peak.
+        QString content = reportText();
+        QVERIFY2(content.contains(QStringLiteral("Jerk")), qPrintable(content.left(400)));
+        QVERIFY(content.contains(QStringLiteral("10.000")));
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        content = reportText();
+        QVERIFY(!content.isEmpty());
+        QVERIFY(!content.contains(QStringLiteral("Jerk")));
+    }
+
     // A file that cannot be written is a failure, not a report.
     void reportIntoAMissingDirectoryFails()
     {
