@@ -33,6 +33,20 @@ std::string NumberText(float value)
     return error == std::errc() ? std::string(buffer, end) : std::string();
 }
 
+// Calls visit(id, value) for every float member of a record.
+template <class TVisit> void ForEachFloat(Common::IPropertyContainer& record, TVisit visit)
+{
+    const int count = record.GetCount();
+    for (int i = 0; i < count; ++i) {
+        const int id = record.GetIdAt(i);
+        Common::CAny value;
+        if (!record.GetValue(id, value))
+            continue;
+        if (const float* number = Common::AnyCast<float>(&value))
+            visit(id, *number);
+    }
+}
+
 // Replaces value when it fails the test, and tells repairs.
 class CClamp
 {
@@ -83,23 +97,17 @@ public:
     // value that is not finite (a friction coefficient of 0 would pass).
     void FiniteRecord(Common::IPropertyContainer& record)
     {
-        const int count = record.GetCount();
-        for (int i = 0; i < count; ++i) {
-            const int id = record.GetIdAt(i);
-            Common::CAny value;
-            if (!record.GetValue(id, value))
-                continue;
-            const float* number = Common::AnyCast<float>(&value);
+        ForEachFloat(record, [&](int id, float number) {
             const Common::IProperty* property = record.GetProperty(id);
-            if (number == nullptr || std::isfinite(*number) || property == nullptr)
-                continue;
+            if (std::isfinite(number) || property == nullptr)
+                return;
             const std::string& key = property->GetKey();
             if (key == "Efficiency" || key == "FrictionCoeff" || key == "Angle")
-                continue;
+                return;
             if (m_Repairs != nullptr)
-                m_Repairs->push_back({m_Element, key, NumberText(*number), "0"});
+                m_Repairs->push_back({m_Element, key, NumberText(number), "0"});
             record.SetValue(id, Common::CAny(0.0f));
-        }
+        });
     }
 
 private:
@@ -303,19 +311,13 @@ bool ZeroFloatMember(Common::IPropertyContainer& record, const std::string& key)
 bool TakeAsSaved(Common::IPropertyContainer& record)
 {
     bool changed = false;
-    const int count = record.GetCount();
-    for (int i = 0; i < count; ++i) {
-        const int id = record.GetIdAt(i);
-        Common::CAny value;
-        if (!record.GetValue(id, value))
-            continue;
-        const float* number = Common::AnyCast<float>(&value);
-        if (number == nullptr || !std::isfinite(*number))
-            continue;
-        const float read = Common::FloatAsWritten(*number);
-        if (std::memcmp(&read, number, sizeof(float)) != 0)
+    ForEachFloat(record, [&](int id, float number) {
+        if (!std::isfinite(number))
+            return;
+        const float read = Common::FloatAsWritten(number);
+        if (std::memcmp(&read, &number, sizeof(float)) != 0)
             changed = record.SetValue(id, Common::CAny(read)) || changed;
-    }
+    });
     return changed;
 }
 
