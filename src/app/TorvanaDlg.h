@@ -121,6 +121,11 @@ public:
     // vector graphics on a page of their own); the cycle as CSV. False when
     // the file or device cannot be written.
     QString ReportHtml() const;
+    // The report's title block: the project's file name (not its folders),
+    // today in the language's long form, the program and its version.
+    QString ReportProjectName() const;
+    QString ReportDate() const;
+    QString ReportProgram() const;
     bool PaintReport(QPagedPaintDevice& device);
     bool ExportReportPdf(const QString& path);
     bool ExportCycleCsv(const QString& path) const;

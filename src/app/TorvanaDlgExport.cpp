@@ -2,6 +2,9 @@
 // printer (the same pages), and the cycle as comma-separated values.
 #include "app/TorvanaDlg.h"
 
+#include "app/TorvanaApp.h"
+#include "common/ProgramVersion.h"
+
 #include "controls/ExTabCtrl.h"
 #include "controls/MyChartCtrl.h"
 #include "controls/TorqueChartCtrl.h"
@@ -24,6 +27,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -175,18 +179,38 @@ void CTorvanaDlg::AddExportCommands(QMenu* menu)
     }
 }
 
+QString CTorvanaDlg::ReportProjectName() const
+{
+    return m_projectNamed ? QFileInfo(m_projectPath).fileName() : Text(IDS_REPORT_UNTITLED);
+}
+
+QString CTorvanaDlg::ReportDate() const
+{
+    const QLocale locale = m_language == "German"
+                               ? QLocale(QLocale::German, QLocale::Germany)
+                               : QLocale(QLocale::English, QLocale::UnitedKingdom);
+    return locale.toString(QDate::currentDate(), QLocale::LongFormat);
+}
+
+QString CTorvanaDlg::ReportProgram() const
+{
+    return CTorvanaApp::ProgramName() + QLatin1Char(' ') +
+           QString::fromLatin1(Common::kProgramVersion);
+}
+
 QString CTorvanaDlg::ReportHtml() const
 {
     const CCalculationParameter& c = m_model.Calculation;
     QString html = QStringLiteral("<html><body>");
     html += QStringLiteral("<h2>%1</h2>").arg(Html(Text(IDS_REPORT_TITLE)));
     html += QStringLiteral("<table cellspacing=0 cellpadding=1>");
-    const QString path =
-        m_projectNamed ? QDir::toNativeSeparators(m_projectPath) : Text(IDS_REPORT_UNTITLED);
+    // The project by its name: a customer has no use for the folders of the
+    // engineer's disk.
     const std::pair<unsigned, QString> head[] = {
-        {IDS_REPORT_PROJECT, path},
-        {IDS_REPORT_DATE, QDateTime::currentDateTime().toString(Qt::ISODate)},
+        {IDS_REPORT_PROJECT, ReportProjectName()},
+        {IDS_REPORT_DATE, ReportDate()},
         {IDS_REPORT_COMMENT, QString::fromLatin1(c.Comment)},
+        {IDS_REPORT_PROGRAM, ReportProgram()},
     };
     for (const auto& [id, value] : head)
         html += QStringLiteral("<tr><td width=120><b>%1</b></td><td>%2</td></tr>")
@@ -300,27 +324,56 @@ bool CTorvanaDlg::PaintReport(QPagedPaintDevice& device)
     QFont font = this->font();
     font.setPointSizeF(8.5);
 
+    // A header and a footer on every page: the report and project named at
+    // the top, the program and "Page n of m" at the bottom.
+    QFont small = font;
+    small.setPointSizeF(7.5);
+    const int band = QFontMetrics(small, &device).height() + 10;
+    const int body = page.height() - 2 * band;
+
     QTextDocument document;
     document.setDefaultFont(font);
     document.documentLayout()->setPaintDevice(&device);
-    document.setPageSize(page.size());
+    document.setPageSize(QSizeF(page.width(), body));
     // Headings break between words, never inside one ("Motordreh-zahl").
     QTextOption wrapping = document.defaultTextOption();
     wrapping.setWrapMode(QTextOption::WordWrap);
     document.setDefaultTextOption(wrapping);
     document.setHtml(ReportHtml());
     const int pages = document.pageCount();
+    const int total = pages + 1; // and the page of diagrams
+    const QString top = Text(IDS_REPORT_TITLE) + QStringLiteral(" \u2013 ") + ReportProjectName();
+    const QString date = ReportDate();
+    const QString program = ReportProgram();
+    auto frame = [&](int number) {
+        painter.save();
+        painter.setFont(small);
+        painter.setPen(Qt::darkGray);
+        const QRect header(0, 0, page.width(), band - 4);
+        painter.drawText(header, Qt::AlignLeft | Qt::AlignTop, top);
+        painter.drawText(header, Qt::AlignRight | Qt::AlignTop, date);
+        painter.drawLine(QLineF(0, band - 4, page.width(), band - 4));
+        const QRect footer(0, page.height() - band + 4, page.width(), band - 4);
+        painter.drawLine(QLineF(0, footer.top(), page.width(), footer.top()));
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, program);
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
+                         Text(IDS_REPORT_PAGE_OF).arg(number).arg(total));
+        painter.restore();
+    };
     for (int p = 0; p < pages; ++p) {
         if (p > 0)
             device.newPage();
+        frame(p + 1);
         painter.save();
-        painter.translate(0, -p * page.height());
-        document.drawContents(&painter, QRectF(0, p * page.height(), page.width(), page.height()));
+        painter.translate(0, band - p * body);
+        document.drawContents(&painter, QRectF(0, p * body, page.width(), body));
         painter.restore();
     }
 
     // The three diagrams on a page of their own, under the tabs' captions.
     device.newPage();
+    frame(total);
+    painter.translate(0, band);
     QFont title = font;
     title.setBold(true);
     title.setPointSizeF(13);
@@ -334,7 +387,7 @@ bool CTorvanaDlg::PaintReport(QPagedPaintDevice& device)
     heading.setPointSizeF(10);
     painter.setFont(heading);
     const int captionHeight = QFontMetrics(heading, &device).height() + 4;
-    const int slot = (page.height() - titleHeight) / 3;
+    const int slot = (body - titleHeight) / 3;
     QCustomPlot* plots[] = {m_chart, m_torqueChart, m_torqueSpeedChart};
     for (int i = 0; i < 3; ++i) {
         painter.save();

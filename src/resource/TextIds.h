@@ -160,6 +160,10 @@ inline constexpr unsigned IDS_REPORT_TEXT = 27032;
 inline constexpr unsigned IDS_REPORT_DIAGRAMS = 27033;
 // The phase table's column of the peak acceleration of a ramp with jerk.
 inline constexpr unsigned IDS_REPORT_PEAK_ACCELERATION = 27035;
+// The footer of every page of the report: %1 the page, %2 the pages in all (Qt's arg).
+inline constexpr unsigned IDS_REPORT_PAGE_OF = 27036;
+// The title block's row naming the program and its version.
+inline constexpr unsigned IDS_REPORT_PROGRAM = 27037;
 inline constexpr unsigned IDS_REPORT_PAGE = 27034; // printf: page number
 inline constexpr unsigned IDS_MENU_EXPORT_REPORT = 27040;
 inline constexpr unsigned IDS_MENU_PRINT = 27041;

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -338,6 +339,46 @@ private Q_SLOTS:
                                         .simplified();
             QVERIFY2(content.contains(expected), qPrintable(expected));
             QVERIFY2(content.contains(QStringLiteral(": ") + status), qPrintable(status));
+        }
+    }
+
+    // The title block names the project by its file name, the date in the
+    // language's words and the program; every page says which of how many
+    // it is, in the language of the window.
+    void reportHasATitleBlockAndNumberedPages()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("poppler-utils missing; scripts/setup installs them");
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        m_window->SetProjectPath(QStringLiteral(TORVANA_EXAMPLES_DIR "/conveyor.xml"));
+        const struct
+        {
+            int Command;
+            const char* PageOne;
+            QLocale Locale;
+        } languages[] = {
+            {ID_LANGUAGE_FIRST, "Page 1 of ", QLocale(QLocale::English, QLocale::UnitedKingdom)},
+            {ID_LANGUAGE_SECOND, "Seite 1 von ", QLocale(QLocale::German, QLocale::Germany)},
+        };
+        for (const auto& language : languages) {
+            m_window->MenuAction(language.Command)->trigger();
+            QTemporaryDir directory;
+            const QString path = directory.filePath(QStringLiteral("report.pdf"));
+            QVERIFY(m_window->ExportReportPdf(path));
+            QProcess text;
+            text.start(pdftotext, {path, QStringLiteral("-")});
+            QVERIFY(text.waitForFinished());
+            const QString content = QString::fromUtf8(text.readAllStandardOutput())
+                                        .normalized(QString::NormalizationForm_KC)
+                                        .simplified();
+            QVERIFY(content.contains(QStringLiteral("conveyor.xml")));
+            QVERIFY2(!content.contains(QStringLiteral(TORVANA_EXAMPLES_DIR)),
+                     "the report shows the project's folders");
+            QVERIFY2(content.contains(QLatin1String(language.PageOne)), language.PageOne);
+            QVERIFY(content.contains(
+                language.Locale.toString(QDate::currentDate(), QLocale::LongFormat)));
+            QVERIFY(content.contains(QStringLiteral("01.00.")));
         }
     }
 
