@@ -220,3 +220,28 @@ TEST_F(MotorRanking, EachStatusIsTheOpenedProjectsStatusWithThatMotor)
     }
     fs::remove_all(pattern);
 }
+
+// The gearbox's input turns with the motor: the example's 0.5 m/s on an 80 mm
+// wheel is 0.5 / (pi * 0.080 m) * 60 = 119.366 rpm at the gearbox output, so
+// 1193.66 rpm at its input with a ratio of 10, 19.894 % of its 6000 rpm.
+TEST_F(MotorRanking, GearboxInputSpeedIsTheMotorSpeed)
+{
+    CListCatalogue catalogue;
+    catalogue.Add("Right", 230, 1.5, 1.3, 4.0, 3000);
+    CProjectModel project = ConveyorProject(catalogue);
+    ASSERT_EQ(project.Calculation.Gearbox, 1);
+    ASSERT_EQ(project.UserGearbox.MaxInputRevs, 6000.0f);
+
+    const struct
+    {
+        float Ratio;
+        double Percent;
+    } cases[] = {{10.0f, 19.894}, {4.0f, 7.958}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ratio);
+        project.UserGearbox.Ratio = c.Ratio;
+        const CRankResult ranking = RankMotors(project, catalogue);
+        ASSERT_EQ(ranking.Motors.size(), 1u);
+        EXPECT_NEAR(ranking.Motors[0].Utilisation[RankGearInputRevs], c.Percent, 0.002);
+    }
+}
