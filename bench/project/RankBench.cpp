@@ -1,6 +1,8 @@
 // Ranking a generated catalogue of 5,000 motors for a 100-phase cycle: on one
 // thread against 5,000 evaluations of the cycle on their own, and on all
-// cores against one thread.
+// cores against one thread. Searching 15 gearbox ratios for each motor against
+// the 75,000 evaluations of the cycle that the search is made of, on one
+// thread and on all cores.
 
 #include "BenchSupport.h"
 #include "RatioMain.h"
@@ -21,6 +23,10 @@ namespace {
 
 constexpr int kMotorCount = 5000;
 constexpr int kPhaseCount = 100;
+// A drive wheel so large that even the highest ratio keeps every motor within
+// its rated speed: 0.5 m/s is 15.9 rpm, 1,592 rpm at a ratio of 100. Each
+// motor is then evaluated with all 15 ratios, none skipped.
+constexpr float kSlowWheelDiameter = 600.0f;
 
 class CGeneratedCatalogue final : public IMotorManager
 {
@@ -65,6 +71,7 @@ struct CSetup
 {
     CGeneratedCatalogue Catalogue;
     CProjectModel Project;
+    CProjectModel SlowProject; // for the ratio search
 
     CSetup()
     {
@@ -81,6 +88,8 @@ struct CSetup
         CCalculationParameter& c = Project.Calculation;
         c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = 1;
         SelectProjectMotor(Project, Catalogue);
+        SlowProject = Project;
+        SlowProject.Conveyor.WheelDiameter = kSlowWheelDiameter;
     }
 };
 
@@ -136,13 +145,74 @@ void BM_RankAllCores(benchmark::State& state)
 }
 BENCHMARK(BM_RankAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor of the search: the cycle evaluated once per motor and ratio, the
+// gearbox on with that ratio.
+void BM_EvaluateEachMotorAndRatio(benchmark::State& state)
+{
+    CSetup& setup = Setup();
+    const std::vector<float>& ratios = DefaultGearRatios();
+    for (auto _ : state) {
+        for (const std::string& name : setup.Catalogue.Names()) {
+            for (const float ratio : ratios) {
+                CProjectModel model = setup.SlowProject;
+                model.Calculation.Gearbox = 1;
+                model.UserGearbox.Ratio = ratio;
+                model.Calculation.MotorName = name;
+                MotorParameterTable params;
+                setup.Catalogue.GetMotor(name, params);
+                ReadMotorData(params, model.Motor);
+                CDriveCalculator calculator;
+                CResultCapture fields;
+                CReportBuilder report(calculator, fields);
+                EvaluateProject(model, calculator, report, 0);
+                benchmark::DoNotOptimize(model.Motor.SelectionResult.data());
+            }
+        }
+    }
+    state.counters["evaluations"] = double(setup.Catalogue.Names().size() * ratios.size());
+}
+BENCHMARK(BM_EvaluateEachMotorAndRatio)->Unit(benchmark::kMillisecond);
+
+void RankRatios(benchmark::State& state, unsigned threads)
+{
+    CSetup& setup = Setup();
+    CRankOptions options;
+    options.Threads = threads;
+    options.GearRatios = DefaultGearRatios();
+    for (auto _ : state) {
+        const CRankResult result = RankMotors(setup.SlowProject, setup.Catalogue, options);
+        if (result.Motors.size() != std::size_t(kMotorCount))
+            state.SkipWithError("not every motor was ranked");
+    }
+    state.counters["threads"] = threads;
+}
+
+void BM_RankRatiosOneThread(benchmark::State& state)
+{
+    RankRatios(state, 1);
+}
+BENCHMARK(BM_RankRatiosOneThread)->Unit(benchmark::kMillisecond);
+
+void BM_RankRatiosAllCores(benchmark::State& state)
+{
+    RankRatios(state, std::thread::hardware_concurrency());
+}
+BENCHMARK(BM_RankRatiosAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return Veltrano::Bench::RunWithRatios(argc, argv,
-                                          {{"BM_RankOneThread", "BM_EvaluateEachMotor", 1.2,
-                                            "rank 5,000 motors on one thread / 5,000 evaluations"},
-                                           {"BM_RankAllCores/real_time", "BM_RankOneThread", 0.6,
-                                            "rank on all cores / rank on one thread"}});
+    return Veltrano::Bench::RunWithRatios(
+        argc, argv,
+        {{"BM_RankOneThread", "BM_EvaluateEachMotor", 1.2,
+          "rank 5,000 motors on one thread / 5,000 evaluations"},
+         {"BM_RankAllCores/real_time", "BM_RankOneThread", 0.6,
+          "rank on all cores / rank on one thread"},
+         {"BM_RankRatiosOneThread", "BM_EvaluateEachMotorAndRatio", 1.2,
+          "15 ratios for 5,000 motors, one thread / 75,000 "
+          "evaluations"},
+         {"BM_RankRatiosAllCores/real_time", "BM_EvaluateEachMotorAndRatio", 0.6,
+          "15 ratios for 5,000 motors, all cores / 75,000 "
+          "evaluations"}});
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +48,8 @@ const char* const kUsage =
     "                            [--default-efficiency E] [--default-friction F]\n"
     "                            [--json | --csv]\n"
     "       torvana-cli rank PROJECT.xml [--top N] [--voltage 48,230,400] [--threads N]\n"
-    "                        [--config DIR] [--language NAME] [--json]\n"
+    "                        [--ratios auto|LIST] [--config DIR] [--language NAME]\n"
+    "                        [--json]\n"
     "       torvana-cli convert IN.xml OUT.xml [--config DIR]\n"
     "       torvana-cli --version\n"
     "\n"
@@ -68,6 +70,10 @@ const char* const kUsage =
     "  --voltage LIST            supply voltages of the motors ranked, e.g. 48,230\n"
     "                            (default: the project's)\n"
     "  --threads N               worker threads (default: one per core)\n"
+    "  --ratios auto|LIST        rank each motor with the gearbox ratio that suits it\n"
+    "                            best, tried with the project's gearbox switched on:\n"
+    "                            the ratios of LIST, e.g. 3,5,10, or with auto 3, 4, 5,\n"
+    "                            7, 8, 10, 16, 20, 25, 28, 35, 40, 50, 70 and 100\n"
     "\n"
     "exit status: 0 evaluated or converted (whatever the sizing status), 2 project\n"
     "unreadable, 3 configuration unreadable or without a usable motor, 64 bad usage,\n"
@@ -90,6 +96,7 @@ struct COptions
     bool Volt230 = false;
     bool Volt400 = false;
     unsigned Threads = 0;
+    std::vector<float> GearRatios; // empty: the project's gearbox as it is
 };
 
 // "48,230" into the three voltage flags; false for anything else.
@@ -149,6 +156,28 @@ std::optional<float> ParseNumber(const std::string& text)
     if (end != text.c_str() + text.size())
         return std::nullopt;
     return static_cast<float>(value);
+}
+
+// "auto" or a list of ratios above 0 such as "3,5,10" into options.GearRatios;
+// false for anything else.
+bool ParseRatios(const std::string& text, COptions& options)
+{
+    if (text == "auto") {
+        options.GearRatios = DefaultGearRatios();
+        return true;
+    }
+    std::vector<float> ratios;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const auto ratio = ParseNumber(text.substr(start, comma - start));
+        if (!ratio || !(*ratio > 0.0f) || !std::isfinite(*ratio))
+            return false;
+        ratios.push_back(*ratio);
+        start = comma + 1;
+    }
+    options.GearRatios = std::move(ratios);
+    return true;
 }
 
 // Returns an exit code when the arguments are not usable.
@@ -229,6 +258,10 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
             if (!text || !ParseVoltages(*text, options))
                 return UsageError("--voltage needs a list of 48, 230 and 400, e.g. 48,230");
             options.VoltagesGiven = true;
+        } else if (rank && arg == "--ratios") {
+            const auto text = value();
+            if (!text || !ParseRatios(*text, options))
+                return UsageError("--ratios needs auto or a list of ratios above 0, e.g. 3,5,10");
         } else if (evaluate && arg == "--json" && !inlineValue) {
             options.Json = true;
         } else if (options.Command == "evaluate" && arg == "--csv" && !inlineValue) {
@@ -435,6 +468,7 @@ int Rank(const COptions& options)
     rankOptions.Volt230 = options.Volt230;
     rankOptions.Volt400 = options.Volt400;
     rankOptions.Threads = options.Threads;
+    rankOptions.GearRatios = options.GearRatios;
     CRankResult ranking =
         RankMotors(opened->Document.Model(), *IMotorManager::Instance(), rankOptions);
     if (options.Top != 0 && ranking.Motors.size() > options.Top)

@@ -54,6 +54,14 @@ void AppendJsonNumber(std::string& out, double value)
     out.append(buffer, result.ptr);
 }
 
+// A ratio as short as it reads exactly: 10, 3.5.
+std::string Ratio(float ratio)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, ratio);
+    return std::string(buffer, result.ptr);
+}
+
 } // namespace
 
 std::string FormatRankTable(const CRankResult& ranking)
@@ -67,7 +75,10 @@ std::string FormatRankTable(const CRankResult& ranking)
         Pad("#", 4, true) + "  " + Pad("Motor", nameWidth, false) + "  " + Pad("Status", 17, false);
     for (const CColumn& column : kColumns)
         out += Pad(column.Header, 8, true);
-    out += Pad("P [kW]", 9, true) + Pad("lambda", 9, true) + "\n";
+    out += Pad("P [kW]", 9, true) + Pad("lambda", 9, true);
+    if (ranking.RatiosSearched)
+        out += Pad("i", 8, true) + Pad("i_J", 8, true);
+    out += "\n";
     std::size_t position = 0;
     for (const CMotorRank& motor : ranking.Motors) {
         out += Pad(std::to_string(++position), 4, true) + "  " + Pad(motor.Name, nameWidth, false) +
@@ -76,14 +87,21 @@ std::string FormatRankTable(const CRankResult& ranking)
             const double value = motor.Utilisation[column.Limit];
             out += Pad(std::isfinite(value) ? Fixed(value, 1) : "-", 8, true);
         }
-        out +=
-            Pad(Fixed(motor.RatedPower, 3), 9, true) +
-            Pad(std::isfinite(motor.InertiaRatio) ? Fixed(motor.InertiaRatio, 3) : "-", 9, true) +
-            "\n";
+        out += Pad(Fixed(motor.RatedPower, 3), 9, true) +
+               Pad(std::isfinite(motor.InertiaRatio) ? Fixed(motor.InertiaRatio, 3) : "-", 9, true);
+        if (ranking.RatiosSearched)
+            out += Pad(Ratio(motor.GearRatio), 8, true) +
+                   Pad(std::isfinite(motor.InertiaMatchRatio) ? Fixed(motor.InertiaMatchRatio, 1)
+                                                              : "-",
+                       8, true);
+        out += "\n";
     }
     out += "\nUtilisations in % of the limit each check uses: Trms 90 % of the rated load torque, "
            "Tmax 90 % of the max load torque, Speed the rated speed, Ratio an inertia ratio of 5, "
            "Gb the gearbox's max torque, rated load torque and max input speed.\n";
+    if (ranking.RatiosSearched)
+        out += "i is the gearbox ratio each motor is ranked with, the one that suits it best of "
+               "those tried; i_J the ratio at which the load's inertia matches the rotor's.\n";
     return out;
 }
 
@@ -115,6 +133,12 @@ std::string FormatRankJson(const CRankResult& ranking)
         AppendJsonNumber(out, motor.RotorInertia);
         out += ", \"inertiaRatio\": ";
         AppendJsonNumber(out, motor.InertiaRatio);
+        if (ranking.RatiosSearched) {
+            out += ", \"gearRatio\": ";
+            AppendJsonNumber(out, motor.GearRatio);
+            out += ", \"inertiaMatchRatio\": ";
+            AppendJsonNumber(out, motor.InertiaMatchRatio);
+        }
         out += "}";
         separator = ",\n";
     }

@@ -9,8 +9,9 @@
 namespace Veltrano::Torvana {
 
 // A table (Latin-1): motor, status, the utilisations in percent, rated power
-// and inertia ratio; a check that does not apply shows "-". The project's name
-// is left to the caller, as it is bytes, not Latin-1.
+// and inertia ratio, and after a ratio search the gearbox ratio and the
+// inertia-matching one; a check that does not apply shows "-". The project's
+// name is left to the caller, as it is bytes, not Latin-1.
 std::string FormatRankTable(const CRankResult& ranking);
 
 // One JSON document (UTF-8); a check that does not apply is null.

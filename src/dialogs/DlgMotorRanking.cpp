@@ -256,6 +256,11 @@ CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorMan
 
     connect(m_search, &QLineEdit::textChanged, m_proxy,
             &QSortFilterProxyModel::setFilterFixedString);
+    // Whatever changes the rows shown, the count follows.
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &CDlgMotorRanking::ShowCount);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &CDlgMotorRanking::ShowCount);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &CDlgMotorRanking::ShowCount);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &CDlgMotorRanking::ShowCount);
     connect(m_table, &QTableView::doubleClicked, this, [this] { UseCurrentMotor(); });
     connect(m_use, &QPushButton::clicked, this, &CDlgMotorRanking::UseCurrentMotor);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -368,10 +373,8 @@ void CDlgMotorRanking::StartRanking()
 void CDlgMotorRanking::ShowRanking(CRankResult ranking)
 {
     m_finished = true;
-    const int total = int(ranking.Motors.size());
     m_model->SetRanking(std::move(ranking));
-    m_progress->setRange(0, std::max(total, 1));
-    m_progress->setValue(total);
+    ShowCount();
     for (int column = 0; column < CMotorRankModel::ColumnCount; ++column)
         m_table->setColumnHidden(column, !m_model->HasFigures(column));
     if (m_proxy->rowCount() > 0)
@@ -390,6 +393,17 @@ void CDlgMotorRanking::ShowRanking(CRankResult ranking)
     if (isVisible() && beyond > 0)
         setGeometry(inner.translated(
             -std::min(beyond, std::max(0, inner.left() - frame.left() - available.left())), 0));
+}
+
+void CDlgMotorRanking::ShowCount()
+{
+    // While the ranking runs the bar counts the motors done; once it is
+    // complete, the motors the name filter lets through of all ranked, so
+    // that the count agrees with the rows in sight.
+    if (!m_finished)
+        return;
+    m_progress->setRange(0, std::max(m_model->rowCount(), 1));
+    m_progress->setValue(m_proxy->rowCount());
 }
 
 void CDlgMotorRanking::WidenToColumns(int room)

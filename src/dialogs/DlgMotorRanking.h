@@ -92,6 +92,7 @@ private:
     void StopRanking();
     void ApplyTexts();
     void ShowRanking(CRankResult ranking);
+    void ShowCount();
 
     CProjectModel m_project;
     const IMotorManager& m_catalogue;

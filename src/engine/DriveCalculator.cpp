@@ -584,13 +584,14 @@ void Failed(CErrorList& errors, std::int32_t code, float limit, float value)
     errors.Remove(ERR_NONE);
 }
 
-// The gearbox output side is the drive without the gearbox stage.
+// The gearbox output side is the drive without the gearbox stage; its input
+// turns with the motor.
 CGearboxLoads GearboxChecks(const CDriveRecords& r)
 {
     CCalculationParameter& d = r.DirectDrive;
     const CGearboxParameter& g = r.Gearbox;
     CErrorList& errors = r.Errors;
-    const CGearboxLoads loads{d.MaxTotalTorque, d.MaxMotorRevs, d.EffectiveTorque};
+    const CGearboxLoads loads{d.MaxTotalTorque, r.Calculation.MaxMotorRevs, d.EffectiveTorque};
 
     if (d.MaxTotalTorque > g.MaxTorque) {
         errors.Remove(ERR_GEARBOX_TORQUE);

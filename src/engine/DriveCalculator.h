@@ -36,12 +36,14 @@ struct CDriveRecords
     CSteeringRackParameter& SteeringRack;
 };
 
-// What the gearbox carried in the last cycle with the gearbox switched on: the
-// quantities its three checks compare with its limits.
+// What the gearbox carried in the last cycle with the gearbox switched on, to
+// set against its three limits.
 struct CGearboxLoads
 {
-    float MaxTorque = 0.0f;       // Nm at the output, against MaxTorque
-    float InputRevs = 0.0f;       // rpm at the input, against MaxInputRevs
+    float MaxTorque = 0.0f; // Nm at the output, against MaxTorque
+    // rpm at the input, the motor's highest speed, against MaxInputRevs. (The
+    // speed check itself compares the output speed, as it always has.)
+    float InputRevs = 0.0f;
     float EffectiveTorque = 0.0f; // Nm at the output, against RatedLoadTorque
 };
 

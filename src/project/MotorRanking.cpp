@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -46,31 +47,21 @@ bool Before(const CMotorRank& a, const CMotorRank& b)
     return a.CatalogueIndex < b.CatalogueIndex;
 }
 
-} // namespace
-
-int StatusRank(const std::string& status)
+// The motor into model as selecting it in the window puts it there.
+void SelectMotor(CProjectModel& model, const IMotorManager& catalogue, const std::string& motorName)
 {
-    static const char* const order[] = {STATUS_OK, STATUS_NOT_OPTIMAL, STATUS_ERROR_EFF,
-                                        STATUS_ERROR, STATUS_PARAMETER_ERROR};
-    for (int i = 0; i < int(std::size(order)); ++i)
-        if (status == order[i])
-            return i;
-    return int(std::size(order));
-}
-
-CMotorRank EvaluateMotor(const CProjectModel& project, const IMotorManager& catalogue,
-                         const std::string& motorName)
-{
-    CProjectModel model = project;
     model.Calculation.MotorName = motorName;
     MotorParameterTable params;
     catalogue.GetMotor(motorName, params);
     ReadMotorData(params, model.Motor);
-    // As selecting it in the window: a motor without the brake variant
-    // cannot have its brake counted.
+    // A motor without the brake variant cannot have its brake counted.
     if (model.Motor.BrakeRotorInertia == 0.0f)
         model.Calculation.CheckBrake = 0;
+}
 
+// Evaluates model, whose motor is selected, in place and reads its figures.
+CMotorRank Evaluate(CProjectModel& model)
+{
     CDriveCalculator calculator;
     CResultCapture fields;
     CReportBuilder report(calculator, fields);
@@ -79,7 +70,7 @@ CMotorRank EvaluateMotor(const CProjectModel& project, const IMotorManager& cata
     const MotorData& m = model.Motor;
     const CCalculationParameter& c = model.Calculation;
     CMotorRank rank;
-    rank.Name = motorName;
+    rank.Name = c.MotorName;
     rank.Status = m.SelectionResult;
     for (const CRouteParameter& phase : model.Phases)
         for (const ErrorEntry& entry : phase.Errors)
@@ -106,7 +97,116 @@ CMotorRank EvaluateMotor(const CProjectModel& project, const IMotorManager& cata
     } else {
         u[RankGearTorque] = u[RankGearRatedTorque] = u[RankGearInputRevs] = kNotApplicable;
     }
+
+    // The load as the gearbox output meets it is the drive without the
+    // gearbox stage, whether the stage is on or not.
+    const float load = model.DirectDrive.ReflectedInertia;
+    const float efficiency = model.UserGearbox.Efficiency / 100.0f;
+    rank.InertiaMatchRatio =
+        rank.RotorInertia > 0.0f && efficiency > 0.0f && load >= 0.0f
+            ? static_cast<float>(std::sqrt(double(load / (efficiency * rank.RotorInertia))))
+            : std::numeric_limits<float>::quiet_NaN();
     return rank;
+}
+
+// The ratios worth trying: positive, ascending, each once.
+std::vector<float> UsableRatios(const std::vector<float>& ratios)
+{
+    std::vector<float> usable;
+    for (float ratio : ratios)
+        if (ratio > 0.0f && std::isfinite(ratio))
+            usable.push_back(ratio);
+    std::sort(usable.begin(), usable.end());
+    usable.erase(std::unique(usable.begin(), usable.end()), usable.end());
+    return usable;
+}
+
+// The utilisation nearest its limit, or beyond it the most, among the checks
+// that apply.
+double LargestUtilisation(const CMotorRank& rank)
+{
+    double largest = 0.0;
+    for (double value : rank.Utilisation)
+        if (!std::isnan(value))
+            largest = std::max(largest, value);
+    return largest;
+}
+
+// Whether the motor does better with a's ratio than with b's.
+bool SuitsBetter(const CMotorRank& a, const CMotorRank& b)
+{
+    const int statusA = StatusRank(a.Status);
+    const int statusB = StatusRank(b.Status);
+    if (statusA != statusB)
+        return statusA < statusB;
+    const double largestA = LargestUtilisation(a);
+    const double largestB = LargestUtilisation(b);
+    if (largestA != largestB)
+        return largestA < largestB;
+    return a.GearRatio < b.GearRatio;
+}
+
+// The motor with the ratio of ratios (usable ones) that suits it best;
+// nothing when cancelled on the way.
+std::optional<CMotorRank> SearchGearRatio(const CProjectModel& project,
+                                          const IMotorManager& catalogue,
+                                          const std::string& motorName,
+                                          const std::vector<float>& ratios,
+                                          const std::atomic<bool>* cancel)
+{
+    CProjectModel selected = project;
+    SelectMotor(selected, catalogue, motorName);
+    selected.Calculation.Gearbox = 1;
+    // The engine's limit is of the whole reduction, gearbox and pulley stage.
+    const float pulley = selected.Calculation.Pulley == 1 ? selected.UserPulley.Ratio : 1.0f;
+    std::optional<CMotorRank> best;
+    float limit = 0.0f;
+    for (const float ratio : ratios) {
+        if (cancel != nullptr && cancel->load())
+            return std::nullopt;
+        // Beyond the limit the motor would turn faster than its rated speed.
+        // The ratios ascend, so all that follow are beyond it too.
+        if (best && limit > 0.0f && ratio * pulley > limit)
+            break;
+        CProjectModel model = selected;
+        model.UserGearbox.Ratio = ratio;
+        CMotorRank rank = Evaluate(model);
+        rank.GearRatio = ratio;
+        // The largest reduction within the rated speed at the cycle's highest
+        // load speed; the gearbox ratio plays no part in it, so the first
+        // evaluation tells it for all. 0 when the cycle does not move.
+        if (!best)
+            limit = model.Calculation.MaxGearRatio;
+        if (!best || SuitsBetter(rank, *best))
+            best = std::move(rank);
+    }
+    return best;
+}
+
+} // namespace
+
+const std::vector<float>& DefaultGearRatios()
+{
+    static const std::vector<float> ratios{3, 4, 5, 7, 8, 10, 16, 20, 25, 28, 35, 40, 50, 70, 100};
+    return ratios;
+}
+
+int StatusRank(const std::string& status)
+{
+    static const char* const order[] = {STATUS_OK, STATUS_NOT_OPTIMAL, STATUS_ERROR_EFF,
+                                        STATUS_ERROR, STATUS_PARAMETER_ERROR};
+    for (int i = 0; i < int(std::size(order)); ++i)
+        if (status == order[i])
+            return i;
+    return int(std::size(order));
+}
+
+CMotorRank EvaluateMotor(const CProjectModel& project, const IMotorManager& catalogue,
+                         const std::string& motorName)
+{
+    CProjectModel model = project;
+    SelectMotor(model, catalogue, motorName);
+    return Evaluate(model);
 }
 
 CRankResult RankMotors(const CProjectModel& project, const IMotorManager& catalogue,
@@ -119,6 +219,7 @@ CRankResult RankMotors(const CProjectModel& project, const IMotorManager& catalo
                         all ? c.MotorCurrent230V == 1 : options.Volt230,
                         all ? c.MotorCurrent400V == 1 : options.Volt400, std::string());
     const std::size_t total = list.Names.size();
+    const std::vector<float> ratios = UsableRatios(options.GearRatios);
 
     // Each motor's result has its own slot, so the order of completion does
     // not matter; the workers share only the next index and the count done.
@@ -133,7 +234,15 @@ CRankResult RankMotors(const CProjectModel& project, const IMotorManager& catalo
             const std::size_t i = next.fetch_add(1);
             if (i >= total)
                 return;
-            slots[i] = EvaluateMotor(project, catalogue, list.Names[i]);
+            if (ratios.empty()) {
+                slots[i] = EvaluateMotor(project, catalogue, list.Names[i]);
+            } else {
+                std::optional<CMotorRank> found =
+                    SearchGearRatio(project, catalogue, list.Names[i], ratios, options.Cancel);
+                if (!found)
+                    return;
+                slots[i] = std::move(*found);
+            }
             slots[i].CatalogueIndex = i;
             done[i] = 1;
             const std::size_t count = finished.fetch_add(1) + 1;
@@ -155,6 +264,7 @@ CRankResult RankMotors(const CProjectModel& project, const IMotorManager& catalo
 
     CRankResult result;
     result.Cancelled = finished.load() < total;
+    result.RatiosSearched = !ratios.empty();
     for (std::size_t i = 0; i < total; ++i)
         if (done[i])
             result.Motors.push_back(std::move(slots[i]));

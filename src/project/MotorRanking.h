@@ -37,8 +37,19 @@ struct CMotorRank
     float RatedPower = 0.0f;   // kW: rated load torque at rated speed
     float RotorInertia = 0.0f; // kgcm2, of the brake variant when the brake counts
     float InertiaRatio = 0.0f;
+    // The gearbox ratio the search chose for this motor; 0 without a search.
+    float GearRatio = 0.0f;
+    // The gearbox ratio at which the load's inertia, seen through the
+    // project's gearbox efficiency, matches the rotor's: the ratio that needs
+    // the least torque to accelerate a load that is all inertia. A hint to
+    // compare the chosen ratio with; NaN when the rotor has no inertia.
+    float InertiaMatchRatio = 0.0f;
     std::size_t CatalogueIndex = 0; // position among the motors ranked, catalogue order
 };
+
+// The gearbox ratios searched when none are named: the common steps of
+// planetary gearboxes.
+const std::vector<float>& DefaultGearRatios();
 
 struct CRankOptions
 {
@@ -47,6 +58,10 @@ struct CRankOptions
     bool Volt48 = false;
     bool Volt230 = false;
     bool Volt400 = false;
+    // Gearbox ratios to try with the project's gearbox switched on (its own
+    // limits, efficiency and inertia kept); each motor is ranked with the one
+    // that suits it best. Empty: the project ranked as it is.
+    std::vector<float> GearRatios;
     // Worker threads; 0 for one per core.
     unsigned Threads = 0;
     // Told after each motor, from the worker threads: motors done, motors in all.
@@ -59,6 +74,8 @@ struct CRankResult
 {
     std::vector<CMotorRank> Motors; // best first
     bool Cancelled = false;
+    // Each motor was ranked with the gearbox ratio a search chose for it.
+    bool RatiosSearched = false;
 };
 
 // Status order of the ranking: OK first, then NOT OPTIMAL, ERROR_EFF, ERROR,
@@ -70,6 +87,11 @@ int StatusRank(const std::string& status);
 // Within a status the smallest sufficient motor comes first: rated power,
 // then rotor inertia, then name ascending. The result does not depend on the
 // number of threads.
+//
+// With gear ratios to search, each motor is evaluated with each ratio that
+// keeps it within its rated speed (all of them when no speed limit could be
+// worked out; the smallest when none does) and keeps the one with the best
+// status, then the smallest largest utilisation, then the smaller ratio.
 CRankResult RankMotors(const CProjectModel& project, const IMotorManager& catalogue,
                        const CRankOptions& options = {});
 

@@ -539,6 +539,8 @@ TEST_F(Cli, BadUsageExitsWith64AndShowsTheUsage)
         {"evaluate", project, "--json", "--csv"},
         {"evaluate", project, "--csv=yes"},
         {"rank", project, "--csv"},
+        {"rank", project, "--ratios"},
+        {"evaluate", project, "--ratios", "3"},
     };
     for (const std::vector<std::string>& args : cases) {
         std::string joined;
@@ -551,6 +553,67 @@ TEST_F(Cli, BadUsageExitsWith64AndShowsTheUsage)
         EXPECT_NE(run.Err.find("usage: torvana-cli"), std::string::npos) << run.Err;
     }
     EXPECT_FALSE(fs::exists(m_Dir / "out.xml"));
+
+    for (const char* ratios :
+         {"", "0", "-3", "3,,5", "3,", ",3", "three", "3;5", "nan", "inf", "1e39", "auto,3"}) {
+        SCOPED_TRACE(ratios);
+        const CRun run = Run({"rank", project, "--ratios", ratios});
+        EXPECT_EQ(run.ExitCode, 64);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err.rfind("torvana-cli: --ratios needs auto or a list of ratios", 0), 0u)
+            << run.Err;
+    }
+}
+
+// Asked to, the ranking searches each motor's gearbox ratio and shows the one
+// chosen with the ratio that matches the load's inertia; unasked, it prints
+// what it always has.
+TEST_F(Cli, RankSearchesGearRatiosOnRequest)
+{
+    const fs::path project = m_Dir / "conveyor.xml";
+    fs::copy_file(kExamples / "conveyor.xml", project);
+
+    const CRun plain = Run({"rank", project.string(), "--json"});
+    EXPECT_EQ(plain.ExitCode, 0);
+    EXPECT_EQ(plain.Out, ReadBytes(kData / "expected" / "rank_conveyor.json"));
+    const CRun plainTable = Run({"rank", project.string()});
+    EXPECT_EQ(plainTable.ExitCode, 0);
+    EXPECT_NE(plainTable.Out.find(" lambda\n"), std::string::npos) << plainTable.Out;
+    EXPECT_EQ(Count(plainTable.Out, "i_J"), 0u);
+
+    const struct
+    {
+        std::string Ratios;
+        std::vector<std::string> Tried;
+    } cases[] = {
+        {"3,5,10", {"3", "5", "10"}},
+        {"auto",
+         {"3", "4", "5", "7", "8", "10", "16", "20", "25", "28", "35", "40", "50", "70", "100"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ratios);
+        const CRun json = Run({"rank", project.string(), "--ratios", c.Ratios, "--json"});
+        EXPECT_EQ(json.ExitCode, 0);
+        EXPECT_EQ(json.Err, "");
+        const std::size_t motors = Count(json.Out, "\"name\": ");
+        EXPECT_EQ(motors, Count(plain.Out, "\"name\": "));
+        EXPECT_EQ(Count(json.Out, "\"inertiaMatchRatio\": "), motors);
+        std::size_t ratios = 0;
+        const std::string key = "\"gearRatio\": ";
+        for (std::size_t at = json.Out.find(key); at != std::string::npos;
+             at = json.Out.find(key, at + 1)) {
+            const std::size_t start = at + key.size();
+            const std::string ratio =
+                json.Out.substr(start, json.Out.find_first_of(",}", start) - start);
+            EXPECT_NE(std::find(c.Tried.begin(), c.Tried.end(), ratio), c.Tried.end()) << ratio;
+            ++ratios;
+        }
+        EXPECT_EQ(ratios, motors);
+
+        const CRun table = Run({"rank", project.string(), "--ratios=" + c.Ratios});
+        EXPECT_EQ(table.ExitCode, 0);
+        EXPECT_NE(table.Out.find(" lambda       i     i_J\n"), std::string::npos) << table.Out;
+    }
 }
 
 // The CSV of a cycle: a header, one line per phase of the file, each with the

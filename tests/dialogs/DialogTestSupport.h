@@ -101,6 +101,7 @@ inline const std::vector<std::pair<int, const char*>>& EnglishTexts()
         {IDS_CANCEL, "Cancel"},
         {DefaultMaterialTextId, "Steel"},
         {IDS_ALUMINIUM, "Aluminium"},
+        {IDS_RANKING_PROGRESS, "%v of %m motors"},
         // Fields have no window text, only a tooltip.
         // clang-format off
         {IDC_CONVEYOR_LOAD_MASS, ""}, {IDC_CONVEYOR_FRICTION, ""}, {IDC_CONVEYOR_EXTRA_FORCE, ""}, {IDC_CONVEYOR_WHEEL_DIAMETER, ""}, {IDC_CONVEYOR_WHEEL_MASS, ""}, {IDC_CONVEYOR_WHEEL_COUNT, ""}, {IDC_CONVEYOR_EXTRA_INERTIA, ""},

@@ -220,3 +220,172 @@ TEST_F(MotorRanking, EachStatusIsTheOpenedProjectsStatusWithThatMotor)
     }
     fs::remove_all(pattern);
 }
+
+// The gearbox's input turns with the motor: the example's 0.5 m/s on an 80 mm
+// wheel is 0.5 / (pi * 0.080 m) * 60 = 119.366 rpm at the gearbox output, so
+// 1193.66 rpm at its input with a ratio of 10, 19.894 % of its 6000 rpm.
+TEST_F(MotorRanking, GearboxInputSpeedIsTheMotorSpeed)
+{
+    CListCatalogue catalogue;
+    catalogue.Add("Right", 230, 1.5, 1.3, 4.0, 3000);
+    CProjectModel project = ConveyorProject(catalogue);
+    ASSERT_EQ(project.Calculation.Gearbox, 1);
+    ASSERT_EQ(project.UserGearbox.MaxInputRevs, 6000.0f);
+
+    const struct
+    {
+        float Ratio;
+        double Percent;
+    } cases[] = {{10.0f, 19.894}, {4.0f, 7.958}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ratio);
+        project.UserGearbox.Ratio = c.Ratio;
+        const CRankResult ranking = RankMotors(project, catalogue);
+        ASSERT_EQ(ranking.Motors.size(), 1u);
+        EXPECT_NEAR(ranking.Motors[0].Utilisation[RankGearInputRevs], c.Percent, 0.002);
+    }
+}
+
+// The search keeps, for every motor, the ratio that ranking the project with
+// each ratio written into it shows to be best: best status, then the smallest
+// largest utilisation, then the smaller ratio; ratios that drive the motor
+// beyond its rated speed only when every ratio does, and then the smallest.
+TEST_F(MotorRanking, SearchChoosesWhatRankingEachRatioShowsBest)
+{
+    IMotorManager& catalogue = *IMotorManager::Instance();
+    ASSERT_TRUE(catalogue.Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
+    const std::vector<float>& ratios = DefaultGearRatios();
+    ASSERT_EQ(ratios.size(), 15u);
+
+    std::size_t beyondSpeed = 0;
+    for (const char* example :
+         {"conveyor.xml", "ballscrew_vertical.xml", "multi_phase_cycle.xml", "rack_pulley.xml"}) {
+        SCOPED_TRACE(example);
+        CProjectModel project;
+        project.Calculation.DefaultEfficiency = 90;
+        project.Calculation.DefaultFrictionCoeff = 0.3f;
+        ASSERT_TRUE(ReadProject(std::string(TORVANA_EXAMPLES_DIR "/") + example, project));
+        CCalculationParameter& c = project.Calculation;
+        c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = 1;
+        SelectProjectMotor(project, catalogue);
+
+        // Every motor with every ratio, ranked as the project holds it.
+        std::map<std::string, std::vector<CMotorRank>> tried;
+        for (const float ratio : ratios) {
+            CProjectModel written = project;
+            written.Calculation.Gearbox = 1;
+            written.UserGearbox.Ratio = ratio;
+            for (CMotorRank& motor : RankMotors(written, catalogue).Motors) {
+                motor.GearRatio = ratio;
+                tried[motor.Name].push_back(motor);
+            }
+        }
+
+        CRankOptions options;
+        options.GearRatios = ratios;
+        const CRankResult searched = RankMotors(project, catalogue, options);
+        EXPECT_TRUE(searched.RatiosSearched);
+        ASSERT_EQ(searched.Motors.size(), tried.size());
+        for (const CMotorRank& found : searched.Motors) {
+            SCOPED_TRACE(found.Name);
+            const std::vector<CMotorRank>& all = tried.at(found.Name);
+            auto largest = [](const CMotorRank& motor) {
+                double value = 0.0;
+                for (double u : motor.Utilisation)
+                    if (!std::isnan(u))
+                        value = std::max(value, u);
+                return value;
+            };
+            const CMotorRank* best = nullptr;
+            for (const CMotorRank& motor : all) {
+                // all is in ascending ratio; the first one always counts.
+                if (best != nullptr && motor.Utilisation[RankMotorSpeed] > 100.0)
+                    continue;
+                if (best == nullptr) {
+                    best = &motor;
+                    continue;
+                }
+                const int status = StatusRank(motor.Status);
+                const int bestStatus = StatusRank(best->Status);
+                if (status < bestStatus ||
+                    (status == bestStatus && largest(motor) < largest(*best)))
+                    best = &motor;
+            }
+            beyondSpeed += all.back().Utilisation[RankMotorSpeed] > 100.0 ? 1 : 0;
+            EXPECT_EQ(found.GearRatio, best->GearRatio);
+            EXPECT_EQ(found.Status, best->Status);
+            for (int limit = 0; limit < RankLimitCount; ++limit) {
+                const double a = found.Utilisation[limit];
+                const double b = best->Utilisation[limit];
+                EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << limit;
+            }
+        }
+    }
+    // The skip rule was put to work.
+    EXPECT_GT(beyondSpeed, 0u);
+}
+
+// A motor that no ratio keeps within its rated speed is still ranked, with
+// the smallest ratio; a list in any order with repeats is searched as the
+// sorted ratios; without ratios nothing is searched.
+TEST_F(MotorRanking, SearchEdges)
+{
+    CListCatalogue catalogue;
+    catalogue.Add("Right", 230, 1.5, 1.3, 4.0, 3000);
+    catalogue.Add("Slow", 230, 1.5, 1.3, 4.0, 200); // 200 / 119.4 rpm: ratios up to 1.68
+    const CProjectModel project = ConveyorProject(catalogue);
+
+    CRankOptions options;
+    options.GearRatios = {10.0f, 5.0f, 3.0f, 5.0f};
+    const CRankResult searched = RankMotors(project, catalogue, options);
+    ASSERT_EQ(searched.Motors.size(), 2u);
+    const CMotorRank& slow = searched.Motors[1];
+    EXPECT_EQ(slow.Name, "Slow");
+    EXPECT_EQ(slow.GearRatio, 3.0f);
+    EXPECT_EQ(slow.Status, "ERROR");
+    EXPECT_GT(slow.Utilisation[RankMotorSpeed], 100.0);
+    const CMotorRank& right = searched.Motors[0];
+    EXPECT_EQ(right.Name, "Right");
+    EXPECT_TRUE(right.GearRatio == 3.0f || right.GearRatio == 5.0f || right.GearRatio == 10.0f);
+
+    const CRankResult plain = RankMotors(project, catalogue);
+    EXPECT_FALSE(plain.RatiosSearched);
+    for (const CMotorRank& motor : plain.Motors)
+        EXPECT_EQ(motor.GearRatio, 0.0f);
+}
+
+// A load that is all inertia: 10 kg on a 100 mm wheel, no wheels, no
+// friction, is 10 * 0.05^2 m^2 = 250 kgcm2. Through a gearbox of 80 % the
+// ratio that matches it to a rotor of 2.5 kgcm2 is sqrt(250 / (0.8 * 2.5)) =
+// 11.180; counting the brake variant's 5 kgcm2, sqrt(250 / (0.8 * 5)) = 7.906.
+TEST_F(MotorRanking, InertiaMatchRatioOfAPureInertiaLoad)
+{
+    CListCatalogue catalogue;
+    catalogue.Add("Motor", 230, 2.5, 1.3, 4.0, 3000, 5.0);
+    CProjectModel project = ConveyorProject(catalogue);
+    CConveyorParameter& conveyor = project.Conveyor;
+    conveyor.MassBand = 10.0f;
+    conveyor.WheelDiameter = 100.0f;
+    conveyor.WheelMass = 0.0f;
+    conveyor.ExtraInertia = 0.0f;
+    conveyor.FrictionCoeff = 0.0f;
+    conveyor.ExtraFrictionForce = 0.0f;
+    project.UserGearbox.Efficiency = 80.0f;
+
+    const struct
+    {
+        int Brake;
+        float Expected;
+    } cases[] = {{0, 11.180f}, {1, 7.906f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Brake);
+        project.Calculation.CheckBrake = c.Brake;
+        CRankOptions options;
+        options.GearRatios = {5.0f, 10.0f};
+        for (const CRankOptions& how : {CRankOptions(), options}) {
+            const CRankResult ranking = RankMotors(project, catalogue, how);
+            ASSERT_EQ(ranking.Motors.size(), 1u);
+            EXPECT_NEAR(ranking.Motors[0].InertiaMatchRatio, c.Expected, 0.001f);
+        }
+    }
+}
