@@ -58,6 +58,23 @@ class DiagramsTest : public QObject, private Test::CFirstStartWindowFixture
     Q_OBJECT
 
 private:
+    // The text of the report the window exports, as a reader's tool extracts
+    // it; empty when the export or the extraction failed.
+    QString ExportedReportText(const QString& pdftotext)
+    {
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("report.pdf"));
+        if (!m_window->ExportReportPdf(path))
+            return QString();
+        QProcess text;
+        text.start(pdftotext, {path, QStringLiteral("-")});
+        if (!text.waitForFinished())
+            return QString();
+        return QString::fromUtf8(text.readAllStandardOutput())
+            .normalized(QString::NormalizationForm_KC)
+            .simplified();
+    }
+
     CTorqueChartCtrl* Torque() const { return m_window->TorqueChart(); }
     CTorqueSpeedChartCtrl* TorqueSpeed() const { return m_window->TorqueSpeedChart(); }
 
@@ -328,15 +345,8 @@ private Q_SLOTS:
                 QString::fromLatin1(message.substr(0, message.find('%'))).simplified();
             QVERIFY(expected.size() > 5);
 
-            QTemporaryDir directory;
-            const QString path = directory.filePath(QStringLiteral("report.pdf"));
-            QVERIFY(m_window->ExportReportPdf(path));
-            QProcess text;
-            text.start(pdftotext, {path, QStringLiteral("-")});
-            QVERIFY(text.waitForFinished());
-            const QString content = QString::fromUtf8(text.readAllStandardOutput())
-                                        .normalized(QString::NormalizationForm_KC)
-                                        .simplified();
+            const QString content = ExportedReportText(pdftotext);
+            QVERIFY(!content.isEmpty());
             QVERIFY2(content.contains(expected), qPrintable(expected));
             QVERIFY2(content.contains(QStringLiteral(": ") + status), qPrintable(status));
         }
@@ -363,15 +373,8 @@ private Q_SLOTS:
         };
         for (const auto& language : languages) {
             m_window->MenuAction(language.Command)->trigger();
-            QTemporaryDir directory;
-            const QString path = directory.filePath(QStringLiteral("report.pdf"));
-            QVERIFY(m_window->ExportReportPdf(path));
-            QProcess text;
-            text.start(pdftotext, {path, QStringLiteral("-")});
-            QVERIFY(text.waitForFinished());
-            const QString content = QString::fromUtf8(text.readAllStandardOutput())
-                                        .normalized(QString::NormalizationForm_KC)
-                                        .simplified();
+            const QString content = ExportedReportText(pdftotext);
+            QVERIFY(!content.isEmpty());
             QVERIFY(content.contains(QStringLiteral("conveyor.xml")));
             QVERIFY2(!content.contains(QStringLiteral(TORVANA_EXAMPLES_DIR)),
                      "the report shows the project's folders");
@@ -390,18 +393,7 @@ private Q_SLOTS:
         if (pdftotext.isEmpty())
             QSKIP("poppler-utils missing; scripts/setup installs them");
         m_window->MenuAction(ID_LANGUAGE_FIRST)->trigger();
-        const auto reportText = [&] {
-            QTemporaryDir directory;
-            const QString path = directory.filePath(QStringLiteral("report.pdf"));
-            if (!m_window->ExportReportPdf(path))
-                return QString();
-            QProcess text;
-            text.start(pdftotext, {path, QStringLiteral("-")});
-            text.waitForFinished();
-            return QString::fromUtf8(text.readAllStandardOutput())
-                .normalized(QString::NormalizationForm_KC)
-                .simplified();
-        };
+        const auto reportText = [&] { return ExportedReportText(pdftotext); };
         LoadProject(TORVANA_TEST_DATA_DIR "/cli/jerk_conveyor.xml");
         // The ramp to 1 m/s in 200 ms with all of it jerk: 10 m/s2 at the peak.
         QString content = reportText();
