@@ -181,7 +181,10 @@ void CTorvanaDlg::DoDataExchange(bool read)
 
     MotorData& m = m_model.Motor;
     ExchangeShortFloat(IDC_MOTOR_STATIC_TORQUE, m.StaticTorque, read);
-    ExchangeShortFloat(IDC_MOTOR_REST_CURRENT, m.RestCurrent, read);
+    // Computed from the motor's data, shown as the evaluation shows it (three
+    // decimals), never read back.
+    if (!read)
+        SetFieldText(IDC_MOTOR_REST_CURRENT, FormatResult(m.RestCurrent));
     ExchangeShortFloat(IDC_MOTOR_RATED_TORQUE, m.RatedLoadTorque, read);
     ExchangeShortFloat(IDC_MOTOR_MAX_TORQUE, m.MaxLoadTorque, read);
     ExchangeShortFloat(IDC_MOTOR_RATED_REVS, m.RatedRevs, read);

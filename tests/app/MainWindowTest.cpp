@@ -225,6 +225,20 @@ private Q_SLOTS:
         QTest::newRow("brake") << 9 << true;
     }
 
+    // A field the window fills from the records between evaluations shows
+    // what the evaluation shows: the rest current with three decimals, not
+    // six digits while a dialog is open.
+    void restCurrentShowsAsTheEvaluationShowsIt()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        auto* field = qobject_cast<QLineEdit*>(m_window->Control(IDC_MOTOR_REST_CURRENT));
+        QVERIFY(field);
+        const QString shown = field->text();
+        QCOMPARE(shown, QStringLiteral("3.776"));
+        m_window->WriteFields();
+        QCOMPARE(field->text(), shown);
+    }
+
     void changeDetection()
     {
         QFETCH(int, edit);
