@@ -141,6 +141,8 @@ public:
     // TorvanaDlgFile.cpp. Title and change detection.
     QString MakeWindowTitle(const QString& path) const;
     void UpdateTitleMarker();
+    // The same with the text Save would write, made by the caller.
+    void UpdateTitleMarker(const std::string& projectText);
     bool IsProjectUnchanged();
     void TakeSavedCopies();
     void RestoreSavedCopies();
@@ -387,6 +389,8 @@ private:
     CProjectHistory m_history;
     CProjectModel m_settledModel;
     std::string m_settledText;
+    // The text Save would write, as the last evaluation left the records.
+    std::string m_evaluatedText;
     int m_actionNameId = 0;
     bool m_restoringEdit = false;   // the action brings back an edit: no new one
     bool m_projectReplaced = false; // the action opened or made a project

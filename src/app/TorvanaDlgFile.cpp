@@ -9,6 +9,7 @@
 #include "dialogs/MechanismPage.h"
 #include "engine/ErrorList.h"
 #include "persistence/MetaInfoParser.h"
+#include "persistence/Writer.h"
 #include "resource/CommandIds.h"
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"
@@ -53,8 +54,13 @@ void CTorvanaDlg::changeEvent(QEvent* event)
 
 void CTorvanaDlg::UpdateTitleMarker()
 {
+    UpdateTitleMarker(ProjectFileText(m_model.FileRecords()));
+}
+
+void CTorvanaDlg::UpdateTitleMarker(const std::string& projectText)
+{
     QString title = windowTitle();
-    if (IsProjectUnchanged()) {
+    if (Persistence::FileHoldsContent(m_savedFile, projectText)) {
         if (title.endsWith(QLatin1Char('*')))
             title.chop(1);
     } else if (!title.endsWith(QLatin1Char('*'))) {

@@ -86,7 +86,10 @@ void CTorvanaDlg::UpdateEditMenu()
 
 void CTorvanaDlg::SettleEdit()
 {
-    std::string text = ProjectFileText(m_model.FileRecords());
+    // What the evaluation just before made of the records.
+    std::string text = m_evaluatedText.empty() ? ProjectFileText(m_model.FileRecords())
+                                               : std::move(m_evaluatedText);
+    m_evaluatedText.clear();
     if (m_projectReplaced)
         m_history.Clear();
     else if (!m_restoringEdit && !m_settledText.empty() && text != m_settledText)
@@ -119,14 +122,8 @@ void CTorvanaDlg::ShowReplacedModel(const MotorListContent& motors)
 
 void CTorvanaDlg::RestoreEdit(const CProjectModel& model)
 {
-    // The records are assigned, not replaced: the pages hold on to them.
-    const float defaultEfficiency = m_model.Calculation.DefaultEfficiency;
-    const float defaultFriction = m_model.Calculation.DefaultFrictionCoeff;
-    m_model = model;
-    // The defaults are the user's settings, not part of the project.
-    m_model.Calculation.DefaultEfficiency = defaultEfficiency;
-    m_model.Calculation.DefaultFrictionCoeff = defaultFriction;
-    m_model.PhaseIndex = std::min(m_model.PhaseIndex, m_model.Phases.size() - 1);
+    // Assigned, not replaced: the pages hold on to the records.
+    RestoreProject(m_model, model);
     const MotorListContent motors =
         Torvana::RefillMotorList(*IMotorManager::Instance(), m_model.Calculation, m_model.Motor);
     ShowReplacedModel(motors);

@@ -66,7 +66,10 @@ void CTorvanaDlg::ShowEvaluation()
         page->WriteFields();
     SetSpeedCaptions(m_model.Calculation.Gearbox == 1);
     DrawPhaseProfile();
-    UpdateTitleMarker();
+    // Made once for the marker and for the history of edits at the end of
+    // the action: the text of a large project takes its time.
+    m_evaluatedText = ProjectFileText(m_model.FileRecords());
+    UpdateTitleMarker(m_evaluatedText);
 }
 
 bool CTorvanaDlg::OpenProjectFile(const std::string& path, CRepairList* repairs,

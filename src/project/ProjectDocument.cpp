@@ -96,11 +96,7 @@ void CProjectDocument::ShowPhase(std::size_t index)
 
 void CProjectDocument::Restore(const CProjectModel& model)
 {
-    // The defaults are the user's settings, not part of the project.
-    const float efficiency = m_Model.Calculation.DefaultEfficiency;
-    const float friction = m_Model.Calculation.DefaultFrictionCoeff;
-    m_Model = model;
-    SetDefaults(efficiency, friction);
+    RestoreProject(m_Model, model);
     Evaluate();
 }
 

@@ -12,19 +12,29 @@
 
 namespace Veltrano::Torvana {
 
+// Brings model back to a state of its history: every record assigned whole
+// (a front end may hold on to them), the user's default efficiency and
+// friction coefficient kept, as they are settings and no part of a project,
+// and the phase shown kept within the phase list.
+void RestoreProject(CProjectModel& model, const CProjectModel& state);
+
 class CProjectHistory
 {
 public:
-    // At most limit edits are kept; the oldest go first.
+    // At most limit edits are kept, and no more projects than hold
+    // kMaxKeptPhases phases together (a cycle of 100,000 phases would
+    // otherwise take gigabytes); the oldest go first, the last edit stays.
+    static constexpr std::size_t kMaxKeptPhases = 2000000;
     explicit CProjectHistory(std::size_t limit = 100);
 
     // A new edit: what is undone and not redone is dropped. nameId says what
-    // the user changed (a text id for the front end; 0 for none).
+    // the user changed (a text id for the front end; 0 for none). before is
+    // the project as the last edit left it (or as it was opened).
     void Record(int nameId, const CProjectModel& before, const CProjectModel& after);
     void Clear();
 
-    bool CanUndo() const { return m_Done > 0; }
-    bool CanRedo() const { return m_Done < m_Edits.size(); }
+    bool CanUndo() const { return m_Current > 0; }
+    bool CanRedo() const { return m_Current + 1 < m_States.size(); }
     // The name of the edit Undo (Redo) would take back (do again); 0 when
     // there is none or it has no name.
     int UndoNameId() const;
@@ -37,15 +47,14 @@ public:
     const CProjectModel& Redo();
 
 private:
-    struct CEdit
-    {
-        int NameId;
-        CProjectModel Before;
-        CProjectModel After;
-    };
+    void DropOldest();
+
     std::size_t m_Limit;
-    std::vector<CEdit> m_Edits;
-    std::size_t m_Done = 0; // edits [0, m_Done) are done, the rest undone
+    // Each project once: edit i leads from state i to state i + 1, named
+    // m_Names[i]; the project shown is m_States[m_Current].
+    std::vector<CProjectModel> m_States;
+    std::vector<int> m_Names;
+    std::size_t m_Current = 0;
 };
 
 } // namespace Veltrano::Torvana

@@ -4,6 +4,7 @@
 #include "persistence/PersistXML.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -174,10 +175,16 @@ struct CMotion
     float AccelTime;
     float PreviousSpeed;
 
-    float* begin() { return &MaxSpeed; }
-    float* end() { return &PreviousSpeed + 1; }
-    const float* begin() const { return &MaxSpeed; }
-    const float* end() const { return &PreviousSpeed + 1; }
+    // The members one by one; they are separate objects, so no pointer walks
+    // from one to the next.
+    std::array<float*, 6> Members()
+    {
+        return {&MaxSpeed, &Distance, &MotionTime, &Acceleration, &AccelTime, &PreviousSpeed};
+    }
+    std::array<float, 6> Values() const
+    {
+        return {MaxSpeed, Distance, MotionTime, Acceleration, AccelTime, PreviousSpeed};
+    }
 };
 
 CMotion MotionOf(const CRouteParameter& phase)
@@ -206,7 +213,8 @@ bool SameBits(const CMotion& a, const CMotion& b)
 // no negative time, distance or acceleration.
 bool IsUsableMotion(const CMotion& motion)
 {
-    return std::all_of(motion.begin(), motion.end(), [](float v) { return std::isfinite(v); }) &&
+    const std::array<float, 6> values = motion.Values();
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); }) &&
            !(motion.Distance < 0.0f || motion.MotionTime < 0.0f || motion.Acceleration < 0.0f ||
              motion.AccelTime < 0.0f);
 }
@@ -215,8 +223,8 @@ bool IsUsableMotion(const CMotion& motion)
 // and read back.
 CMotion AsSaved(CMotion motion)
 {
-    for (float& value : motion)
-        value = Common::FloatAsWritten(value);
+    for (float* value : motion.Members())
+        *value = Common::FloatAsWritten(*value);
     return motion;
 }
 

@@ -1,16 +1,12 @@
-// A project file from outside, opened as the command line opens it (the one
-// opening routine of every front end), then saved as `convert` saves it. The
-// saved file must open again without a repair and give the same results, and
-// saving it again must write the same bytes: opening and saving is a fixed
-// point.
+// A project file from outside, opened and saved through the project document,
+// as the command line opens and converts it. The saved file must open again
+// without a repair and give the same results, and saving it again must write
+// the same bytes: opening and saving is a fixed point.
 
 #include "FuzzSupport.h"
 
 #include "catalogue/MotorManager.h"
-#include "engine/DriveCalculator.h"
-#include "engine/ReportBuilder.h"
-#include "project/ProjectFile.h"
-#include "project/ProjectOperations.h"
+#include "project/ProjectDocument.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,31 +25,17 @@ const IMotorManager& Catalogue()
     return catalogue;
 }
 
-struct COpened
-{
-    CProjectModel Model;
-    CDriveCalculator Calculator;
-    CResultCapture Fields;
-    CReportBuilder Report{Calculator, Fields};
-    CRepairList Repairs;
-};
-
 // The command line's defaults for an efficiency or friction coefficient that
 // a file holds out of range.
-bool Open(const std::string& path, COpened& opened)
+bool Open(const std::string& path, CProjectDocument& document, CRepairList& repairs)
 {
-    opened.Model.Calculation.DefaultEfficiency = 90.0f;
-    opened.Model.Calculation.DefaultFrictionCoeff = 0.3f;
-    return OpenProject(path, opened.Model, opened.Calculator, opened.Report, Catalogue(), 0,
-                       &opened.Repairs);
+    document.SetDefaults(90.0f, 0.3f);
+    return document.Open(path, &repairs);
 }
 
-void SaveOrDie(COpened& opened, const std::string& path)
+void SaveOrDie(CProjectDocument& document, const std::string& path)
 {
-    CProjectModel& model = opened.Model;
-    model.PhaseIndex = 0;
-    LoadPhase(model.Phases, model.PhaseIndex, model.Calculation);
-    if (!SaveProject(path, model.FileRecords())) {
+    if (!document.Save(path)) {
         std::fprintf(stderr, "saving the project failed\n");
         std::abort();
     }
@@ -74,21 +56,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string second = Fuzz::ScratchFile("second.xml");
     Fuzz::WriteFileOrDie(input, data, size);
 
-    COpened original;
-    if (!Open(input, original))
+    CProjectDocument original(Catalogue());
+    CRepairList repairs;
+    if (!Open(input, original, repairs))
         return 0;
     SaveOrDie(original, first);
 
-    COpened reopened;
-    if (!Open(first, reopened))
+    CProjectDocument reopened(Catalogue());
+    CRepairList reopenRepairs;
+    if (!Open(first, reopened, reopenRepairs))
         Fail("a saved project does not open again", Fuzz::ReadFileOrEmpty(first), "");
-    if (!reopened.Repairs.empty())
+    if (!reopenRepairs.empty())
         Fail("a saved project opens with a repair", Fuzz::ReadFileOrEmpty(first),
-             FormatRepair(reopened.Repairs.front()));
-    if (reopened.Fields.Fields() != original.Fields.Fields() ||
-        reopened.Fields.Report() != original.Fields.Report())
-        Fail("a saved project gives other results", original.Fields.Report(),
-             reopened.Fields.Report());
+             FormatRepair(reopenRepairs.front()));
+    if (reopened.Result().Fields() != original.Result().Fields() ||
+        reopened.Result().Report() != original.Result().Report())
+        Fail("a saved project gives other results", original.Result().Report(),
+             reopened.Result().Report());
     SaveOrDie(reopened, second);
     if (Fuzz::ReadFileOrEmpty(first) != Fuzz::ReadFileOrEmpty(second))
         Fail("a saved project saves differently", Fuzz::ReadFileOrEmpty(first),

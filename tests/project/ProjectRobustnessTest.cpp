@@ -9,6 +9,7 @@
 #include "engine/ReportBuilder.h"
 #include "localisation/StringManager.h"
 #include "persistence/MetaInfoParser.h"
+#include "project/ProjectDocument.h"
 #include "project/ProjectFile.h"
 #include "project/ProjectOperations.h"
 
@@ -402,29 +403,23 @@ TEST_F(ProjectRobustness, NonFiniteNumbersAndTabsSurviveSaveAndLoad)
 // ---------------------------------------------------------------------------
 // Opening and saving is a fixed point
 
-// A project as a front end opens it: the one opening routine, with the command
-// line's defaults for an efficiency or friction coefficient out of range.
+// A project as the command line opens it: the project document, with the
+// command line's defaults for an efficiency or friction coefficient out of range.
 struct COpened
 {
-    CProjectModel Model;
-    CDriveCalculator Calculator;
-    CResultCapture Fields;
-    CReportBuilder Report{Calculator, Fields};
+    explicit COpened(const IMotorManager& catalogue) : Document(catalogue) {}
+
+    CProjectDocument Document;
     CRepairList Repairs;
 
-    bool Open(const fs::path& path, const IMotorManager& catalogue)
+    bool Open(const fs::path& path)
     {
-        Model.Calculation.DefaultEfficiency = 90.0f;
-        Model.Calculation.DefaultFrictionCoeff = 0.3f;
-        return OpenProject(path.string(), Model, Calculator, Report, catalogue, 0, &Repairs);
+        Document.SetDefaults(90.0f, 0.3f);
+        return Document.Open(path.string(), &Repairs);
     }
-    // What saving writes, as the command line's convert saves.
-    std::string SavedText()
-    {
-        Model.PhaseIndex = 0;
-        LoadPhase(Model.Phases, 0, Model.Calculation);
-        return ProjectFileText(Model.FileRecords());
-    }
+    std::string SavedText() { return Document.FileText(); }
+    const CResultCapture& Fields() const { return Document.Result(); }
+    const CProjectModel& Model() const { return Document.Model(); }
 };
 
 const IMotorManager& ShippedCatalogue()
@@ -523,21 +518,21 @@ TEST_F(ProjectRobustness, OpeningAndSavingIsAFixedPoint)
             return;
         WriteBytes(original, ProjectFileText(project.Records()));
 
-        COpened once;
-        if (!once.Open(original, ShippedCatalogue()))
+        COpened once(ShippedCatalogue());
+        if (!once.Open(original))
             continue;
         ++opened;
         const std::string saved = once.SavedText();
         WriteBytes(first, saved);
 
-        COpened twice;
-        ASSERT_TRUE(twice.Open(first, ShippedCatalogue())) << saved;
+        COpened twice(ShippedCatalogue());
+        ASSERT_TRUE(twice.Open(first)) << saved;
         std::string repairs;
         for (const CRepair& repair : twice.Repairs)
             repairs += FormatRepair(repair) + "\n";
         ASSERT_EQ(repairs, "") << "a saved project opens with repairs:\n" << saved;
-        ASSERT_EQ(twice.Fields.Fields(), once.Fields.Fields()) << ReadBytes(original);
-        ASSERT_EQ(twice.Fields.Report(), once.Fields.Report()) << ReadBytes(original);
+        ASSERT_EQ(twice.Fields().Fields(), once.Fields().Fields()) << ReadBytes(original);
+        ASSERT_EQ(twice.Fields().Report(), once.Fields().Report()) << ReadBytes(original);
         ASSERT_EQ(twice.SavedText(), saved) << ReadBytes(original);
     }
     // Nearly every random project has a phase; a generator gone wrong would
@@ -566,22 +561,20 @@ TEST_F(ProjectRobustness, OpeningCompletesAPhaseOnceAndForAll)
         SCOPED_TRACE(c.route);
         WriteBytes(m_Dir / "p.xml",
                    std::string("<Parameter><Route ") + c.route + "/></Parameter>\n");
-        COpened once;
-        ASSERT_TRUE(once.Open(m_Dir / "p.xml", ShippedCatalogue()));
+        COpened once(ShippedCatalogue());
+        ASSERT_TRUE(once.Open(m_Dir / "p.xml"));
         const std::string saved = once.SavedText();
         EXPECT_EQ(saved.find("inf"), std::string::npos) << saved;
-        for (COpened* project : {&once}) {
-            const CRouteParameter& phase = project->Model.Phases.at(0);
-            EXPECT_FLOAT_EQ(phase.Distance, c.distance);
-            EXPECT_FLOAT_EQ(phase.MotionTime, c.time);
-            EXPECT_FLOAT_EQ(phase.AccelerationTime, c.accelTime);
-            EXPECT_FLOAT_EQ(phase.Acceleration, c.acceleration);
-            EXPECT_FLOAT_EQ(project->Model.Calculation.Distance, c.distance);
-            EXPECT_FLOAT_EQ(project->Model.Calculation.MotionTime, c.time);
-        }
+        const CRouteParameter& phase = once.Model().Phases.at(0);
+        EXPECT_FLOAT_EQ(phase.Distance, c.distance);
+        EXPECT_FLOAT_EQ(phase.MotionTime, c.time);
+        EXPECT_FLOAT_EQ(phase.AccelerationTime, c.accelTime);
+        EXPECT_FLOAT_EQ(phase.Acceleration, c.acceleration);
+        EXPECT_FLOAT_EQ(once.Model().Calculation.Distance, c.distance);
+        EXPECT_FLOAT_EQ(once.Model().Calculation.MotionTime, c.time);
         WriteBytes(m_Dir / "first.xml", saved);
-        COpened twice;
-        ASSERT_TRUE(twice.Open(m_Dir / "first.xml", ShippedCatalogue()));
+        COpened twice(ShippedCatalogue());
+        ASSERT_TRUE(twice.Open(m_Dir / "first.xml"));
         EXPECT_TRUE(twice.Repairs.empty());
         EXPECT_EQ(twice.SavedText(), saved);
     }
