@@ -335,7 +335,7 @@ private:
     void BuildEditMenu();
     void UpdateEditMenu();
     // The words that name an edit: the caption of the control or of a
-    // field's label, without its mnemonic and colon.
+    // field's label, without its mnemonic, colon and required-field star.
     QString EditName(int nameId) const;
     // The label of a field of the window or of a mechanism page; 0 for none.
     int FieldLabelId(int fieldId) const;

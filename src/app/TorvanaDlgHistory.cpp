@@ -47,6 +47,9 @@ QString CTorvanaDlg::EditName(int nameId) const
     QString name = CWindowTextService::WindowText(unsigned(nameId));
     name.remove(QLatin1Char('&'));
     name = name.trimmed();
+    // A leading "*" marks a field that must be filled in, not part of its name.
+    while (name.startsWith(QLatin1Char('*')))
+        name.remove(0, 1);
     while (name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char('.')))
         name.chop(1);
     return name.trimmed();
