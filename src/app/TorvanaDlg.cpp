@@ -40,7 +40,7 @@ enum Machine : unsigned
 
 } // namespace
 
-CTorvanaDlg::CTorvanaDlg(QWidget* parent) : QMainWindow(parent), m_report(m_calculator, *this)
+CTorvanaDlg::CTorvanaDlg(QWidget* parent) : QMainWindow(parent)
 {
     InitTorvanaResources();
     SetControlId(this, IDD_TORVANA_DIALOG);
@@ -181,7 +181,6 @@ void CTorvanaDlg::OpenWindow()
     m_tabs->setCurrentIndex(int(calc.Machine));
     m_tabs->ShowCurrentPage();
     m_model.Errors.Clear();
-    BuildReport();
     WriteFields();
 
     m_projectPath = NewProjectPath();

@@ -99,6 +99,8 @@ public:
     // the saved project there would: every result field, the status, the
     // report, the chart and the title. Every user action ends in it.
     void ShowEvaluation();
+    // The evaluation of the records as they are, on screen; no edit is settled.
+    void ShowResults();
     // Opens a project file as the Open command does after its questions:
     // records, repairs, motor, fields, groups and evaluation. False when the
     // file cannot be read; the records may then be partly overwritten.
@@ -113,7 +115,6 @@ public:
     void LoadPhase();
     void RefreshDisplay();
     void DrawPhaseProfile();
-    void BuildReport();
     // TorvanaDlgDiagrams.cpp. The torque diagrams from the last cycle.
     void DrawTorqueDiagrams();
     // TorvanaDlgExport.cpp. The sizing report as HTML in the current
@@ -362,7 +363,6 @@ private:
 
     CProjectModel m_model;
     CDriveCalculator m_calculator;
-    CReportBuilder m_report;
     int m_phaseCount = 1;
 
     // The project as last opened, saved or created, to bring back after a

@@ -63,23 +63,13 @@ void CTorvanaDlg::OnGearClicked()
     EnableGroup(GearboxGroup, checked);
     c.Gearbox = checked ? 1 : 0;
     WriteFields();
-    m_calculator.CalculateMove(DriveRecords());
-    m_calculator.UpdateCycleStatus(DriveRecords());
-    m_report.ShowResults(c);
     if (checked && SameGearbox(m_model.UserGearbox, m_model.NeutralGearbox) && m_gearTitleSet)
         m_model.UserGearbox.Efficiency = c.DefaultEfficiency;
     SetSpeedCaptions(checked);
     ShowControl(IDC_PULLEY_SPEED_LABEL, IsChecked(IDC_PULLEY_CHECK));
     ShowControl(IDC_GEAR_OUTPUT_REVS, checked);
     ShowControl(IDC_GEAR_SPEED_LABEL, checked);
-
-    c.MaxGearOutputRevs = m_model.ActivePulley().Ratio * c.LoadRevs;
     m_stepMessage = true;
-    c.EffectiveTorque = m_calculator.CalculateCycle(DriveRecords());
-    m_report.ShowResults(c);
-    c.EffTorqueExceeded = c.EffectiveTorque > m_model.Motor.RatedLoadTorque;
-    BuildReport();
-    BuildReport();
 }
 
 void CTorvanaDlg::OnPulleyClicked()
@@ -101,24 +91,8 @@ void CTorvanaDlg::OnPulleyClicked()
         ShowControl(IDC_PULLEY_OUTPUT_REVS, false);
         ShowControl(IDC_PULLEY_SPEED_LABEL, false);
     }
-    if (c.Pulley == 1) {
-        m_calculator.CalculatePulley(DriveRecords());
-        m_calculator.CalculateMove(DriveRecords());
-        m_report.ShowResults(c);
-    }
-    c.MaxGearOutputRevs = c.MaxMotorRevs / m_model.UserGearbox.Ratio;
     m_stepMessage = true;
-    m_report.ShowResults(c);
-    if (c.Pulley == 1) {
-        ApplyInputMethod();
-        m_calculator.CalculatePulley(DriveRecords());
-        m_calculator.CalculateMove(DriveRecords());
-        m_report.ShowResults(c);
-        repaint();
-    } else {
-        c.MaxBeltSpeed = 0;
-        c.MaxBeltForce = 0;
-    }
+    ApplyInputMethod();
     OnGearClicked();
 }
 
@@ -167,7 +141,6 @@ void CTorvanaDlg::CheckPulleyComplete()
     if (!complete) {
         m_model.Errors.Remove(ERR_PULLEY_INCOMPLETE);
         m_model.Errors.Add(ERR_PULLEY_INCOMPLETE);
-        BuildReport();
     }
 }
 
@@ -177,8 +150,6 @@ void CTorvanaDlg::RecalculatePulley()
         return;
     ReadFields();
     ApplyInputMethod();
-    m_calculator.CalculatePulley(DriveRecords());
-    m_calculator.CalculateMove(DriveRecords());
     WriteFields();
     CheckPulleyComplete();
     Recalculate();
@@ -285,7 +256,6 @@ void CTorvanaDlg::OnMotorSelected(int index)
         inertia->setText(QString::fromLatin1(
             FormatResult(brakeVariant && c.CheckBrake ? m.BrakeRotorInertia : m.RotorInertia)));
     Recalculate();
-    BuildReport();
 }
 
 void CTorvanaDlg::OnVoltageClicked(int id)

@@ -542,8 +542,7 @@ void CTorvanaDlg::BuildLanguageMenu()
 
 void CTorvanaDlg::CreatePages()
 {
-    const SPageContext context{m_model.Calculation, m_model.DirectDrive, m_model.Errors,
-                               m_calculator};
+    const SPageContext context{m_model.Calculation, m_model.DirectDrive, m_model.Errors};
     m_conveyorPage = new CDlgConveyorBelt(m_model.Conveyor, context, this, m_pageHost);
     m_ballScrewPage =
         new CDlgBallScrew(m_model.BallScrew, m_model.UserPulley, context, this, m_pageHost);
