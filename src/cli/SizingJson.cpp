@@ -122,14 +122,11 @@ void AppendSizingResult(std::string& out, const CProjectModel& model, const CUti
 {
     out += "  \"sizingResult\": {\n";
 
-    // The checks that apply to this drive train: the gearbox's only with a
-    // gearbox. A check whose limit is 0 stays, without a share.
+    // The checks of this drive train: the gearbox's only with a gearbox.
     out += "    \"utilisation\": {";
     const char* separator = "\n";
     for (const CUtilisationRow& row : rows) {
-        const bool gearboxCheck = row.Limit == RankGearTorque || row.Limit == RankGearRatedTorque ||
-                                  row.Limit == RankGearInputRevs;
-        if (gearboxCheck && model.Calculation.Gearbox != 1)
+        if (!row.Listed)
             continue;
         out += separator;
         out += "      \"";

@@ -31,8 +31,11 @@ CUtilisationRow Row(ERankLimit limit, EUtilisationUnit unit, double required, do
     row.Required = required;
     row.Available = available;
     if (!(available > 0.0) || std::isnan(required)) {
+        // No share of a limit of 0, but the engine's checks fail any load
+        // above it all the same.
         row.Percent = kNotApplicable;
-        row.Status = EUtilisationStatus::NotApplicable;
+        row.Status =
+            required > available ? EUtilisationStatus::Exceeded : EUtilisationStatus::NotApplicable;
         return row;
     }
     row.Percent = required / available * 100.0;
@@ -66,8 +69,11 @@ CUtilisationTable Utilisation(const CProjectModel& model, const IResultSink& fie
     const CGearboxParameter& g = model.UserGearbox;
     const auto gear = [&](ERankLimit limit, EUtilisationUnit unit, float required,
                           float available) {
-        return gearbox ? Row(limit, unit, required, available)
-                       : Row(limit, unit, kNotApplicable, kNotApplicable);
+        if (gearbox)
+            return Row(limit, unit, required, available);
+        CUtilisationRow row = Row(limit, unit, kNotApplicable, kNotApplicable);
+        row.Listed = false;
+        return row;
     };
     rows[RankGearTorque] =
         gear(RankGearTorque, EUtilisationUnit::Torque, loads.MaxTorque, g.MaxTorque);

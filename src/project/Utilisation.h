@@ -31,7 +31,7 @@ enum ERankLimit : int
 
 enum class EUtilisationStatus
 {
-    NotApplicable, // no gearbox, or a limit of 0
+    NotApplicable, // no gearbox, no figure, or no load against a limit of 0
     Ok,
     NearLimit, // within the last tenth before the limit, the limit itself included
     Exceeded,  // beyond the limit: the engine reports it
@@ -53,8 +53,13 @@ struct CUtilisationRow
     EUtilisationUnit Unit = EUtilisationUnit::Ratio;
     double Required = 0.0;  // what the cycle needs; NaN when the check does not apply
     double Available = 0.0; // the limit; NaN when the check does not apply
-    double Percent = 0.0;   // Required of Available in %; NaN when the check does not apply
+    // Required of Available in %; NaN when the check does not apply or its
+    // limit is 0 (a load above a limit of 0 is Exceeded all the same).
+    double Percent = 0.0;
     EUtilisationStatus Status = EUtilisationStatus::NotApplicable;
+    // The drive train has this check: false for the gearbox's without a
+    // gearbox, which a table leaves out.
+    bool Listed = true;
 
     bool Applies() const { return Status != EUtilisationStatus::NotApplicable; }
     // What is left before the limit; negative beyond it.
