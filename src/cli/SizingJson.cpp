@@ -150,25 +150,28 @@ void AppendSizingResult(std::string& out, const CProjectModel& model, const CUti
 
     // The figures the motor has to deliver, as the window shows them. Further
     // figures of the cycle (the power fed back on braking) take their place
-    // in this list.
+    // in this list, each with its unit.
     struct CFigure
     {
         const char* Key;
-        ERankLimit Limit;
+        double Value;
+        const char* Unit;
     };
-    static constexpr CFigure kFigures[] = {
-        {"rmsTorque", RankEffectiveTorque},
-        {"maximumTorque", RankPeakTorque},
-        {"maximumSpeed", RankMotorSpeed},
-        {"inertiaRatio", RankInertiaRatio},
+    const auto shown = [&](const char* key, ERankLimit limit) {
+        return CFigure{key, rows[limit].Required, UnitText(rows[limit].Unit)};
     };
-    for (const CFigure& figure : kFigures) {
-        const CUtilisationRow& row = rows[figure.Limit];
+    const CFigure figures[] = {
+        shown("rmsTorque", RankEffectiveTorque),
+        shown("maximumTorque", RankPeakTorque),
+        shown("maximumSpeed", RankMotorSpeed),
+        shown("inertiaRatio", RankInertiaRatio),
+    };
+    for (const CFigure& figure : figures) {
         out += "    \"";
         out += figure.Key;
         out += "\": {\"value\": ";
-        AppendRounded(out, row.Required, kValueDecimals);
-        out += ", \"unit\": " + JsonString(UnitText(row.Unit)) + "},\n";
+        AppendRounded(out, figure.Value, kValueDecimals);
+        out += ", \"unit\": " + JsonString(figure.Unit) + "},\n";
     }
 
     std::vector<std::string> languages;
