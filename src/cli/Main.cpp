@@ -447,8 +447,9 @@ int Evaluate(const COptions& options)
         const std::string csv = CycleCsv(document.Model().Phases, document.TorqueProfile());
         std::fwrite(csv.data(), 1, csv.size(), stdout);
     } else if (options.Json) {
-        const std::string json =
-            FormatJson(opened->Document.Model(), opened->Document.Result(), opened->Repairs);
+        const CProjectDocument& document = opened->Document;
+        const std::string json = FormatJson(document.Model(), document.Result(), opened->Repairs,
+                                            document.Utilisation());
         std::fwrite(json.data(), 1, json.size(), stdout);
     } else {
         PrintProjectName(options.Files[0]);

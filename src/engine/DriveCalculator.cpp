@@ -837,6 +837,9 @@ float CDriveCalculator::CalculateCycle(const CDriveRecords& r)
     float directSquareSum = 0.0f;
     float revsSum = 0.0f;
     CCalculationParameter snapshot = c;
+    // A cycle that stops early (a phase with a parameter error) has no loads;
+    // those of the cycle before would belong to other inputs.
+    m_gearboxLoads = CGearboxLoads();
 
     if (m_observer)
         m_observer->OnCycleStarted(r);

@@ -14,24 +14,6 @@ namespace Veltrano::Torvana {
 
 namespace {
 
-constexpr double kNotApplicable = std::numeric_limits<double>::quiet_NaN();
-
-// The figure a field shows, as the user reads it.
-double Shown(const CResultCapture& fields, int id)
-{
-    const std::string text = fields.GetFieldText(id);
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() ? kNotApplicable : value;
-}
-
-double Percent(double value, double limit)
-{
-    if (!(limit > 0.0) || std::isnan(value))
-        return kNotApplicable;
-    return value / limit * 100.0;
-}
-
 bool Before(const CMotorRank& a, const CMotorRank& b)
 {
     const int statusA = StatusRank(a.Status);
@@ -62,11 +44,7 @@ void SelectMotor(CProjectModel& model, const IMotorManager& catalogue, const std
 // Evaluates model, whose motor is selected, in place and reads its figures.
 CMotorRank Evaluate(CProjectModel& model)
 {
-    CDriveCalculator calculator;
-    CResultCapture fields;
-    CReportBuilder report(calculator, fields);
-    EvaluateProject(model, calculator, report, 0);
-
+    const CUtilisationTable rows = EvaluateUtilisation(model);
     const MotorData& m = model.Motor;
     const CCalculationParameter& c = model.Calculation;
     CMotorRank rank;
@@ -80,23 +58,9 @@ CMotorRank Evaluate(CProjectModel& model)
     rank.RatedPower = m.RatedLoadTorque * m.RatedRevs * 6.283185f / 60.0f / 1000.0f;
     rank.RotorInertia =
         m.BrakeRotorInertia != 0.0f && c.CheckBrake != 0 ? m.BrakeRotorInertia : m.RotorInertia;
-    rank.InertiaRatio = static_cast<float>(Shown(fields, FieldInertiaRatio));
-
-    double* u = rank.Utilisation;
-    u[RankEffectiveTorque] =
-        Percent(Shown(fields, FieldEffectiveTorque), double(m.RatedLoadTorque * 0.9f));
-    u[RankPeakTorque] = Percent(Shown(fields, FieldMaxTorque), double(m.MaxLoadTorque * 0.9f));
-    u[RankMotorSpeed] = Percent(Shown(fields, FieldMotorRevs), double(m.RatedRevs));
-    u[RankInertiaRatio] = Percent(Shown(fields, FieldInertiaRatio), 5.0);
-    if (c.Gearbox == 1) {
-        const CGearboxLoads& loads = calculator.GearboxLoads();
-        const CGearboxParameter& g = model.UserGearbox;
-        u[RankGearTorque] = Percent(loads.MaxTorque, g.MaxTorque);
-        u[RankGearRatedTorque] = Percent(loads.EffectiveTorque, g.RatedLoadTorque);
-        u[RankGearInputRevs] = Percent(loads.InputRevs, g.MaxInputRevs);
-    } else {
-        u[RankGearTorque] = u[RankGearRatedTorque] = u[RankGearInputRevs] = kNotApplicable;
-    }
+    for (const CUtilisationRow& row : rows)
+        rank.Utilisation[row.Limit] = row.Percent;
+    rank.InertiaRatio = static_cast<float>(rows[RankInertiaRatio].Required);
 
     // The load as the gearbox output meets it is the drive without the
     // gearbox stage, whether the stage is on or not.

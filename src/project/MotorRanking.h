@@ -5,6 +5,7 @@
 
 #include "catalogue/MotorManager.h"
 #include "project/ProjectOperations.h"
+#include "project/Utilisation.h"
 
 #include <atomic>
 #include <cstddef>
@@ -14,25 +15,12 @@
 
 namespace Veltrano::Torvana {
 
-// The checks a motor is ranked by, as percentages of the limit each check
-// uses. A check that does not apply (no gearbox, a limit of 0) is NaN.
-enum ERankLimit : int
-{
-    RankEffectiveTorque, // RMS torque of the cycle against 90 % of the rated load torque
-    RankPeakTorque,      // largest motor torque against 90 % of the max load torque
-    RankMotorSpeed,      // largest motor speed against the rated speed
-    RankInertiaRatio,    // load against rotor inertia, against 5
-    RankGearTorque,      // gearbox output torque against its max torque
-    RankGearRatedTorque, // gearbox output RMS torque against its rated load torque
-    RankGearInputRevs,   // gearbox input speed against its max input speed
-    RankLimitCount
-};
-
 struct CMotorRank
 {
     std::string Name;
     std::string Status;              // as the window shows it
     std::vector<std::int32_t> Codes; // message codes of the phases, first seen first, no 0
+    // Percent of each check (ERankLimit), NaN where it does not apply.
     double Utilisation[RankLimitCount]{};
     float RatedPower = 0.0f;   // kW: rated load torque at rated speed
     float RotorInertia = 0.0f; // kgcm2, of the brake variant when the brake counts

@@ -281,6 +281,71 @@ TEST_F(Cli, LatinOneTextsComeOutAsUtf8)
     EXPECT_NE(text.Out.find("Comment: F\xC3\xB6rderband f\xC3\xBCr Kisten"), std::string::npos);
 }
 
+// The sizing result: how much of each limit the drive uses, the figures the
+// motor must deliver, and every message with its weight in both languages.
+TEST_F(Cli, SizingResultOfTheJson)
+{
+    // The conveyor example: 0.5 m/s on an 80 mm wheel behind 10:1 is
+    // 0.5 / (pi * 0.08 m) * 60 * 10 = 1193.662 rpm, 59.68 % of the motor's
+    // 2000 rpm and 19.89 % of the gearbox's 6000 rpm.
+    const fs::path conveyor = m_Dir / "conveyor.xml";
+    fs::copy_file(kExamples / "conveyor.xml", conveyor);
+    CRun run = Run({"evaluate", conveyor.string(), "--json"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const std::size_t at = run.Out.find("\n  \"sizingResult\": {\n");
+    ASSERT_NE(at, std::string::npos) << run.Out;
+    const std::string result = run.Out.substr(at, run.Out.find("\n  },\n", at) - at);
+    for (const char* line :
+         {"\"maximumSpeed\": {\"required\": 1193.662, \"available\": 2000, \"unit\": \"1/min\", "
+          "\"utilisation\": 59.68, \"reserve\": 806.338, \"reservePercent\": 40.32, "
+          "\"status\": \"ok\"}",
+          "\"gearboxMaximumInputSpeed\": {\"required\": 1193.662, \"available\": 6000, "
+          "\"unit\": \"1/min\", \"utilisation\": 19.89, \"reserve\": 4806.338, "
+          "\"reservePercent\": 80.11, \"status\": \"ok\"}",
+          "\"maximumSpeed\": {\"value\": 1193.662, \"unit\": \"1/min\"}", "\"messages\": []"})
+        EXPECT_NE(result.find(line), std::string::npos) << line << "\n" << result;
+    for (const char* key :
+         {"\"rmsTorque\": {\"required\": ", "\"maximumTorque\": {\"required\": ",
+          "\"inertiaRatio\": {\"required\": ", "\"gearboxMaximumOutputTorque\": {\"required\": ",
+          "\"gearboxRmsOutputTorque\": {\"required\": ", "\"rmsTorque\": {\"value\": ",
+          "\"maximumTorque\": {\"value\": ", "\"inertiaRatio\": {\"value\": "})
+        EXPECT_EQ(Count(result, key), 1u) << key;
+    // The results the JSON had before stand as they stood.
+    EXPECT_NE(run.Out.find("\"MaxMotorRevs\": {\"value\": 1193.662, \"unit\": \"rpm\"}"),
+              std::string::npos);
+
+    // The gearbox of this file may take no torque at all (its 1e39 Nm is read
+    // as 0): no share of it, yet exceeded, and the engine's message in English
+    // and German whatever the language asked for. Without the gearbox its
+    // checks are not listed.
+    const fs::path zero = m_Dir / "not_finite.xml";
+    fs::copy_file(kData / "not_finite.xml", zero);
+    run = Run({"evaluate", zero.string(), "--json", "--language", "German"});
+    ASSERT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(IsCleanUtf8(run.Out));
+    EXPECT_NE(run.Out.find("\"gearboxMaximumOutputTorque\": {\"required\": 0.566, "
+                           "\"available\": 0, \"unit\": \"Nm\", \"utilisation\": null, "
+                           "\"reserve\": -0.566, \"reservePercent\": null, "
+                           "\"status\": \"exceeded\"}"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("{\"phase\": 1, \"code\": 12, \"criticality\": \"error\", \"text\": "
+                           "{\"en\": \"Gearbox max. torque exceeded: permissible 0.00 Nm, "
+                           "required 0.57 Nm.\", \"de\": \"Max. Getriebemoment "
+                           "\xC3\xBC"
+                           "berschritten: zul\xC3\xA4ssig 0.00 Nm, erforderlich 0.57 Nm.\"}}"),
+              std::string::npos)
+        << run.Out;
+
+    const fs::path still = m_Dir / "status_without_motion.xml";
+    fs::copy_file(kData / "status_without_motion.xml", still);
+    run = Run({"evaluate", still.string(), "--json"});
+    ASSERT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(Count(run.Out, "\"gearbox"), 0u);
+    EXPECT_NE(run.Out.find("{\"phase\": 1, \"code\": 37, \"criticality\": \"info\", "),
+              std::string::npos);
+}
+
 TEST_F(Cli, UnreadableProjectsExitWithTwoAndTheLanguagesMessage)
 {
     auto strings = Veltrano::Torvana::IStringManager::Instance();
