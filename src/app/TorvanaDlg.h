@@ -269,6 +269,9 @@ private:
 
     // TorvanaDlg.cpp. The opening sequence.
     void OpenWindow();
+    // The widgets, their connections and pictures, before any project is shown.
+    void BuildWidgets();
+    void ShowStartGroups();
     void TakeStartSettings();
 
     // TorvanaDlgLanguage.cpp. Texts.
@@ -322,6 +325,10 @@ private:
     void ExchangeCheck(int id, int& value, bool read);
     void ExchangeDriveSwitch(int id, unsigned int& flag, bool read, void (CTorvanaDlg::*handler)());
     void DoDataExchange(bool read);
+    void ExchangeMotionFields(bool read);
+    void ExchangeMotorFields(bool read);
+    void ExchangeStageFields(bool read);
+    void WriteResultFields();
     void ShowMessage(unsigned textId);
     bool IsInWindow(const QObject* object) const;
 
