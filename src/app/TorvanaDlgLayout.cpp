@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -287,6 +288,12 @@ QWidget* CTorvanaDlg::BuildGearboxGroup()
     head->addWidget(picture);
     head->addWidget(MakeControl<QCheckBox>(IDC_GEAR_CHECK, "Gear", group));
     head->addStretch(1);
+    // The menu is filled as it opens, from the catalogue as loaded then.
+    auto* catalogue = MakeControl<QPushButton>(IDC_GEAR_CATALOGUE, "Catalogue", group);
+    auto* menu = new QMenu(catalogue);
+    catalogue->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillGearboxCatalogueMenu(menu); });
+    head->addWidget(catalogue);
     layout->addLayout(head);
     layout->addWidget(BuildFieldGroup(GearboxFields, this, group));
     layout->addStretch(1);
