@@ -79,8 +79,8 @@ void CTorvanaDlg::ChooseCatalogueGearbox(const std::string& type, float ratio)
 
 void CTorvanaDlg::SetGearbox(const CCatalogueGearbox* gearbox, float ratio)
 {
-    // The ranking evaluated the motor with the gearbox switched on; switched
-    // on here as a click on its box would.
+    // A ratio means a gearbox: switched on as a click on its box would (the
+    // ranking, too, evaluated the motor with the gearbox on).
     if (!IsChecked(IDC_GEAR_CHECK)) {
         SetChecked(IDC_GEAR_CHECK, true);
         OnGearClicked();
