@@ -285,6 +285,9 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
 
     if (options.Json && options.Csv)
         return UsageError("--json and --csv exclude each other");
+    // The catalogue's gearboxes bring their own ratios.
+    if (options.Gearboxes && !options.GearRatios.empty())
+        return UsageError("--ratios and --gearboxes exclude each other");
     const std::size_t files = evaluate ? 1 : 2;
     if (options.Files.size() != files)
         return UsageError(evaluate ? options.Command + " takes one project file"

@@ -729,6 +729,11 @@ TEST_F(Cli, RankSearchesCatalogueGearboxesOnRequest)
     EXPECT_EQ(table.ExitCode, 0);
     EXPECT_NE(table.Out.find("     i_J  Gearbox\n"), std::string::npos) << table.Out;
 
+    const CRun both = Run({"rank", project.string(), "--gearboxes", "--ratios", "auto"});
+    EXPECT_EQ(both.ExitCode, 64);
+    EXPECT_NE(both.Err.find("--ratios and --gearboxes exclude each other"), std::string::npos)
+        << both.Err;
+
     // A configuration without gearbox files has nothing to search.
     const fs::path config = m_Dir / "config";
     fs::create_directories(config);
