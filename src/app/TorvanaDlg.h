@@ -51,6 +51,7 @@ class QTabWidget;
 
 namespace Veltrano::Torvana {
 
+struct CCatalogueGearbox;
 class CDlgBallScrew;
 class CDlgConveyorBelt;
 class CDlgMechanismPage;
@@ -110,6 +111,15 @@ public:
     // a motor from it as picking it from the motor list does.
     void OnSuggestMotor();
     void SelectMotorByName(const std::string& name);
+    // The motor and the gear ratio the ranking found for it, as one edit;
+    // with gearboxType, the catalogue gearbox the ratio belongs to.
+    void SelectMotorAndGearRatio(const std::string& name, float gearRatio,
+                                 const std::string& gearboxType = {});
+    // The catalogue gearbox of type at ratio into the gearbox fields, which
+    // stay editable; the gearbox is switched on. One edit.
+    void ChooseCatalogueGearbox(const std::string& type, float ratio);
+    // The gearbox group's catalogue menu: each gearbox with its ratios.
+    void FillGearboxCatalogueMenu(QMenu* menu);
     // The cycle's effective torque, then the current phase.
     void EvaluateCycle();
     void LoadPhase();
@@ -284,6 +294,9 @@ private:
 
     // TorvanaDlgDriveTrain.cpp. Drive train.
     void OnGearClicked();
+    // The gearbox switched on and given ratio, with every value of gearbox
+    // when it comes from the catalogue (nullptr: the project's gearbox).
+    void SetGearbox(const CCatalogueGearbox* gearbox, float ratio); // TorvanaDlgRanking.cpp
     void OnPulleyClicked();
     void OnBrakeClicked();
     void OnVoltageClicked(int id);

@@ -24,7 +24,8 @@ bool SameGearbox(const CGearboxParameter& a, const CGearboxParameter& b)
     return a.Type == b.Type && a.Ratio == b.Ratio && a.MaxTorque == b.MaxTorque &&
            a.RatedLoadTorque == b.RatedLoadTorque && a.NoLoadTorque == b.NoLoadTorque &&
            a.Inertia == b.Inertia && a.MaxInputRevs == b.MaxInputRevs &&
-           a.Efficiency == b.Efficiency && a.Flange == b.Flange;
+           a.Efficiency == b.Efficiency && a.Flange == b.Flange &&
+           a.CatalogueType == b.CatalogueType;
 }
 
 bool SamePulley(const CPulleyParameter& a, const CPulleyParameter& b)

@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -289,6 +290,17 @@ QWidget* CTorvanaDlg::BuildGearboxGroup()
     head->addStretch(1);
     layout->addLayout(head);
     layout->addWidget(BuildFieldGroup(GearboxFields, this, group));
+    // Under the fields it fills, where the group has room to spare: beside
+    // the switch it would widen the group beyond a small screen.
+    auto* catalogue = MakeControl<QPushButton>(IDC_GEAR_CATALOGUE, "Catalogue", group);
+    // The menu is filled as it opens, from the catalogue as loaded then.
+    auto* menu = new QMenu(catalogue);
+    catalogue->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillGearboxCatalogueMenu(menu); });
+    auto* below = new QHBoxLayout;
+    below->addStretch(1);
+    below->addWidget(catalogue);
+    layout->addLayout(below);
     layout->addStretch(1);
     return group;
 }

@@ -1,5 +1,6 @@
 #include "engine/DriveCalculator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -637,6 +638,28 @@ bool CarriesParameterError(const CRouteParameter& phase)
 }
 
 } // namespace
+
+CDriveCalculator::CInertiaGearRatio
+CDriveCalculator::GearRatioForInertiaLimit(const CDriveRecords& r)
+{
+    const CCalculationParameter& c = r.Calculation;
+    const float pulley = c.Pulley == 1 ? r.Pulley.Ratio : 1.0f;
+    CInertiaGearRatio result;
+    if (!(c.MaxGearRatio > 0.0f) || !(pulley > 0.0f))
+        return result;
+    result.Largest = c.MaxGearRatio / pulley;
+    // The inertia at the gearbox input is the gearbox's own plus what the
+    // drive without the gearbox stage reflects, divided by the square of the
+    // ratio.
+    const float beyondGear = r.DirectDrive.ReflectedInertia;
+    const float room = INERTIA_RATIO_LIMIT * MotorInertia(r) - r.Gearbox.Inertia;
+    if (!(room > 0.0f) || !(beyondGear >= 0.0f))
+        return result;
+    const float needed = std::max(std::ceil(Sqrt(beyondGear / room) * 1000.0f) / 1000.0f, 0.001f);
+    if (needed <= result.Largest)
+        result.Needed = needed;
+    return result;
+}
 
 void CDriveCalculator::ClearResults(CCalculationParameter& calculation,
                                     CCalculationParameter& directDrive)

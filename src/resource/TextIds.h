@@ -11,7 +11,14 @@ namespace Veltrano::Torvana {
 inline constexpr unsigned IDS_STATUS_FIRST = 5000;
 
 // Report lines that no message code stands for.
-inline constexpr unsigned IDS_INERTIA_RATIO_HIGH = 5017;    // printf: the ratio
+inline constexpr unsigned IDS_INERTIA_RATIO_HIGH = 5017; // printf: the ratio
+// printf: the gear ratio that brings the inertia ratio to 5, the largest
+// the motor's speed allows.
+inline constexpr unsigned IDS_INERTIA_GEAR_RATIO = 28100;
+// printf: the motor's flange, the input flange of the catalogue gearbox.
+inline constexpr unsigned IDS_MOTOR_FLANGE_TOO_LARGE = 28101;
+// The catalogue menu of the gearbox group without a gearbox file to offer.
+inline constexpr unsigned IDS_GEARBOX_CATALOGUE_EMPTY = 28102;
 inline constexpr unsigned IDS_EFFECTIVE_TORQUE_HIGH = 5020; // printf: effective, rated torque
 inline constexpr unsigned IDS_ONLY_DWELL_PHASES = 5031;
 
