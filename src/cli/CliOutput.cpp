@@ -377,11 +377,74 @@ void AppendMember(std::string& out, const char* key, float value)
     AppendNumber(out, value);
 }
 
+void AppendDriveFigures(std::string& out, const SDriveFigures& f)
+{
+    out += "  \"drive\": {\n    \"DriveName\": ";
+    out += f.HasDrive ? JsonString(f.Drive.Name)
+                      : (f.MissingDrive.empty() ? "null" : JsonString(f.MissingDrive));
+    out += ",\n    \"DriveFound\": ";
+    out += f.HasDrive ? "true" : "false";
+    if (f.Known) {
+        const std::pair<const char*, float> cycle[] = {
+            {"RmsCurrent", f.RmsCurrent},
+            {"PeakCurrent", f.PeakCurrent},
+            {"RegenEnergy", f.RegenEnergy},
+            {"PeakBrakingPower", f.PeakBrakingPower},
+        };
+        for (const auto& [key, value] : cycle) {
+            out += ",\n    ";
+            AppendMember(out, key, value);
+        }
+    }
+    if (f.HasDrive && f.Known) {
+        const std::pair<const char*, float> resistor[] = {
+            {"BusEnergy", f.BusEnergy},
+            {"ResistorEnergy", f.ResistorEnergy},
+            {"ResistorPower", f.ResistorPower},
+            {"MaxResistance", f.MaxResistance},
+        };
+        for (const auto& [key, value] : resistor) {
+            out += ",\n    ";
+            AppendMember(out, key, value);
+        }
+        const std::pair<const char*, bool> checks[] = {
+            {"RmsCurrentExceeded", f.RmsCurrentExceeded},
+            {"PeakCurrentExceeded", f.PeakCurrentExceeded},
+            {"ExternalResistorNeeded", f.ExternalResistorNeeded},
+        };
+        for (const auto& [key, value] : checks) {
+            out += ",\n    \"";
+            out += key;
+            out += value ? "\": true" : "\": false";
+        }
+    }
+    out += ",\n    \"CurveExcesses\": [";
+    const char* separator = "";
+    for (const SCurveExcess& e : f.CurveExcesses) {
+        out += separator;
+        out += e.Continuous ? "{\"Curve\": \"S1\", " : "{\"Curve\": \"peak\", ";
+        out += "\"Phase\": " + std::to_string(e.Phase) + ", ";
+        AppendMember(out, "Revs", e.Revs);
+        out += ", ";
+        AppendMember(out, "Torque", e.Torque);
+        out += ", \"Limit\": ";
+        // Beyond the curve's last speed no torque is allowed at all.
+        if (e.Limit < 0.0f)
+            out += "null";
+        else
+            AppendNumber(out, e.Limit);
+        out += "}";
+        separator = ", ";
+    }
+    out += "]\n  },\n";
+}
+
 } // namespace
 
 std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
-                       const CRepairList& repairs)
+                       const CRepairList& repairs, const SDriveFigures* figures)
 {
+    const bool shown = figures != nullptr && figures->Shown;
     std::string out;
     out.reserve(1024 + model.Phases.size() * 256);
     out += "{\n";
@@ -478,9 +541,13 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
     }
     out += "\n  },\n";
 
+    if (shown)
+        AppendDriveFigures(out, *figures);
+
     out += "  \"phases\": [";
     separator = "\n";
-    for (const CRouteParameter& phase : model.Phases) {
+    for (std::size_t index = 0; index < model.Phases.size(); ++index) {
+        const CRouteParameter& phase = model.Phases[index];
         out += separator;
         out += "    {";
         AppendMember(out, "Distance", phase.Distance);
@@ -501,6 +568,15 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
                      CDriveCalculator::PeakAcceleration(phase.Acceleration, phase.JerkPercent));
         out += ", ";
         AppendMember(out, "Force", phase.Force);
+        if (shown && figures->Known && index < figures->Phases.size()) {
+            const SPhaseDriveFigures& drive = figures->Phases[index];
+            out += ", ";
+            AppendMember(out, "MotorCurrent", drive.MotorCurrent);
+            out += ", ";
+            AppendMember(out, "PeakCurrent", drive.PeakCurrent);
+            out += ", ";
+            AppendMember(out, "RegenEnergy", drive.RegenEnergy);
+        }
         out += ", \"codes\": [";
         const char* entrySeparator = "";
         for (const ErrorEntry& entry : phase.Errors) {

@@ -1,6 +1,7 @@
 // torvana-cli: evaluates and converts project files without the window, for
 // sizing drives in batches and checking projects in scripts.
 
+#include "catalogue/DriveCatalogue.h"
 #include "catalogue/MotorManager.h"
 #include "cli/CliOutput.h"
 #include "cli/RankOutput.h"
@@ -368,6 +369,12 @@ std::optional<int> LoadCatalogue(const COptions& options)
     // Every project would be sized with a motor of nothing but zeros.
     if (!HasNamedMotor(*catalogue))
         return ConfigError("no usable motor in the motor directory " + dir.string());
+    // Drives are optional: without their directory no project can name one.
+    CDriveCatalogue* drives = CDriveCatalogue::Instance();
+    drives->Clear();
+    const fs::path driveDir = fs::path(options.ConfigDir) / kDriveDirectoryName;
+    if (fs::is_directory(driveDir) && drives->Load(driveDir.string()))
+        PrintSkippedFiles(drives->SkippedFiles());
     return std::nullopt;
 }
 
@@ -447,8 +454,8 @@ int Evaluate(const COptions& options)
         const std::string csv = CycleCsv(document.Model().Phases, document.TorqueProfile());
         std::fwrite(csv.data(), 1, csv.size(), stdout);
     } else if (options.Json) {
-        const std::string json =
-            FormatJson(opened->Document.Model(), opened->Document.Result(), opened->Repairs);
+        const std::string json = FormatJson(opened->Document.Model(), opened->Document.Result(),
+                                            opened->Repairs, &opened->Document.DriveFigures());
         std::fwrite(json.data(), 1, json.size(), stdout);
     } else {
         PrintProjectName(options.Files[0]);

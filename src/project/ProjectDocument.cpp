@@ -42,8 +42,65 @@ void CProjectDocument::SetDefaults(float efficiency, float frictionCoeff)
 bool CProjectDocument::Open(const std::string& path, CRepairList* repairs, bool* versionChanged)
 {
     m_History.Clear();
-    return OpenProject(path, m_Model, m_Calculator, m_Report, m_Catalogue, 0, repairs, &m_Motors,
-                       versionChanged);
+    const bool opened = OpenProject(path, m_Model, m_Calculator, m_Report, m_Catalogue, 0, repairs,
+                                    &m_Motors, versionChanged);
+    if (opened)
+        AddDriveFigures();
+    else
+        m_DriveFigures = SDriveFigures();
+    return opened;
+}
+
+void CProjectDocument::SetDriveCatalogue(const CDriveCatalogue& drives)
+{
+    m_Drives = &drives;
+    Evaluate();
+}
+
+std::vector<std::string> CProjectDocument::DriveNames() const
+{
+    std::vector<std::string> names;
+    const CCalculationParameter& c = m_Model.Calculation;
+    const std::pair<int, bool> classes[] = {{48, c.MotorCurrent48V == 1},
+                                            {230, c.MotorCurrent230V == 1},
+                                            {400, c.MotorCurrent400V == 1}};
+    for (const auto& [volts, checked] : classes) {
+        if (!checked)
+            continue;
+        const std::vector<std::string> drives = m_Drives->DriveNames(volts);
+        names.insert(names.end(), drives.begin(), drives.end());
+    }
+    return names;
+}
+
+bool CProjectDocument::SetDrive(int nameId, const std::string& name)
+{
+    return Edit(nameId, [&name](CProjectModel& model) { model.Calculation.DriveName = name; });
+}
+
+// After the evaluation and apart from it: the figures read the profile it
+// recorded, and their lines only ever follow the report it wrote.
+void CProjectDocument::AddDriveFigures()
+{
+    const std::string& name = m_Model.Calculation.DriveName;
+    DriveData drive;
+    const bool found = !name.empty() && m_Drives->GetDrive(name, drive);
+    m_DriveFigures =
+        ComputeDriveFigures(m_Profile.Profile(), m_Model.Motor, found ? &drive : nullptr);
+    if (!name.empty() && !found) {
+        m_DriveFigures.Shown = true;
+        m_DriveFigures.MissingDrive = name;
+    }
+    const std::vector<std::string> lines = DriveFigureLines(m_DriveFigures);
+    if (lines.empty())
+        return;
+    std::string report = m_Result.Report();
+    for (const std::string& line : lines) {
+        if (!report.empty())
+            report += "\r\n";
+        report += line;
+    }
+    m_Result.SetReportText(report);
 }
 
 std::string CProjectDocument::FileText()
@@ -66,6 +123,7 @@ void CProjectDocument::Evaluate()
 {
     m_Motors = RefillMotorList(m_Catalogue, m_Model.Calculation, m_Model.Motor);
     EvaluateProject(m_Model, m_Calculator, m_Report, m_Model.PhaseIndex);
+    AddDriveFigures();
 }
 
 bool CProjectDocument::Edit(int nameId, const std::function<void(CProjectModel&)>& change)

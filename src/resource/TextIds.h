@@ -204,3 +204,30 @@ inline constexpr unsigned IDS_GRID_INSERT_ROW = 32796;
 inline constexpr unsigned IDS_GRID_DELETE_ROW = 32797;
 
 } // namespace Veltrano::Torvana
+
+// The amplifier, braking energy and speed-torque curve checks: messages
+// (printf-style numbers) and captions of their figures.
+inline constexpr unsigned IDS_DRIVE_RMS_CURRENT_HIGH = 27700;  // RMS current, rated current
+inline constexpr unsigned IDS_DRIVE_PEAK_CURRENT_HIGH = 27701; // peak current, drive's peak
+// Mean W, peak W, largest Ohm, internal resistor's W.
+inline constexpr unsigned IDS_DRIVE_EXTERNAL_RESISTOR = 27702;
+inline constexpr unsigned IDS_PEAK_CURVE_EXCEEDED = 27703;    // phase, Nm, rpm, Nm allowed
+inline constexpr unsigned IDS_PEAK_CURVE_BEYOND = 27704;      // phase, Nm, rpm, curve's last rpm
+inline constexpr unsigned IDS_S1_CURVE_EXCEEDED = 27705;      // Nm, rpm, Nm allowed
+inline constexpr unsigned IDS_S1_CURVE_BEYOND = 27706;        // Nm, rpm, curve's last rpm
+inline constexpr unsigned IDS_DRIVE_NOT_IN_CATALOGUE = 27707; // the name follows
+inline constexpr unsigned IDS_REPORT_MOTOR_CURRENT = 27710;   // RMS A, peak A
+inline constexpr unsigned IDS_REPORT_REGEN_ENERGY = 27711;    // J per cycle, peak W
+inline constexpr unsigned IDS_REPORT_DRIVE = 27712;           // the name follows
+// Bus J per braking, resistor J per cycle, mean W, largest Ohm.
+inline constexpr unsigned IDS_REPORT_BRAKING_RESISTOR = 27713;
+inline constexpr unsigned IDS_CAPTION_RMS_CURRENT = 27720;
+inline constexpr unsigned IDS_CAPTION_PEAK_CURRENT = 27721;
+inline constexpr unsigned IDS_CAPTION_REGEN_ENERGY = 27722;
+inline constexpr unsigned IDS_CAPTION_RESISTOR_POWER = 27723;
+inline constexpr unsigned IDS_CAPTION_PEAK_BRAKING_POWER = 27724;
+inline constexpr unsigned IDS_CAPTION_MAX_RESISTANCE = 27725;
+inline constexpr unsigned IDS_CAPTION_DRIVE = 27726;
+inline constexpr unsigned IDS_CAPTION_NO_DRIVE = 27727;
+inline constexpr unsigned IDS_CAPTION_S1_CURVE = 27728;
+inline constexpr unsigned IDS_CAPTION_PEAK_CURVE = 27729;
