@@ -94,11 +94,15 @@ void CProjectDocument::AddDriveFigures()
     const std::vector<std::string> lines = DriveFigureLines(m_DriveFigures);
     if (lines.empty())
         return;
+    // Each line ends as the report's own lines end.
     std::string report = m_Result.Report();
+    const bool closed = report.empty() || report.back() == '\n';
     for (const std::string& line : lines) {
-        if (!report.empty())
+        if (!closed)
             report += "\r\n";
         report += line;
+        if (closed)
+            report += "\r\n";
     }
     m_Result.SetReportText(report);
 }
