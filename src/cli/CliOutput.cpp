@@ -2,6 +2,7 @@
 
 #include "engine/DriveCalculator.h"
 #include "engine/SafeFormat.h"
+#include "localisation/StringManager.h"
 
 #include <charconv>
 #include <cmath>
@@ -276,6 +277,14 @@ void ResultSection(std::string& out, const CCliResultSink& sink)
         else
             Line(out, line.Label, it->second, line.Unit);
     }
+}
+
+void DriveSection(std::string& out, const SDriveFigures& figures)
+{
+    IStringManager* strings = IStringManager::Instance();
+    out += "Drive figures:\n";
+    for (const SDriveFigureRow& row : DriveFigureRows(figures))
+        Line(out, strings->GetText(strings->CurrentLanguage(), row.CaptionId, false), row.Value);
 }
 
 } // namespace
@@ -598,7 +607,8 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
     return out;
 }
 
-std::string FormatTextReport(const CProjectModel& model, const CCliResultSink& sink)
+std::string FormatTextReport(const CProjectModel& model, const CCliResultSink& sink,
+                             const SDriveFigures* figures)
 {
     std::string out;
     if (!model.Calculation.Comment.empty())
@@ -613,6 +623,10 @@ std::string FormatTextReport(const CProjectModel& model, const CCliResultSink& s
     PhaseSection(out, model);
     out += "\n";
     ResultSection(out, sink);
+    if (figures != nullptr && !DriveFigureRows(*figures).empty()) {
+        out += "\n";
+        DriveSection(out, *figures);
+    }
     out += "\nStatus: " + model.Motor.SelectionResult + "\n";
     const std::vector<std::string> lines = ReportLines(sink.Report());
     if (lines.empty()) {

@@ -34,6 +34,9 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
 // The evaluation for a person to read (Latin-1): the project's inputs, the
 // phases with their messages, the results with units, status and report. The
 // project's name is left to the caller: a file name is bytes, not Latin-1.
-std::string FormatTextReport(const CProjectModel& model, const CCliResultSink& sink);
+// With figures that are shown and known, a section of the drive figures
+// follows the results.
+std::string FormatTextReport(const CProjectModel& model, const CCliResultSink& sink,
+                             const SDriveFigures* figures = nullptr);
 
 } // namespace Veltrano::Torvana

@@ -459,7 +459,8 @@ int Evaluate(const COptions& options)
         std::fwrite(json.data(), 1, json.size(), stdout);
     } else {
         PrintProjectName(options.Files[0]);
-        PrintUtf8(stdout, FormatTextReport(opened->Document.Model(), opened->Document.Result()));
+        PrintUtf8(stdout, FormatTextReport(opened->Document.Model(), opened->Document.Result(),
+                                           &opened->Document.DriveFigures()));
     }
     return FinishOutput();
 }

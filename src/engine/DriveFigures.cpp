@@ -189,4 +189,41 @@ std::vector<std::string> DriveFigureLines(const SDriveFigures& f)
     return lines;
 }
 
+std::vector<SDriveFigureRow> DriveFigureRows(const SDriveFigures& f)
+{
+    std::vector<SDriveFigureRow> rows;
+    if (!f.Shown || !f.Known)
+        return rows;
+    const auto number = [](double value, const char* form) { return SafeFormat(form, {value}); };
+    rows.push_back({IDS_CAPTION_DRIVE,
+                    f.HasDrive
+                        ? f.Drive.Name
+                        : (f.MissingDrive.empty() ? Text(IDS_CAPTION_NO_DRIVE) : f.MissingDrive)});
+    rows.push_back({IDS_CAPTION_RMS_CURRENT, number(f.RmsCurrent, "%.3f")});
+    rows.push_back({IDS_CAPTION_PEAK_CURRENT, number(f.PeakCurrent, "%.3f")});
+    rows.push_back({IDS_CAPTION_REGEN_ENERGY, number(f.RegenEnergy, "%.3f")});
+    rows.push_back({IDS_CAPTION_PEAK_BRAKING_POWER, number(f.PeakBrakingPower, "%.1f")});
+    if (f.HasDrive) {
+        rows.push_back({IDS_CAPTION_BUS_ENERGY, number(f.BusEnergy, "%.3f")});
+        rows.push_back({IDS_CAPTION_RESISTOR_ENERGY, number(f.ResistorEnergy, "%.3f")});
+        rows.push_back({IDS_CAPTION_RESISTOR_POWER, number(f.ResistorPower, "%.1f")});
+        rows.push_back({IDS_CAPTION_MAX_RESISTANCE, number(f.MaxResistance, "%.1f")});
+    }
+    return rows;
+}
+
+std::string WithDriveFigureLines(const std::string& report, const SDriveFigures& figures)
+{
+    std::string text = report;
+    const bool closed = text.empty() || text.back() == '\n';
+    for (const std::string& line : DriveFigureLines(figures)) {
+        if (!closed)
+            text += "\r\n";
+        text += line;
+        if (closed)
+            text += "\r\n";
+    }
+    return text;
+}
+
 } // namespace Veltrano::Torvana

@@ -86,6 +86,23 @@ bool HasExtendedMotorData(const MotorData& motor);
 SDriveFigures ComputeDriveFigures(const STorqueProfile& profile, const MotorData& motor,
                                   const DriveData* drive);
 
+// One figure as a front end lists it: its caption (a text id) and its value
+// as text, "%.3f" (powers and resistances "%.1f"), the drive by its name.
+struct SDriveFigureRow
+{
+    unsigned CaptionId = 0;
+    std::string Value; // Latin-1
+};
+
+// The cycle's figures in the order a front end lists them: the drive (or
+// "no drive"), currents, braking energy and power, and with a drive what
+// bus and resistor take; none when the figures are not shown or not known.
+std::vector<SDriveFigureRow> DriveFigureRows(const SDriveFigures& figures);
+
+// report with the figures' lines after it, each ended as the report's own
+// lines end; report itself when there are none.
+std::string WithDriveFigureLines(const std::string& report, const SDriveFigures& figures);
+
 // The report's lines for the figures in the current language (Latin-1): the
 // failed checks, then, with a drive chosen, the currents, the braking energy
 // and the resistor figures; none when the figures are not shown.

@@ -1,5 +1,6 @@
 #include "project/ProjectDocument.h"
 
+#include "project/DriveChoice.h"
 #include "project/InputFields.h"
 #include "project/ProjectFile.h"
 
@@ -54,23 +55,13 @@ bool CProjectDocument::Open(const std::string& path, CRepairList* repairs, bool*
 void CProjectDocument::SetDriveCatalogue(const CDriveCatalogue& drives)
 {
     m_Drives = &drives;
-    Evaluate();
+    if (!m_Model.Phases.empty())
+        Evaluate();
 }
 
 std::vector<std::string> CProjectDocument::DriveNames() const
 {
-    std::vector<std::string> names;
-    const CCalculationParameter& c = m_Model.Calculation;
-    const std::pair<int, bool> classes[] = {{48, c.MotorCurrent48V == 1},
-                                            {230, c.MotorCurrent230V == 1},
-                                            {400, c.MotorCurrent400V == 1}};
-    for (const auto& [volts, checked] : classes) {
-        if (!checked)
-            continue;
-        const std::vector<std::string> drives = m_Drives->DriveNames(volts);
-        names.insert(names.end(), drives.begin(), drives.end());
-    }
-    return names;
+    return ListDrives(*m_Drives, m_Model.Calculation);
 }
 
 bool CProjectDocument::SetDrive(int nameId, const std::string& name)
@@ -82,29 +73,10 @@ bool CProjectDocument::SetDrive(int nameId, const std::string& name)
 // recorded, and their lines only ever follow the report it wrote.
 void CProjectDocument::AddDriveFigures()
 {
-    const std::string& name = m_Model.Calculation.DriveName;
-    DriveData drive;
-    const bool found = !name.empty() && m_Drives->GetDrive(name, drive);
-    m_DriveFigures =
-        ComputeDriveFigures(m_Profile.Profile(), m_Model.Motor, found ? &drive : nullptr);
-    if (!name.empty() && !found) {
-        m_DriveFigures.Shown = true;
-        m_DriveFigures.MissingDrive = name;
-    }
-    const std::vector<std::string> lines = DriveFigureLines(m_DriveFigures);
-    if (lines.empty())
-        return;
-    // Each line ends as the report's own lines end.
-    std::string report = m_Result.Report();
-    const bool closed = report.empty() || report.back() == '\n';
-    for (const std::string& line : lines) {
-        if (!closed)
-            report += "\r\n";
-        report += line;
-        if (closed)
-            report += "\r\n";
-    }
-    m_Result.SetReportText(report);
+    m_DriveFigures = EvaluateDriveFigures(m_Model, m_Profile.Profile(), *m_Drives);
+    const std::string report = WithDriveFigureLines(m_Result.Report(), m_DriveFigures);
+    if (report != m_Result.Report())
+        m_Result.SetReportText(report);
 }
 
 std::string CProjectDocument::FileText()

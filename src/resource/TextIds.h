@@ -231,3 +231,5 @@ inline constexpr unsigned IDS_CAPTION_DRIVE = 27726;
 inline constexpr unsigned IDS_CAPTION_NO_DRIVE = 27727;
 inline constexpr unsigned IDS_CAPTION_S1_CURVE = 27728;
 inline constexpr unsigned IDS_CAPTION_PEAK_CURVE = 27729;
+inline constexpr unsigned IDS_CAPTION_BUS_ENERGY = 27730;
+inline constexpr unsigned IDS_CAPTION_RESISTOR_ENERGY = 27731;

@@ -873,4 +873,9 @@ TEST_F(Cli, AChosenDriveGetsItsFiguresAndChecks)
     const CRun report = Run({"evaluate", project.string(), "--config", config.string()});
     EXPECT_EQ(report.ExitCode, 0);
     EXPECT_NE(report.Out.find("Drive: Test amp"), std::string::npos) << report.Out;
+    EXPECT_NE(report.Out.find("Drive figures:\n  Drive                            Test amp\n"),
+              std::string::npos)
+        << report.Out;
+    EXPECT_NE(report.Out.find("  Resistor mean power [W]               1.4\n"), std::string::npos)
+        << report.Out;
 }

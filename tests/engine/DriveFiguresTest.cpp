@@ -218,3 +218,32 @@ TEST(DriveFigures, TheReportNamesTheFailedChecksWithTheirFigures)
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("peak current 2.958 A is above"), std::string::npos) << text;
 }
+
+TEST(DriveFigures, ListsTheFiguresForAFrontEndWithTheDriveFirst)
+{
+    ASSERT_TRUE(IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen"));
+    IStringManager::Instance()->SetCurrentLanguage("English");
+    MotorData motor = Motor(0.5f);
+    motor.ThermalTime = 12.0f;
+    const std::vector<SDriveFigureRow> bare =
+        DriveFigureRows(ComputeDriveFigures(Conveyor(), motor, nullptr));
+    ASSERT_EQ(bare.size(), 5u);
+    EXPECT_EQ(bare[0].Value, "(no drive)");
+    EXPECT_EQ(bare[1].Value, "1.871");
+    EXPECT_EQ(bare[3].Value, "3.716");
+    EXPECT_EQ(bare[4].Value, "43.7");
+
+    DriveData drive;
+    drive.Name = "Amp";
+    drive.BusCapacitance = 100.0f;
+    drive.BusVoltage = 325.0f;
+    drive.MaxBusVoltage = 390.0f;
+    const std::vector<SDriveFigureRow> rows =
+        DriveFigureRows(ComputeDriveFigures(Conveyor(), motor, &drive));
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(rows[0].Value, "Amp");
+    EXPECT_EQ(rows[5].Value, "2.324");
+    EXPECT_EQ(rows[8].Value, "3478.4");
+    EXPECT_TRUE(DriveFigureRows(ComputeDriveFigures(Conveyor(), Motor(0.0f), nullptr)).empty())
+        << "nothing shown for a motor of rated values only";
+}
