@@ -28,11 +28,11 @@ std::string Format(std::uint32_t id, std::initializer_list<double> args)
     return SafeFormat(Text(id), args);
 }
 
-// The mechanical energy a phase returns (J), with its torque constant over a
-// speed that changes linearly: the torque counts in the direction of motion,
-// so a negative torque brakes. A ramp with jerk returns the same: its torque
-// follows the acceleration, whose integral against the speed is fixed by the
-// two end speeds.
+// The mechanical energy a phase returns (J), its mean torque over a speed
+// that changes linearly: the torque counts in the direction of motion, so a
+// negative torque brakes. A ramp with jerk gives the same: the acceleration
+// torque integrated against the speed depends on the two end speeds alone,
+// and the symmetric ramp covers the distance of the linear one.
 float ReturnedEnergy(const STorquePhase& phase)
 {
     if (!(phase.MoveTorque < 0.0f))

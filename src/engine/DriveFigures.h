@@ -76,7 +76,7 @@ struct SDriveFigures
     }
 };
 
-// True when params give any of the optional motor data (Ids 12 to 19).
+// True when motor has any of the optional data (Ids 12 to 19).
 bool HasExtendedMotorData(const MotorData& motor);
 
 // The figures of a recorded cycle. drive may be nullptr (none chosen or not
