@@ -70,7 +70,7 @@ void BM_DialogShowsRanking(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         CDlgMotorRanking dialog(setup.Project, *IMotorManager::Instance(),
-                                [](const std::string&) {});
+                                [](const std::string&, float, const std::string&) {});
         dialog.show();
         QElapsedTimer guard;
         guard.start();

@@ -60,6 +60,11 @@ template <typename TParse> void CMotorManager::ReadFile(const std::string& path,
         if (!invalid.empty()) {
             m_Motors.erase(motor);
             reason += (reason.empty() ? "" : "; ") + ("left out: " + invalid);
+        } else {
+            // The motor stays; only the curve is not used.
+            const std::string curve = MalformedCurve(motor->second);
+            if (!curve.empty())
+                reason += (reason.empty() ? "" : "; ") + curve;
         }
     }
     // One line per file, whatever went wrong with it.

@@ -3,6 +3,7 @@
 #include "cli/SizingJson.h"
 #include "engine/DriveCalculator.h"
 #include "engine/SafeFormat.h"
+#include "localisation/StringManager.h"
 
 #include <charconv>
 #include <cmath>
@@ -279,6 +280,14 @@ void ResultSection(std::string& out, const CCliResultSink& sink)
     }
 }
 
+void DriveSection(std::string& out, const SDriveFigures& figures)
+{
+    IStringManager* strings = IStringManager::Instance();
+    out += "Drive figures:\n";
+    for (const SDriveFigureRow& row : DriveFigureRows(figures))
+        Line(out, strings->GetText(strings->CurrentLanguage(), row.CaptionId, false), row.Value);
+}
+
 } // namespace
 
 std::string Latin1ToUtf8(const std::string& text)
@@ -378,11 +387,75 @@ void AppendMember(std::string& out, const char* key, float value)
     AppendNumber(out, value);
 }
 
+void AppendDriveFigures(std::string& out, const SDriveFigures& f)
+{
+    out += "  \"drive\": {\n    \"DriveName\": ";
+    out += f.HasDrive ? JsonString(f.Drive.Name)
+                      : (f.MissingDrive.empty() ? "null" : JsonString(f.MissingDrive));
+    out += ",\n    \"DriveFound\": ";
+    out += f.HasDrive ? "true" : "false";
+    if (f.Known) {
+        const std::pair<const char*, float> cycle[] = {
+            {"RmsCurrent", f.RmsCurrent},
+            {"PeakCurrent", f.PeakCurrent},
+            {"RegenEnergy", f.RegenEnergy},
+            {"PeakBrakingPower", f.PeakBrakingPower},
+        };
+        for (const auto& [key, value] : cycle) {
+            out += ",\n    ";
+            AppendMember(out, key, value);
+        }
+    }
+    if (f.HasDrive && f.Known) {
+        const std::pair<const char*, float> resistor[] = {
+            {"BusEnergy", f.BusEnergy},
+            {"ResistorEnergy", f.ResistorEnergy},
+            {"ResistorPower", f.ResistorPower},
+            {"MaxResistance", f.MaxResistance},
+        };
+        for (const auto& [key, value] : resistor) {
+            out += ",\n    ";
+            AppendMember(out, key, value);
+        }
+        const std::pair<const char*, bool> checks[] = {
+            {"RmsCurrentExceeded", f.RmsCurrentExceeded},
+            {"PeakCurrentExceeded", f.PeakCurrentExceeded},
+            {"ExternalResistorNeeded", f.ExternalResistorNeeded},
+        };
+        for (const auto& [key, value] : checks) {
+            out += ",\n    \"";
+            out += key;
+            out += value ? "\": true" : "\": false";
+        }
+    }
+    out += ",\n    \"CurveExcesses\": [";
+    const char* separator = "";
+    for (const SCurveExcess& e : f.CurveExcesses) {
+        out += separator;
+        out += e.Continuous ? "{\"Curve\": \"S1\", " : "{\"Curve\": \"peak\", ";
+        out += "\"Phase\": " + std::to_string(e.Phase) + ", ";
+        AppendMember(out, "Revs", e.Revs);
+        out += ", ";
+        AppendMember(out, "Torque", e.Torque);
+        out += ", \"Limit\": ";
+        // Beyond the curve's last speed no torque is allowed at all.
+        if (e.Limit < 0.0f)
+            out += "null";
+        else
+            AppendNumber(out, e.Limit);
+        out += "}";
+        separator = ", ";
+    }
+    out += "]\n  },\n";
+}
+
 } // namespace
 
 std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
-                       const CRepairList& repairs, const CUtilisationTable& utilisation)
+                       const CRepairList& repairs, const CUtilisationTable& utilisation,
+                       const SDriveFigures* figures)
 {
+    const bool shown = figures != nullptr && figures->Shown;
     std::string out;
     out.reserve(1024 + model.Phases.size() * 256);
     out += "{\n";
@@ -481,9 +554,13 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
     AppendSizingResult(out, model, utilisation);
     out += ",\n";
 
+    if (shown)
+        AppendDriveFigures(out, *figures);
+
     out += "  \"phases\": [";
     separator = "\n";
-    for (const CRouteParameter& phase : model.Phases) {
+    for (std::size_t index = 0; index < model.Phases.size(); ++index) {
+        const CRouteParameter& phase = model.Phases[index];
         out += separator;
         out += "    {";
         AppendMember(out, "Distance", phase.Distance);
@@ -504,6 +581,15 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
                      CDriveCalculator::PeakAcceleration(phase.Acceleration, phase.JerkPercent));
         out += ", ";
         AppendMember(out, "Force", phase.Force);
+        if (shown && figures->Known && index < figures->Phases.size()) {
+            const SPhaseDriveFigures& drive = figures->Phases[index];
+            out += ", ";
+            AppendMember(out, "MotorCurrent", drive.MotorCurrent);
+            out += ", ";
+            AppendMember(out, "PeakCurrent", drive.PeakCurrent);
+            out += ", ";
+            AppendMember(out, "RegenEnergy", drive.RegenEnergy);
+        }
         out += ", \"codes\": [";
         const char* entrySeparator = "";
         for (const ErrorEntry& entry : phase.Errors) {
@@ -525,7 +611,8 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
     return out;
 }
 
-std::string FormatTextReport(const CProjectModel& model, const CCliResultSink& sink)
+std::string FormatTextReport(const CProjectModel& model, const CCliResultSink& sink,
+                             const SDriveFigures* figures)
 {
     std::string out;
     if (!model.Calculation.Comment.empty())
@@ -540,6 +627,10 @@ std::string FormatTextReport(const CProjectModel& model, const CCliResultSink& s
     PhaseSection(out, model);
     out += "\n";
     ResultSection(out, sink);
+    if (figures != nullptr && !DriveFigureRows(*figures).empty()) {
+        out += "\n";
+        DriveSection(out, *figures);
+    }
     out += "\nStatus: " + model.Motor.SelectionResult + "\n";
     const std::vector<std::string> lines = ReportLines(sink.Report());
     if (lines.empty()) {

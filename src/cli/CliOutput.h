@@ -3,6 +3,7 @@
 // main window's fields, as a readable report or as JSON. The model's texts are
 // Latin-1; everything printed is UTF-8.
 
+#include "engine/DriveFigures.h"
 #include "engine/ReportBuilder.h"
 #include "project/ProjectOperations.h"
 #include "project/Utilisation.h"
@@ -25,12 +26,20 @@ std::string JsonString(const std::string& latin1);
 // texts, the motor's data, the sizing result (see SizingJson.h) of the
 // utilisation rows and every phase with its messages. Numbers are written as
 // "%.9g", a value JSON cannot hold (infinite, NaN) as null.
+// With figures that are shown, every phase gains its motor current, peak
+// current and braking energy, and a "drive" object holds the cycle's
+// currents, braking energy, the chosen drive's figures and checks and the
+// points above the motor's curves; without, the document is as before.
 std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
-                       const CRepairList& repairs, const CUtilisationTable& utilisation);
+                       const CRepairList& repairs, const CUtilisationTable& utilisation,
+                       const SDriveFigures* figures = nullptr);
 
 // The evaluation for a person to read (Latin-1): the project's inputs, the
 // phases with their messages, the results with units, status and report. The
 // project's name is left to the caller: a file name is bytes, not Latin-1.
-std::string FormatTextReport(const CProjectModel& model, const CCliResultSink& sink);
+// With figures that are shown and known, a section of the drive figures
+// follows the results.
+std::string FormatTextReport(const CProjectModel& model, const CCliResultSink& sink,
+                             const SDriveFigures* figures = nullptr);
 
 } // namespace Veltrano::Torvana

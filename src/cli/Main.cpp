@@ -1,6 +1,7 @@
 // torvana-cli: evaluates and converts project files without the window, for
 // sizing drives in batches and checking projects in scripts.
 
+#include "catalogue/DriveCatalogue.h"
 #include "catalogue/GearboxCatalogue.h"
 #include "catalogue/MotorManager.h"
 #include "cli/CliOutput.h"
@@ -380,6 +381,12 @@ std::optional<int> LoadCatalogue(const COptions& options)
     // Every project would be sized with a motor of nothing but zeros.
     if (!HasNamedMotor(*catalogue))
         return ConfigError("no usable motor in the motor directory " + dir.string());
+    // Drives are optional: without their directory no project can name one.
+    CDriveCatalogue* drives = CDriveCatalogue::Instance();
+    drives->Clear();
+    const fs::path driveDir = fs::path(options.ConfigDir) / kDriveDirectoryName;
+    if (fs::is_directory(driveDir) && drives->Load(driveDir.string()))
+        PrintSkippedFiles(drives->SkippedFiles());
     return std::nullopt;
 }
 
@@ -461,11 +468,12 @@ int Evaluate(const COptions& options)
     } else if (options.Json) {
         const CProjectDocument& document = opened->Document;
         const std::string json = FormatJson(document.Model(), document.Result(), opened->Repairs,
-                                            document.Utilisation());
+                                            document.Utilisation(), &document.DriveFigures());
         std::fwrite(json.data(), 1, json.size(), stdout);
     } else {
         PrintProjectName(options.Files[0]);
-        PrintUtf8(stdout, FormatTextReport(opened->Document.Model(), opened->Document.Result()));
+        PrintUtf8(stdout, FormatTextReport(opened->Document.Model(), opened->Document.Result(),
+                                           &opened->Document.DriveFigures()));
     }
     return FinishOutput();
 }

@@ -35,6 +35,12 @@ void CTorqueProfileRecorder::OnPhaseCalculated(const CDriveRecords& records,
     step.MoveTorque = c.MoveTorque;
     step.TotalTorque = c.TotalTorque;
     std::tie(step.StartRevs, step.EndRevs) = CDriveCalculator::MoveMotorRevs(records);
+    // Without jerk the torque is constant over the phase; its square root
+    // taken back would differ from it in the last digit.
+    if (phase.JerkPercent > 0.0f && phase.MotionTime > 0.0f)
+        step.RmsTorque = std::sqrt(c.SquaredTorqueTime / (phase.MotionTime / 1000.0f));
+    else
+        step.RmsTorque = std::fabs(c.MoveTorque);
     m_profile.Phases.push_back(step);
 }
 

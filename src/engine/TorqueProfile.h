@@ -25,6 +25,9 @@ struct STorquePhase
     float TotalTorque = 0;
     float StartRevs = 0; // rpm at the motor at the start of the phase
     float EndRevs = 0;   // rpm at the motor at its end
+    // Nm, root mean square of the torque over the phase: |MoveTorque| where
+    // the ramp has no jerk, a little above it where it has; 0 without time.
+    float RmsTorque = 0;
 };
 
 struct STorqueProfile

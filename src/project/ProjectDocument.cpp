@@ -1,5 +1,6 @@
 #include "project/ProjectDocument.h"
 
+#include "project/DriveChoice.h"
 #include "project/InputFields.h"
 #include "project/ProjectFile.h"
 
@@ -42,8 +43,40 @@ void CProjectDocument::SetDefaults(float efficiency, float frictionCoeff)
 bool CProjectDocument::Open(const std::string& path, CRepairList* repairs, bool* versionChanged)
 {
     m_History.Clear();
-    return OpenProject(path, m_Model, m_Calculator, m_Report, m_Catalogue, 0, repairs, &m_Motors,
-                       versionChanged);
+    const bool opened = OpenProject(path, m_Model, m_Calculator, m_Report, m_Catalogue, 0, repairs,
+                                    &m_Motors, versionChanged);
+    if (opened)
+        AddDriveFigures();
+    else
+        m_DriveFigures = SDriveFigures();
+    return opened;
+}
+
+void CProjectDocument::SetDriveCatalogue(const CDriveCatalogue& drives)
+{
+    m_Drives = &drives;
+    if (!m_Model.Phases.empty())
+        Evaluate();
+}
+
+std::vector<std::string> CProjectDocument::DriveNames() const
+{
+    return ListDrives(*m_Drives, m_Model.Calculation);
+}
+
+bool CProjectDocument::SetDrive(int nameId, const std::string& name)
+{
+    return Edit(nameId, [&name](CProjectModel& model) { model.Calculation.DriveName = name; });
+}
+
+// After the evaluation and apart from it: the figures read the profile it
+// recorded, and their lines only ever follow the report it wrote.
+void CProjectDocument::AddDriveFigures()
+{
+    m_DriveFigures = EvaluateDriveFigures(m_Model, m_Profile.Profile(), *m_Drives);
+    const std::string report = WithDriveFigureLines(m_Result.Report(), m_DriveFigures);
+    if (report != m_Result.Report())
+        m_Result.SetReportText(report);
 }
 
 std::string CProjectDocument::FileText()
@@ -66,6 +99,7 @@ void CProjectDocument::Evaluate()
 {
     m_Motors = RefillMotorList(m_Catalogue, m_Model.Calculation, m_Model.Motor);
     EvaluateProject(m_Model, m_Calculator, m_Report, m_Model.PhaseIndex);
+    AddDriveFigures();
 }
 
 bool CProjectDocument::Edit(int nameId, const std::function<void(CProjectModel&)>& change)

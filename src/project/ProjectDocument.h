@@ -5,9 +5,11 @@
 // a front end never computes a figure itself. Each edit that changes what the
 // project file would hold is one step of the history, for undo and redo.
 
+#include "catalogue/DriveCatalogue.h"
 #include "catalogue/MotorList.h"
 #include "catalogue/MotorManager.h"
 #include "engine/DriveCalculator.h"
+#include "engine/DriveFigures.h"
 #include "engine/ReportBuilder.h"
 #include "engine/TorqueProfile.h"
 #include "project/ProjectHistory.h"
@@ -28,6 +30,10 @@ public:
     explicit CProjectDocument(const IMotorManager& catalogue);
     CProjectDocument(const CProjectDocument&) = delete;
     CProjectDocument& operator=(const CProjectDocument&) = delete;
+
+    // The drives a project may name; by default the process-wide catalogue.
+    // Not owned; the document evaluates again with it.
+    void SetDriveCatalogue(const CDriveCatalogue& drives);
 
     // What a file's efficiency or friction coefficient out of range is
     // replaced by: the user's settings, not part of the project.
@@ -53,6 +59,15 @@ public:
     CUtilisationTable Utilisation() const;
     // The torques of every phase of the last cycle evaluated.
     const STorqueProfile& TorqueProfile() const { return m_Profile.Profile(); }
+    // Currents, braking energy, the chosen drive's checks and the
+    // speed-torque curve checks of the last evaluation. Their lines follow
+    // the report's when the figures are shown.
+    const SDriveFigures& DriveFigures() const { return m_DriveFigures; }
+    // The drives of the catalogue for the project's checked supply voltages,
+    // from the lowest class up, each in natural name order.
+    std::vector<std::string> DriveNames() const;
+    // Chooses the drive by name ("" for none): an edit, named by nameId.
+    bool SetDrive(int nameId, const std::string& name);
     // The motors listed by the project's voltages, the selected one marked.
     const MotorListContent& Motors() const { return m_Motors; }
 
@@ -75,9 +90,12 @@ public:
 
 private:
     void Evaluate();
+    void AddDriveFigures();
     void Restore(const CProjectModel& model);
 
     const IMotorManager& m_Catalogue;
+    const CDriveCatalogue* m_Drives = CDriveCatalogue::Instance();
+    SDriveFigures m_DriveFigures;
     CProjectModel m_Model;
     CDriveCalculator m_Calculator;
     CTorqueProfileRecorder m_Profile;

@@ -67,7 +67,10 @@ bool CCalculationParameter::RegisterProperties()
                          &CCalculationParameter::SetMotorCurrent230V) &&
            Register<int>(312, "MotorCurrent400V", "Motor current 400V", "Motor current 400V",
                          &CCalculationParameter::GetMotorCurrent400V,
-                         &CCalculationParameter::SetMotorCurrent400V);
+                         &CCalculationParameter::SetMotorCurrent400V) &&
+           RegisterOptional<std::string>(314, "DriveName", "Drive Name", "Drive Name",
+                                         &CCalculationParameter::GetDriveName,
+                                         &CCalculationParameter::SetDriveName, std::string());
 }
 
 void CCalculationParameter::SetDefaults()
@@ -91,6 +94,7 @@ void CCalculationParameter::SetDefaults()
     MotorCurrent48V = 1;
     MotorCurrent230V = 1;
     MotorCurrent400V = 1;
+    DriveName.clear();
 
     // DefaultEfficiency, DefaultFrictionCoeff and the three cycle speed maxima
     // survive: the settings own the first two, the cycle clears the others.

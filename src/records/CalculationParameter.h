@@ -47,6 +47,9 @@ public:
     int MotorCurrent48V = 0;
     int MotorCurrent230V = 0;
     int MotorCurrent400V = 0;
+    // The drive (amplifier) chosen from the drive catalogue; empty: none, and
+    // the file then holds no such attribute.
+    std::string DriveName;
 
     int GetVersion() const { return Version; }
     void SetVersion(int value) { Version = value; }
@@ -86,6 +89,8 @@ public:
     void SetMotorCurrent230V(int value) { MotorCurrent230V = value; }
     int GetMotorCurrent400V() const { return MotorCurrent400V; }
     void SetMotorCurrent400V(int value) { MotorCurrent400V = value; }
+    std::string GetDriveName() const { return DriveName; }
+    void SetDriveName(std::string value) { DriveName = std::move(value); }
 
     // Settings and phase data the main window puts here; never persisted.
     float DefaultEfficiency = 0;    // % put into an efficiency field that is out of range

@@ -228,3 +228,32 @@ inline constexpr unsigned IDS_GRID_INSERT_ROW = 32796;
 inline constexpr unsigned IDS_GRID_DELETE_ROW = 32797;
 
 } // namespace Veltrano::Torvana
+
+// The amplifier, braking energy and speed-torque curve checks: messages
+// (printf-style numbers) and captions of their figures.
+inline constexpr unsigned IDS_DRIVE_RMS_CURRENT_HIGH = 27800;  // RMS current, rated current
+inline constexpr unsigned IDS_DRIVE_PEAK_CURRENT_HIGH = 27801; // peak current, drive's peak
+// Mean W, peak W, largest Ohm, internal resistor's W.
+inline constexpr unsigned IDS_DRIVE_EXTERNAL_RESISTOR = 27802;
+inline constexpr unsigned IDS_PEAK_CURVE_EXCEEDED = 27803;    // phase, Nm, rpm, Nm allowed
+inline constexpr unsigned IDS_PEAK_CURVE_BEYOND = 27804;      // phase, Nm, rpm, curve's last rpm
+inline constexpr unsigned IDS_S1_CURVE_EXCEEDED = 27805;      // Nm, rpm, Nm allowed
+inline constexpr unsigned IDS_S1_CURVE_BEYOND = 27806;        // Nm, rpm, curve's last rpm
+inline constexpr unsigned IDS_DRIVE_NOT_IN_CATALOGUE = 27807; // the name follows
+inline constexpr unsigned IDS_REPORT_MOTOR_CURRENT = 27810;   // RMS A, peak A
+inline constexpr unsigned IDS_REPORT_REGEN_ENERGY = 27811;    // J per cycle, peak W
+inline constexpr unsigned IDS_REPORT_DRIVE = 27812;           // the name follows
+// Bus J per braking, resistor J per cycle, mean W, largest Ohm.
+inline constexpr unsigned IDS_REPORT_BRAKING_RESISTOR = 27813;
+inline constexpr unsigned IDS_CAPTION_RMS_CURRENT = 27820;
+inline constexpr unsigned IDS_CAPTION_PEAK_CURRENT = 27821;
+inline constexpr unsigned IDS_CAPTION_REGEN_ENERGY = 27822;
+inline constexpr unsigned IDS_CAPTION_RESISTOR_POWER = 27823;
+inline constexpr unsigned IDS_CAPTION_PEAK_BRAKING_POWER = 27824;
+inline constexpr unsigned IDS_CAPTION_MAX_RESISTANCE = 27825;
+inline constexpr unsigned IDS_CAPTION_DRIVE = 27826;
+inline constexpr unsigned IDS_CAPTION_NO_DRIVE = 27827;
+inline constexpr unsigned IDS_CAPTION_S1_CURVE = 27828;
+inline constexpr unsigned IDS_CAPTION_PEAK_CURVE = 27829;
+inline constexpr unsigned IDS_CAPTION_BUS_ENERGY = 27830;
+inline constexpr unsigned IDS_CAPTION_RESISTOR_ENERGY = 27831;

@@ -34,7 +34,30 @@ TEST(ShippedMotors, EveryMotorIsCompleteAndPlausible)
         EXPECT_GT(data.Flange, 0.0f);
         EXPECT_GT(data.Mass, 0.0f);
         EXPECT_TRUE(data.BrakeRotorInertia == 0.0f || data.BrakeRotorInertia > data.RotorInertia);
+
+        // The optional data, consistent with the rated values.
+        for (int id = 12; id <= 19; ++id)
+            EXPECT_EQ(params.count(id), 1u) << "parameter " << id;
+        EXPECT_GT(data.WindingResistance, 0.0f);
+        EXPECT_GT(data.WindingInductance, 0.0f);
+        // A sinusoidal motor: K_E = K_T / sqrt(3) in V rms per rad/s, so
+        // 1000 * 2 pi / 60 / sqrt(3) = 60.5 V per 1000 rpm for each Nm/A.
+        EXPECT_NEAR(data.VoltageConstant, 60.5f * data.TorqueConstant,
+                    0.01f * 60.5f * data.TorqueConstant);
+        EXPECT_GE(data.PeakCurrent, 0.999f * data.MaxLoadTorque / data.TorqueConstant);
+        EXPECT_GT(data.MaxRevs, data.RatedRevs);
+        EXPECT_GT(data.ThermalTime, 0.0f);
+        ASSERT_FALSE(data.ContinuousCurve.empty());
+        ASSERT_FALSE(data.PeakCurve.empty());
+        EXPECT_FLOAT_EQ(CurveTorque(data.ContinuousCurve, 0.0f), data.StaticTorque);
+        EXPECT_FLOAT_EQ(CurveTorque(data.ContinuousCurve, data.RatedRevs), data.RatedLoadTorque);
+        EXPECT_FLOAT_EQ(CurveTorque(data.PeakCurve, data.RatedRevs), data.MaxLoadTorque);
+        EXPECT_EQ(data.ContinuousCurve.back().first, data.MaxRevs);
+        EXPECT_EQ(data.PeakCurve.back().first, data.MaxRevs);
+        for (const auto& [revs, torque] : data.ContinuousCurve)
+            EXPECT_LT(torque, CurveTorque(data.PeakCurve, revs)) << revs << " rpm";
     }
+    EXPECT_TRUE(catalogue.LoadProblems().empty());
 
     for (int volts : {48, 230, 400}) {
         MotorListContent list =

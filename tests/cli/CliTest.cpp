@@ -1027,3 +1027,50 @@ TEST_F(Cli, VersionIsPrintedAndExitsWithZero)
     // A value for it is a mistake, not a request.
     EXPECT_EQ(Run({"evaluate", project, "--version=2"}).ExitCode, 64);
 }
+
+// A project that names a drive: the drive catalogue beside the motors, the
+// figures in the JSON and the report, a malformed curve named and ignored.
+TEST_F(Cli, AChosenDriveGetsItsFiguresAndChecks)
+{
+    const fs::path data = TORVANA_TEST_DATA_DIR;
+    const fs::path config = m_Dir / "config";
+    fs::create_directories(config);
+    fs::copy(fs::path(TORVANA_CONFIG_DIR) / "Sprachen", config / "Sprachen",
+             fs::copy_options::recursive);
+    fs::copy(data / "motors" / "braking", config / "ZEL-Motorendateien",
+             fs::copy_options::recursive);
+    fs::copy(data / "drives" / "braking", config / "ZEL-Reglerdateien",
+             fs::copy_options::recursive);
+    WriteBytes(config / "ZEL-Motorendateien" / "z_curve.xml",
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<Drive><MotorParams>"
+               "<Param Id=\"2\" Va=\"Curved\"/><Param Id=\"3\" Va=\"230\"/>"
+               "<Param Id=\"18\" Va=\"0:5;1000\"/></MotorParams></Drive>");
+
+    std::string text = ReadBytes(data / "projects" / "braking_conveyor.xml");
+    const std::string motor = "MotorName         = \"Test 600W R\"";
+    ASSERT_NE(text.find(motor), std::string::npos);
+    text.replace(text.find(motor), motor.size(), motor + "\r\n\t\tDriveName = \"Test amp\"");
+    const fs::path project = m_Dir / "braking.xml";
+    WriteBytes(project, text);
+
+    const CRun json = Run({"evaluate", project.string(), "--config", config.string(), "--json"});
+    EXPECT_EQ(json.ExitCode, 0);
+    EXPECT_EQ(json.Err, "torvana-cli: warning: File:'" +
+                            (config / "ZEL-Motorendateien" / "z_curve.xml").string() +
+                            "': Param Id 18 ('0:5;1000') is no speed-torque curve, ignored\n");
+    for (const char* expected :
+         {"\"DriveName\": \"Test amp\"", "\"DriveFound\": true", "\"RmsCurrentExceeded\": true",
+          "\"PeakCurrentExceeded\": false", "\"ExternalResistorNeeded\": true",
+          "\"RegenEnergy\": 3.71", "\"MotorCurrent\": 2.958",
+          "External braking resistor needed: 1.4 W continuous, 43.7 W peak, at most 3478.4 Ohm"})
+        EXPECT_EQ(Count(json.Out, expected) > 0, true) << expected << "\n" << json.Out;
+
+    const CRun report = Run({"evaluate", project.string(), "--config", config.string()});
+    EXPECT_EQ(report.ExitCode, 0);
+    EXPECT_NE(report.Out.find("Drive: Test amp"), std::string::npos) << report.Out;
+    EXPECT_NE(report.Out.find("Drive figures:\n  Drive                            Test amp\n"),
+              std::string::npos)
+        << report.Out;
+    EXPECT_NE(report.Out.find("  Resistor mean power [W]               1.4\n"), std::string::npos)
+        << report.Out;
+}

@@ -22,6 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         motors.GetMotor(name, params);
         MotorData motor;
         ReadMotorData(params, motor);
+        // Every vertex of a curve, and between and beyond them.
+        for (const SpeedTorqueCurve* curve : {&motor.ContinuousCurve, &motor.PeakCurve}) {
+            for (const auto& [revs, torque] : *curve) {
+                static_cast<void>(torque);
+                CurveTorque(*curve, revs);
+                CurveTorque(*curve, revs * 0.5f + 1.0f);
+            }
+        }
     }
     return 0;
 }

@@ -96,7 +96,8 @@ TEST(PropertyTable, Calculation)
                  {310, "Comment", "Comment", nullptr, T::Text},
                  {311, "MotorCurrent230V", "Motor current 230V", nullptr, T::Int},
                  {312, "MotorCurrent400V", "Motor current 400V", nullptr, T::Int},
-                 {313, "MotorCurrent48V", "Motor current 48V", nullptr, T::Int}});
+                 {313, "MotorCurrent48V", "Motor current 48V", nullptr, T::Int},
+                 {314, "DriveName", "Drive Name", nullptr, T::Text}});
 }
 
 TEST(PropertyTable, Gearbox)
