@@ -526,9 +526,13 @@ bool CTorvanaDlg::ImportCycleCsv(const QString& path)
     }
     QStringList lines;
     if (!read.Refused.empty()) {
+        // A file of another kind may refuse every line: the first ones tell why.
+        constexpr std::size_t kListed = 20;
         lines << Text(IDS_PROFILE_REFUSED);
-        for (const SProfileRefusal& refusal : read.Refused)
-            lines << QString::fromLatin1(DescribeProfileRefusal(refusal));
+        for (std::size_t i = 0; i < std::min(read.Refused.size(), kListed); ++i)
+            lines << QString::fromLatin1(DescribeProfileRefusal(read.Refused[i]));
+        if (read.Refused.size() > kListed)
+            lines << Text(IDS_PROFILE_MORE).arg(read.Refused.size() - kListed);
     }
     if (read.Phases.empty())
         lines << Text(IDS_PROFILE_NO_PHASE);

@@ -183,7 +183,7 @@ std::optional<double> TimeFactor(const std::string& unit)
 {
     if (unit == "ms")
         return 1.0;
-    if (unit == "s")
+    if (unit == "s" || unit == "sec")
         return 1000.0;
     if (unit == "min")
         return 60000.0;
@@ -198,6 +198,8 @@ std::optional<double> SpeedFactor(const std::string& unit)
         return 0.001;
     if (unit == "m/min")
         return 1.0 / 60.0;
+    if (unit == "mm/min")
+        return 1.0 / 60000.0;
     return std::nullopt;
 }
 

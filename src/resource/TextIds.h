@@ -181,6 +181,7 @@ inline constexpr unsigned IDS_PROFILE_CELL = 27054;       // %1 line, %2 column,
 inline constexpr unsigned IDS_PROFILE_LINE = 27055;       // %1 line, %2 text, %3 why
 inline constexpr unsigned IDS_PROFILE_NO_PHASE = 27056;   // nothing read; the cycle stays
 inline constexpr unsigned IDS_PROFILE_UNREADABLE = 27057; // the path follows on its own line
+inline constexpr unsigned IDS_PROFILE_MORE = 27058;       // %1 refused lines not listed
 // Why a line was refused.
 inline constexpr unsigned IDS_PROFILE_NO_COLUMNS = 27060;
 inline constexpr unsigned IDS_PROFILE_TOO_FEW_CELLS = 27061;

@@ -244,6 +244,24 @@ private Q_SLOTS:
         }
         QCOMPARE(m_prompts.Errors.size(), 2); // the refused line of each import of csv
 
+        // A file refusing line after line names the first ones and counts the rest.
+        m_prompts.Errors.clear();
+        {
+            QFile file(csv);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("Time [s];Speed [m/s]\n0;0\n");
+            for (int i = 0; i < 25; ++i)
+                file.write("x;1\n");
+            file.write("1;0\n");
+        }
+        QVERIFY(m_window->ImportCycleCsv(csv));
+        QCOMPARE(m_window->Model().Phases.size(), std::size_t(1));
+        QCOMPARE(m_prompts.Errors.size(), 1);
+        const QStringList named = m_prompts.Errors.constFirst().split(QLatin1Char('\n'));
+        QCOMPARE(named.size(), 22);
+        QCOMPARE(named.back(), Text(IDS_PROFILE_MORE).arg(5));
+        Command(ID_EDIT_UNDO);
+
         // A file that cannot be read changes nothing.
         m_prompts.Errors.clear();
         QVERIFY(!m_window->ImportCycleCsv(File(QStringLiteral("none.csv"))));
