@@ -17,20 +17,22 @@ namespace {
 
 constexpr std::size_t kColumnCount = std::size(kMotionProfileColumns);
 // The columns that hold the phase table; a file of this program has them all.
-constexpr std::size_t kPhaseColumnCount = 10;
+constexpr std::size_t kPhaseColumnCount = 12;
 
 enum EColumn : std::size_t
 {
     ColumnTime = 0,
-    ColumnSpeed = 1,
-    ColumnPhase = 2,
-    ColumnStartSpeed = 3,
-    ColumnMotionTime = 4,
-    ColumnDistance = 5,
-    ColumnAcceleration = 6,
-    ColumnJerk = 7,
-    ColumnPeakAcceleration = 8,
-    ColumnForce = 9,
+    ColumnPosition = 1,
+    ColumnSpeed = 2,
+    ColumnSignedAcceleration = 3,
+    ColumnPhase = 4,
+    ColumnStartSpeed = 5,
+    ColumnMotionTime = 6,
+    ColumnDistance = 7,
+    ColumnAcceleration = 8,
+    ColumnJerk = 9,
+    ColumnPeakAcceleration = 10,
+    ColumnForce = 11,
 };
 
 // The headers of the older comma-separated phase table.
@@ -69,8 +71,15 @@ std::vector<std::vector<std::string>> Cells(const std::vector<CRouteParameter>& 
     lines.push_back(headers);
     std::vector<std::string> start(kColumnCount);
     start[ColumnTime] = CycleCellText(0.0f);
+    start[ColumnPosition] = CycleCellText(0.0f);
     start[ColumnSpeed] = CycleCellText(phases.empty() ? 0.0f : phases.front().PreviousSpeed);
+    start[ColumnSignedAcceleration] = CycleCellText(0.0f);
     lines.push_back(std::move(start));
+    // The positions as the grid shows them; the phases of a project are
+    // prepared already, so that the copy does not change.
+    std::vector<CRouteParameter> prepared = phases;
+    const std::vector<float> positions =
+        PrepareCycleRows(prepared, [](std::size_t) { return false; });
     double time = 0;
     for (std::size_t i = 0; i < phases.size(); ++i) {
         const CRouteParameter& phase = phases[i];
@@ -78,7 +87,12 @@ std::vector<std::vector<std::string>> Cells(const std::vector<CRouteParameter>& 
         std::vector<std::string> line;
         line.reserve(kColumnCount);
         line.push_back(CycleCellText(float(time)));
+        line.push_back(CycleCellText(positions[i]));
         line.push_back(CycleCellText(phase.MaxSpeed));
+        const float change = phase.MaxSpeed - phase.PreviousSpeed;
+        line.push_back(CycleCellText(change == 0.0f || phase.MotionTime == 0.0f ? 0.0f
+                                     : change > 0.0f                            ? phase.Acceleration
+                                                     : -phase.Acceleration));
         line.push_back(std::to_string(i + 1));
         for (float value :
              {phase.PreviousSpeed, phase.MotionTime, phase.Distance, phase.Acceleration,

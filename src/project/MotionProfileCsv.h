@@ -3,9 +3,11 @@
 //
 // The exchange form is what other sizing tools read: a first line of
 // "name [unit]" headers, ";" between cells, a decimal point whatever the
-// locale, plain ASCII. Its first two columns are the profile's points, time
-// and speed, starting with the point at 0 ms; the phase table follows in the
-// columns after them, and the results of the cycle calculation last. The
+// locale, plain ASCII. Its first four columns are the profile's points, named
+// as sizing tools name a linear motion's time series: time, position,
+// velocity and the acceleration that led to the point, starting with the
+// point at 0 ms; the phase table follows in the columns after them, and the
+// results of the cycle calculation last. The
 // spreadsheet form holds the same cells with the headers in the language of
 // the texts and the decimal mark of that language: with a decimal comma the
 // cells are parted by ";", with a decimal point by ",".
@@ -34,19 +36,23 @@ struct SMotionProfileColumn
 };
 inline constexpr SMotionProfileColumn kMotionProfileColumns[] = {
     {"Time", "ms"},
-    {"Speed", "m/s"},
+    {"Position", "mm"},
+    {"LinearVelocity", "m/s"},
+    // Signed, of the phase that ends at the point; 0 at the start.
+    {"LinearAcceleration", "m/s^2"},
     {"Phase", "-"},
-    {"Start speed", "m/s"},
-    {"Motion time", "ms"},
+    {"StartVelocity", "m/s"},
+    {"MotionTime", "ms"},
     {"Distance", "mm"},
+    // The phase's mean acceleration as the grid holds it, without sign.
     {"Acceleration", "m/s^2"},
-    {"Jerk", "%"},
-    {"Peak acceleration", "m/s^2"},
-    {"Force", "N"},
-    {"Motor start speed", "1/min"},
-    {"Motor end speed", "1/min"},
-    {"Motor torque", "Nm"},
-    {"Total torque", "Nm"},
+    {"JerkShare", "%"},
+    {"PeakAcceleration", "m/s^2"},
+    {"LoadSideForce", "N"},
+    {"MotorStartSpeed", "1/min"},
+    {"MotorEndSpeed", "1/min"},
+    {"MotorTorque", "Nm"},
+    {"TotalTorque", "Nm"},
     {"Messages", "-"},
 };
 

@@ -639,7 +639,7 @@ TEST_F(Cli, CsvListsEveryPhaseBackToBack)
         std::istringstream csv(run.Out);
         std::string line;
         ASSERT_TRUE(std::getline(csv, line));
-        ASSERT_EQ(line.rfind("Time [ms];Speed [m/s];Phase [-];", 0), 0u) << line;
+        ASSERT_EQ(line.rfind("Time [ms];Position [mm];LinearVelocity [m/s];", 0), 0u) << line;
         EXPECT_EQ(line.find(','), std::string::npos) << line;
         const auto cells = [](const std::string& text) {
             std::vector<std::string> split;
@@ -653,8 +653,9 @@ TEST_F(Cli, CsvListsEveryPhaseBackToBack)
         const auto column = [&header](const char* name) {
             return std::size_t(std::find(header.begin(), header.end(), name) - header.begin());
         };
-        const std::size_t motionTime = column("Motion time [ms]");
-        const std::size_t torque = column("Motor torque [Nm]");
+        const std::size_t phase = column("Phase [-]");
+        const std::size_t motionTime = column("MotionTime [ms]");
+        const std::size_t torque = column("MotorTorque [Nm]");
         ASSERT_LT(torque, header.size());
         ASSERT_TRUE(std::getline(csv, line));
         EXPECT_EQ(line.rfind("0.000;", 0), 0u) << line;
@@ -663,7 +664,7 @@ TEST_F(Cli, CsvListsEveryPhaseBackToBack)
         while (std::getline(csv, line)) {
             const std::vector<std::string> row = cells(line);
             ASSERT_EQ(row.size(), header.size()) << line;
-            EXPECT_EQ(row[2], std::to_string(++rows));
+            EXPECT_EQ(row[phase], std::to_string(++rows));
             // Three decimals each, as the cycle grid shows them.
             for (std::size_t c : {std::size_t(0), motionTime, torque}) {
                 const std::size_t point = row[c].find('.');
@@ -703,7 +704,7 @@ TEST_F(Cli, ImportCsvTakesTheCycleOfAnExport)
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);) {
             std::size_t at = 0;
-            for (int cell = 0; cell < 10 && at != std::string::npos; ++cell)
+            for (int cell = 0; cell < 12 && at != std::string::npos; ++cell)
                 at = line.find(';', at + 1);
             kept += line.substr(0, at) + "\n";
         }

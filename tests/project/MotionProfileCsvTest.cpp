@@ -83,15 +83,16 @@ STorqueProfile FirstPhaseReached()
 TEST_F(MotionProfileFile, ExchangeFormHasUnitsSemicolonsAndTheGridsDecimals)
 {
     const std::vector<std::string> expected = {
-        "Time [ms];Speed [m/s];Phase [-];Start speed [m/s];Motion time [ms];Distance [mm];"
-        "Acceleration [m/s^2];Jerk [%];Peak acceleration [m/s^2];Force [N];"
-        "Motor start speed [1/min];Motor end speed [1/min];Motor torque [Nm];"
-        "Total torque [Nm];Messages [-]",
-        "0.000;0.000;;;;;;;;;;;;;",
+        "Time [ms];Position [mm];LinearVelocity [m/s];LinearAcceleration [m/s^2];Phase [-];"
+        "StartVelocity [m/s];MotionTime [ms];Distance [mm];Acceleration [m/s^2];JerkShare [%];"
+        "PeakAcceleration [m/s^2];LoadSideForce [N];MotorStartSpeed [1/min];"
+        "MotorEndSpeed [1/min];MotorTorque [Nm];TotalTorque [Nm];Messages [-]",
+        "0.000;0.000;0.000;0.000;;;;;;;;;;;;;",
         // Half of the ramp with jerk: 2 / (1 - 50 / 200) m/s2 at the peak.
-        "250.000;0.500;1;0.000;250.000;62.500;2.000;50.000;2.667;-12.250;0.000;1500.000;"
-        "1.250;1.500;6 16",
-        "500.000;0.000;2;0.500;250.000;62.500;2.000;0.000;2.000;0.000;;;;;",
+        "250.000;62.500;0.500;2.000;1;0.000;250.000;62.500;2.000;50.000;2.667;-12.250;0.000;"
+        "1500.000;1.250;1.500;6 16",
+        // Braking: the acceleration to the point is negative.
+        "500.000;125.000;0.000;-2.000;2;0.500;250.000;62.500;2.000;0.000;2.000;0.000;;;;;",
     };
     EXPECT_EQ(Lines(MotionProfileCsv(TwoPhases(), FirstPhaseReached())), expected);
     EXPECT_EQ(Lines(MotionProfileCsv({}, {})),
@@ -102,18 +103,19 @@ TEST_F(MotionProfileFile, SpreadsheetFormSpeaksTheLanguageWithItsDecimalMark)
 {
     IStringManager::Instance()->SetCurrentLanguage("German");
     const std::string german = MotionProfileSpreadsheetCsv(TwoPhases(), FirstPhaseReached(), ',');
-    ASSERT_EQ(german.rfind("\xEF\xBB\xBFZeit [ms];Geschwindigkeit [m/s];Phase [-];", 0), 0u);
+    ASSERT_EQ(german.rfind("\xEF\xBB\xBFZeit [ms];Position [mm];Geschwindigkeit [m/s];", 0), 0u);
     const std::vector<std::string> lines = Lines(german);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[2], "250,000;0,500;1;0,000;250,000;62,500;2,000;50,000;2,667;-12,250;0,000;"
-                        "1500,000;1,250;1,500;6 16\r");
+    EXPECT_EQ(lines[2], "250,000;62,500;0,500;2,000;1;0,000;250,000;62,500;2,000;50,000;2,667;"
+                        "-12,250;0,000;1500,000;1,250;1,500;6 16\r");
 
     IStringManager::Instance()->SetCurrentLanguage("English");
     const std::vector<std::string> english =
         Lines(MotionProfileSpreadsheetCsv(TwoPhases(), FirstPhaseReached(), '.'));
     ASSERT_EQ(english.size(), 4u);
-    EXPECT_EQ(english[0].rfind("\xEF\xBB\xBFTime [ms],Speed [m/s],Phase [-],", 0), 0u);
-    EXPECT_EQ(english[3], "500.000,0.000,2,0.500,250.000,62.500,2.000,0.000,2.000,0.000,,,,,\r");
+    EXPECT_EQ(english[0].rfind("\xEF\xBB\xBFTime [ms],Position [mm],Speed [m/s],", 0), 0u);
+    EXPECT_EQ(english[3],
+              "500.000,125.000,0.000,-2.000,2,0.500,250.000,62.500,2.000,0.000,2.000,0.000,,,,,\r");
 }
 
 // Whatever the form, reading an export gives back the phases it was written
@@ -227,18 +229,18 @@ TEST_F(MotionProfileFile, RefusedLinesAreNamedWithTheirReason)
         std::vector<SProfileRefusal> Refused;
     } cases[] = {
         {"the grid's rules",
-         header + "\n0;0;;;;;;;;\n"
-                  "1;1;1;0;100;50;abc;0;0;0\n"     // line 3
-                  "2;1;2;0;-100;50;10;0;10;0\n"    // line 4: no negative time
-                  "3;1;3;0;100;50;10;150;10;0\n"   // line 5: jerk above 100 %
-                  "4;1,5;4;0;100;50;10;0;10;-3\n"  // a decimal comma and a pull
-                  "5;1;5;0;100;50;10;1,200;10;0\n" // line 7: "1,200" is 1.2 here
-                  "6;1;6;0;100\n",                 // line 8
+         header + "\n0;0;0;0;;;;;;;;\n"
+                  "1;0;1;0;1;0;100;50;abc;0;0;0\n"     // line 3
+                  "2;0;1;0;2;1;-100;50;10;0;10;0\n"    // line 4: no negative time
+                  "3;0;1;0;3;1;100;50;10;150;10;0\n"   // line 5: jerk above 100 %
+                  "4;0;1,5;0;4;1;100;50;10;0;10;-3\n"  // a decimal comma and a pull
+                  "5;0;1;0;5;1;100;50;10;1,200;10;0\n" // line 7: "1,200" is 1.2 here
+                  "6;0;1;0;6;0;100\n",                 // line 8
          2,
          {{3, "Acceleration [m/s^2]", "abc", EProfileRefusal::NotANumber},
-          {4, "Motion time [ms]", "-100", EProfileRefusal::Negative},
-          {5, "Jerk [%]", "150", EProfileRefusal::OutOfRange},
-          {8, "", "6;1;6;0;100", EProfileRefusal::TooFewCells}}},
+          {4, "MotionTime [ms]", "-100", EProfileRefusal::Negative},
+          {5, "JerkShare [%]", "150", EProfileRefusal::OutOfRange},
+          {8, "", "6;0;1;0;6;0;100", EProfileRefusal::TooFewCells}}},
         {"points out of order",
          "Time [s];Speed [m/s]\n0;0\n1;1\n0.5;1\n1;2\n2;x\n3;1\n",
          2,
