@@ -183,9 +183,9 @@ TEST_F(MotionProfileFile, TimeAndSpeedColumnsBecomePhases)
         const char* Text;
         CPhaseList Expected;
     } cases[] = {
-        {"seconds and m/s, extra columns around them",
-         "Position [mm];Time [s];Speed [m/s];Torque [Nm]\n"
-         "0;0;0;1\n9;0,2;1;1\n9;1.2;1;1\n9;1,4;0;1\n",
+        {"seconds and m/s, the columns of a linear time series",
+         "Time [s];Position [m];LinearVelocity [m/s];LinearAcceleration [m/s\xC2\xB2]\n"
+         "0;0;0;5\n0,2;9;1;0\n1.2;9;1;-5\n1,4;9;0;0\n",
          {Phase(0, 1, 200, 100, 5), Phase(1, 1, 1000, 1000, 0), Phase(1, 0, 200, 100, 5)}},
         {"ms and mm/s, commas, quoted headers, a point repeated",
          "\"t [ms]\",\"v [mm/s]\"\r\n0,500\r\n\r\n0,500\r\n100,1500\r\n",
