@@ -358,14 +358,27 @@ void ReadPoints(CProfileReader& reader, const std::vector<SLine>& lines, std::si
                           EProfileRefusal::TimeBackwards);
             continue;
         }
-        if (last && time == last->first) {
+        // In units the records hold, a number a float takes may grow beyond
+        // one, and a step of time too small for a float is none.
+        if (!std::isfinite(float(time)) || !std::isfinite(float(speed))) {
+            reader.Refuse(line.Number, timeCell, (*cells)[timeCell], EProfileRefusal::NotANumber);
+            continue;
+        }
+        if (last && float(time - last->first) == 0.0f) {
             if (speed != last->second)
                 reader.Refuse(line.Number, speedCell, (*cells)[speedCell],
                               EProfileRefusal::SpeedJump);
             continue;
         }
-        if (last)
-            read.Phases.push_back(PhaseBetween(last->first, last->second, time, speed));
+        if (last) {
+            const CRouteParameter phase = PhaseBetween(last->first, last->second, time, speed);
+            if (!std::isfinite(phase.Acceleration) || !std::isfinite(phase.Distance)) {
+                reader.Refuse(line.Number, timeCell, (*cells)[timeCell],
+                              EProfileRefusal::NotANumber);
+                continue;
+            }
+            read.Phases.push_back(phase);
+        }
         last.emplace(time, speed);
     }
 }

@@ -247,6 +247,12 @@ TEST_F(MotionProfileFile, RefusedLinesAreNamedWithTheirReason)
          {{4, "Time [s]", "0.5", EProfileRefusal::TimeBackwards},
           {5, "Speed [m/s]", "2", EProfileRefusal::SpeedJump},
           {6, "Speed [m/s]", "x", EProfileRefusal::NotANumber}}},
+        {"beyond what the records hold",
+         "Time [min];Speed [m/s]\n0;0\n10000000000000000000000000000000000;1\n1;1\n"
+         "1.0000000000000000000001;2\n",
+         1,
+         {{3, "Time [min]", "10000000000000000000000000000000000", EProfileRefusal::NotANumber},
+          {5, "Speed [m/s]", "2", EProfileRefusal::SpeedJump}}},
         {"no time column",
          "Speed [1/min];Torque [Nm]\n0;1\n",
          0,
