@@ -139,7 +139,13 @@ public:
     QString ReportProgram() const;
     bool PaintReport(QPagedPaintDevice& device);
     bool ExportReportPdf(const QString& path);
-    bool ExportCycleCsv(const QString& path) const;
+    // The cycle as a motion profile: the exchange form, or the spreadsheet
+    // form in the window's language.
+    bool ExportCycleCsv(const QString& path, bool spreadsheet = false) const;
+    // Replaces the cycle by the phases of a motion profile CSV file as one
+    // edit, and names the lines it refused in one message. False when the
+    // cycle stayed as it was.
+    bool ImportCycleCsv(const QString& path);
     // The file the project was read from, for a project opened without the
     // Open command.
     void SetProjectPath(const QString& path);
@@ -169,6 +175,9 @@ public:
     // Multi move cycle, Alt+M).
     void OnTrapez();
     void OnMultiMoveCycle();
+    // Shows the phases a dialog or an import left: the phase shown kept in
+    // range, its motion in the fields, the report anew.
+    void ShowReplacedPhases();
     // TorvanaDlgFile.cpp. The project commands of the File menu, the recent
     // files and the project given on the command line.
     void NewProject();
@@ -264,10 +273,12 @@ private:
     void OnExportReport();
     void OnPrintReport();
     void OnExportCycleCsv();
-    // Asks for the file (title and filter are text ids; suffix names the
-    // default beside the project) and writes it; tells when that failed.
-    void ExportWithDialog(unsigned title, unsigned filter, const char* suffix,
-                          const std::function<bool(const QString&)>& write);
+    void OnImportCycleCsv();
+    // Asks for the file (title is a text id, filters the dialog's ";;"-parted
+    // list; suffix names the default beside the project) and writes it; tells
+    // when that failed. write learns the filter chosen.
+    void ExportWithDialog(unsigned title, const QString& filters, const char* suffix,
+                          const std::function<bool(const QString&, const QString&)>& write);
     void BuildLanguageMenu();
     void CreatePages();
     void CollectControls();

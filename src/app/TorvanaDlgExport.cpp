@@ -1,5 +1,6 @@
 // The main window: handing the sizing on. The report as a PDF file or on a
-// printer (the same pages), and the cycle as comma-separated values.
+// printer (the same pages), and the cycle as a motion profile CSV file, which
+// also brings a cycle in.
 #include "app/TorvanaDlg.h"
 
 #include "app/TorvanaApp.h"
@@ -11,7 +12,8 @@
 #include "controls/WindowTextService.h"
 #include "dialogs/MechanismPage.h"
 #include "engine/SafeFormat.h"
-#include "project/CycleExport.h"
+#include "project/CycleOperations.h"
+#include "project/MotionProfileCsv.h"
 #include "project/Utilisation.h"
 #include "resource/CommandIds.h"
 #include "resource/ControlIds.h"
@@ -36,6 +38,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextOption>
@@ -241,6 +244,8 @@ void CTorvanaDlg::AddExportCommands(QMenu* menu)
         {ID_FILE_PRINT, IDS_MENU_PRINT, "Print...", &CTorvanaDlg::OnPrintReport},
         {ID_FILE_EXPORT_CSV, IDS_MENU_EXPORT_CSV, "Export cycle as CSV...",
          &CTorvanaDlg::OnExportCycleCsv},
+        {ID_FILE_IMPORT_CSV, IDS_MENU_IMPORT_CSV, "Import cycle from CSV...",
+         &CTorvanaDlg::OnImportCycleCsv},
     };
     for (const auto& command : commands) {
         QAction* action = menu->addAction(QString::fromLatin1(command.Caption));
@@ -508,12 +513,16 @@ bool CTorvanaDlg::ExportReportPdf(const QString& path)
     return file.commit() && QFileInfo(path).size() > 0;
 }
 
-bool CTorvanaDlg::ExportCycleCsv(const QString& path) const
+bool CTorvanaDlg::ExportCycleCsv(const QString& path, bool spreadsheet) const
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const std::string csv = CycleCsv(m_model.Phases, m_profileRecorder.Profile());
+    const STorqueProfile& profile = m_profileRecorder.Profile();
+    const char decimalMark = m_language == "German" ? ',' : '.';
+    const std::string csv = spreadsheet
+                                ? MotionProfileSpreadsheetCsv(m_model.Phases, profile, decimalMark)
+                                : MotionProfileCsv(m_model.Phases, profile);
     file.write(csv.data(), qint64(csv.size()));
     return file.commit();
 }
@@ -531,8 +540,8 @@ QString DefaultExportPath(const QString& projectPath, bool named, const char* su
 
 void CTorvanaDlg::OnExportReport()
 {
-    ExportWithDialog(IDS_MENU_EXPORT_REPORT, IDS_PDF_FILES, ".pdf",
-                     [this](const QString& path) { return ExportReportPdf(path); });
+    ExportWithDialog(IDS_MENU_EXPORT_REPORT, Text(IDS_PDF_FILES), ".pdf",
+                     [this](const QString& path, const QString&) { return ExportReportPdf(path); });
 }
 
 void CTorvanaDlg::OnPrintReport()
@@ -548,17 +557,75 @@ void CTorvanaDlg::OnPrintReport()
 
 void CTorvanaDlg::OnExportCycleCsv()
 {
-    ExportWithDialog(IDS_MENU_EXPORT_CSV, IDS_CSV_FILES, ".csv",
-                     [this](const QString& path) { return ExportCycleCsv(path); });
+    // The form goes by the filter chosen; both name the same files.
+    const QString spreadsheet = Text(IDS_PROFILE_SPREADSHEET_FILES);
+    ExportWithDialog(IDS_MENU_EXPORT_CSV,
+                     Text(IDS_PROFILE_EXCHANGE_FILES) + QStringLiteral(";;") + spreadsheet, ".csv",
+                     [this, spreadsheet](const QString& path, const QString& filter) {
+                         return ExportCycleCsv(path, filter == spreadsheet);
+                     });
 }
 
-void CTorvanaDlg::ExportWithDialog(unsigned title, unsigned filter, const char* suffix,
-                                   const std::function<bool(const QString&)>& write)
+void CTorvanaDlg::OnImportCycleCsv()
 {
+    const QString path = QFileDialog::getOpenFileName(
+        this, Caption(Text(IDS_MENU_IMPORT_CSV)),
+        DefaultExportPath(m_projectPath, m_projectNamed, ".csv"),
+        Text(IDS_PROFILE_EXCHANGE_FILES) + QStringLiteral(";;") + Text(IDS_ALL_FILES));
+    if (!path.isEmpty())
+        ImportCycleCsv(path);
+}
+
+bool CTorvanaDlg::ImportCycleCsv(const QString& path)
+{
+    // A profile is text: a file far beyond any cycle is not read.
+    constexpr qint64 kMaxProfileBytes = qint64(64) << 20;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxProfileBytes) {
+        Prompts().ShowError(this, Text(IDS_PROFILE_UNREADABLE) + QLatin1Char('\n') + path);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    const SMotionProfileRead read =
+        ReadMotionProfileCsv(std::string(bytes.constData(), std::size_t(bytes.size())));
+
+    bool replaced = false;
+    if (!read.Phases.empty()) {
+        // As the grid takes a paste: what could be read is taken, the rest
+        // named; Undo brings back the cycle before.
+        const CUserAction action(*this, IDS_MENU_IMPORT_CSV);
+        replaced = PhaseListsDiffer(read.Phases, m_model.Phases);
+        m_model.Phases = read.Phases;
+        m_model.PhaseIndex = 0;
+        if (replaced)
+            m_forcedChange = true;
+        ShowReplacedPhases();
+    }
+    QStringList lines;
+    if (!read.Refused.empty()) {
+        // A file of another kind may refuse every line: the first ones tell why.
+        constexpr std::size_t kListed = 20;
+        lines << Text(IDS_PROFILE_REFUSED);
+        for (std::size_t i = 0; i < std::min(read.Refused.size(), kListed); ++i)
+            lines << QString::fromLatin1(DescribeProfileRefusal(read.Refused[i]));
+        if (read.Refused.size() > kListed)
+            lines << Text(IDS_PROFILE_MORE).arg(read.Refused.size() - kListed);
+    }
+    if (read.Phases.empty())
+        lines << Text(IDS_PROFILE_NO_PHASE);
+    if (!lines.isEmpty())
+        Prompts().ShowError(this, lines.join(QLatin1Char('\n')));
+    return replaced;
+}
+
+void CTorvanaDlg::ExportWithDialog(unsigned title, const QString& filters, const char* suffix,
+                                   const std::function<bool(const QString&, const QString&)>& write)
+{
+    QString chosen;
     const QString path = QFileDialog::getSaveFileName(
         this, Caption(Text(title)), DefaultExportPath(m_projectPath, m_projectNamed, suffix),
-        Text(filter));
-    if (!path.isEmpty() && !write(path))
+        filters, &chosen);
+    if (!path.isEmpty() && !write(path, chosen))
         Prompts().ShowError(this, Text(IDS_EXPORT_FAILED) + QLatin1Char('\n') + path);
 }
 

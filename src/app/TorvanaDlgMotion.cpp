@@ -100,10 +100,15 @@ void CTorvanaDlg::OnMultiMoveCycle()
     CDlgEffTorqueOverCycle dialog(context, this);
     const bool accepted = dialog.exec() == QDialog::Accepted;
 
-    CCalculationParameter& c = m_model.Calculation;
-    c.ResultsCurrent = false;
     if (!accepted)
         m_model.Phases = backup;
+    ShowReplacedPhases();
+}
+
+void CTorvanaDlg::ShowReplacedPhases()
+{
+    CCalculationParameter& c = m_model.Calculation;
+    c.ResultsCurrent = false;
     if (m_model.Phases.empty())
         m_model.Phases.assign(1, CRouteParameter());
     m_phaseCount = int(m_model.Phases.size());

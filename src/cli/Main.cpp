@@ -10,7 +10,7 @@
 #include "engine/ReportBuilder.h"
 #include "localisation/StringManager.h"
 #include "persistence/MetaInfoParser.h"
-#include "project/CycleExport.h"
+#include "project/MotionProfileCsv.h"
 #include "project/MotorRanking.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectOperations.h"
@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <locale.h>
 #include <memory>
 #include <optional>
@@ -41,6 +42,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitProjectUnreadable = 2;
 constexpr int kExitConfigUnreadable = 3;
 constexpr int kExitUsage = 64;
+constexpr int kExitProfileRefused = 65;
+constexpr int kExitProfileUnreadable = 66;
 constexpr int kExitCannotWrite = 74;
 
 constexpr std::uint32_t kTextProjectUnreadable = IDS_PROJECT_UNREADABLE;
@@ -53,16 +56,25 @@ const char* const kUsage =
     "                        [--ratios auto|LIST | --gearboxes] [--config DIR]\n"
     "                        [--language NAME] [--json]\n"
     "       torvana-cli convert IN.xml OUT.xml [--config DIR]\n"
+    "       torvana-cli import-csv PROJECT.xml PROFILE.csv -o OUT.xml [--config DIR]\n"
+    "                              [--language NAME]\n"
     "       torvana-cli --version\n"
     "\n"
     "evaluate  sizes the drive of a project and prints the report (--json: as JSON;\n"
-    "          --csv: the phases with their motor torques and speeds as CSV)\n"
+    "          --csv: the motion profile as CSV, \";\" between cells, \"name [unit]\"\n"
+    "          headers: time, position, velocity and acceleration, then the phases\n"
+    "          with their motor torques and speeds)\n"
     "rank      evaluates the project with every catalogue motor and lists them,\n"
     "          the motor to pick first (--json: as JSON)\n"
     "convert   reads a project and saves it in the current file version\n"
+    "import-csv  replaces the cycle of a project by the phases of a motion profile\n"
+    "          CSV (as evaluate --csv writes it, or any with time and speed columns,\n"
+    "          such as \"Time [s]\" and \"LinearVelocity [m/s]\"), evaluates it and\n"
+    "          saves it as OUT.xml; lines refused are named and nothing is written\n"
     "\n"
-    "  --config DIR              holds ZEL-Motorendateien/, ZEL-Getriebedateien/ and\n"
-    "                            Sprachen/\n"
+    "  -o, --output OUT.xml      where import-csv saves the project\n"
+    "  --config DIR              holds ZEL-Motorendateien/, ZEL-Getriebedateien/,\n"
+    "                            ZEL-Reglerdateien/ and Sprachen/\n"
     "                            (default: ../config beside the program)\n"
     "  --language NAME           language of the messages (default English)\n"
     "  --default-efficiency E    % put in place of an invalid efficiency, 0 < E <= 100\n"
@@ -82,9 +94,10 @@ const char* const kUsage =
     "                            a gearbox whose input flange is smaller than the\n"
     "                            motor's flange is not tried with it\n"
     "\n"
-    "exit status: 0 evaluated or converted (whatever the sizing status), 2 project\n"
-    "unreadable, 3 configuration unreadable or without a usable motor, 64 bad usage,\n"
-    "74 output not written\n";
+    "exit status: 0 evaluated, converted or imported (whatever the sizing status),\n"
+    "2 project unreadable, 3 configuration unreadable or without a usable motor,\n"
+    "64 bad usage, 65 a line of the CSV file refused or no phase in it, 66 CSV file\n"
+    "unreadable, 74 output not written\n";
 
 struct COptions
 {
@@ -105,6 +118,7 @@ struct COptions
     unsigned Threads = 0;
     std::vector<float> GearRatios; // empty: the project's gearbox as it is
     bool Gearboxes = false;        // the catalogue's gearboxes in place of the project's
+    std::string Output;            // import-csv
 };
 
 // "48,230" into the three voltage flags; false for anything else.
@@ -203,7 +217,8 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
     const bool rank = options.Command == "rank";
     // Both open one project and show its evaluation.
     const bool evaluate = options.Command == "evaluate" || rank;
-    if (!evaluate && options.Command != "convert")
+    const bool import = options.Command == "import-csv";
+    if (!evaluate && !import && options.Command != "convert")
         return UsageError("unknown command '" + options.Command + "'");
 
     for (int i = 2; i < argc; ++i) {
@@ -234,7 +249,12 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
             if (!dir || dir->empty())
                 return UsageError("--config needs a directory");
             options.ConfigDir = *dir;
-        } else if (evaluate && arg == "--language") {
+        } else if (import && (arg == "-o" || arg == "--output")) {
+            const auto path = value();
+            if (!path || path->empty())
+                return UsageError(arg + " needs a file");
+            options.Output = *path;
+        } else if ((evaluate || import) && arg == "--language") {
             const auto name = value();
             if (!name || name->empty())
                 return UsageError("--language needs a name");
@@ -292,7 +312,10 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
     const std::size_t files = evaluate ? 1 : 2;
     if (options.Files.size() != files)
         return UsageError(evaluate ? options.Command + " takes one project file"
+                          : import ? "import-csv takes a project and a CSV file"
                                    : "convert takes an input and an output file");
+    if (import && options.Output.empty())
+        return UsageError("import-csv needs -o OUT.xml");
     return std::nullopt;
 }
 
@@ -463,7 +486,7 @@ int Evaluate(const COptions& options)
     errno = 0;
     if (options.Csv) {
         const CProjectDocument& document = opened->Document;
-        const std::string csv = CycleCsv(document.Model().Phases, document.TorqueProfile());
+        const std::string csv = MotionProfileCsv(document.Model().Phases, document.TorqueProfile());
         std::fwrite(csv.data(), 1, csv.size(), stdout);
     } else if (options.Json) {
         const CProjectDocument& document = opened->Document;
@@ -518,6 +541,14 @@ int Rank(const COptions& options)
     return FinishOutput();
 }
 
+int CannotWrite(const std::string& path)
+{
+    const int error = errno;
+    std::fprintf(stderr, "torvana-cli: cannot write %s%s%s\n", path.c_str(), error != 0 ? ": " : "",
+                 error != 0 ? std::strerror(error) : "");
+    return kExitCannotWrite;
+}
+
 int Convert(const COptions& options)
 {
     // Opened as the window opens it, motor selection and evaluation included:
@@ -528,12 +559,53 @@ int Convert(const COptions& options)
     if (auto failed = OpenForCommand(options, opened))
         return *failed;
     errno = 0;
-    if (!opened->Document.Save(options.Files[1])) {
-        const int error = errno;
-        std::fprintf(stderr, "torvana-cli: cannot write %s%s%s\n", options.Files[1].c_str(),
-                     error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
-        return kExitCannotWrite;
+    if (!opened->Document.Save(options.Files[1]))
+        return CannotWrite(options.Files[1]);
+    return kExitOk;
+}
+
+int ImportCsv(const COptions& options)
+{
+    std::unique_ptr<COpenedProject> opened;
+    if (auto failed = OpenForCommand(options, opened))
+        return *failed;
+    const std::string& path = options.Files[1];
+    std::ifstream file(path, std::ios::binary);
+    std::string text;
+    // A profile is text: a file far beyond any cycle is refused, not read.
+    constexpr std::size_t kMaxProfileBytes = 64u << 20;
+    if (file) {
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (text.size() > kMaxProfileBytes)
+            file.setstate(std::ios::failbit);
     }
+    if (!file && !file.eof()) {
+        const int error = errno;
+        std::fprintf(stderr, "torvana-cli: cannot read %s%s%s\n", path.c_str(),
+                     error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
+        return kExitProfileUnreadable;
+    }
+    const SMotionProfileRead read = ReadMotionProfileCsv(text);
+    IStringManager* strings = IStringManager::Instance();
+    const auto say = [&](const std::string& line) {
+        const std::string prefix = "torvana-cli: " + path + ": ";
+        std::fwrite(prefix.data(), 1, prefix.size(), stderr);
+        PrintUtf8(stderr, line + "\n");
+    };
+    for (const SProfileRefusal& refusal : read.Refused)
+        say(DescribeProfileRefusal(refusal));
+    if (read.Phases.empty())
+        say(strings->GetText(strings->CurrentLanguage(), IDS_PROFILE_NO_PHASE, false));
+    // A cycle with a line left out would be sized as if the file said so.
+    if (!read.Refused.empty() || read.Phases.empty())
+        return kExitProfileRefused;
+    opened->Document.Edit(IDS_MENU_IMPORT_CSV, [&read](CProjectModel& model) {
+        model.Phases = read.Phases;
+        model.PhaseIndex = 0;
+    });
+    errno = 0;
+    if (!opened->Document.Save(options.Output))
+        return CannotWrite(options.Output);
     return kExitOk;
 }
 
@@ -552,5 +624,7 @@ int main(int argc, char** argv)
         options.ConfigDir = DefaultConfigDir();
     if (options.Command == "rank")
         return Rank(options);
+    if (options.Command == "import-csv")
+        return ImportCsv(options);
     return options.Command == "evaluate" ? Evaluate(options) : Convert(options);
 }

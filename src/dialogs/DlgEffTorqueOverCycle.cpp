@@ -23,30 +23,23 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <utility>
 
 namespace Veltrano::Torvana {
 
 namespace {
 
-struct SColumn
-{
-    int Width;
-    int EditType;
-};
+// Pixels; the force is hidden, the jerk last, so that the columns before
+// keep their places.
+constexpr std::array<int, CycleColumnCount> ColumnWidths{70, 120, 120, 120, 120, 120, 120, 0, 90};
 
-constexpr std::array<SColumn, CycleColumnCount> Columns{{
-    {70, GridEditPositive},  // phase number
-    {120, GridEditSigned},   // start speed
-    {120, GridEditSigned},   // end speed
-    {120, GridEditPositive}, // motion time
-    {120, GridEditPositive}, // distance
-    {120, GridEditPositive}, // acceleration
-    {120, GridEditPositive}, // position
-    {0, GridEditSigned},     // force, hidden
-    {90, GridEditPercent},   // jerk, last: the columns before keep their places
-}};
+// What a cell takes, by the core's rule for the column.
+int EditTypeOf(int column)
+{
+    if (column == CycleColumnJerk)
+        return GridEditPercent;
+    return CycleColumnTakesNegative(column) ? GridEditSigned : GridEditPositive;
+}
 
 const QColor ReadOnlyText(207, 207, 207);
 const QColor SelectedText(0, 240, 0);
@@ -57,14 +50,10 @@ bool IsReadOnlyColumn(int column)
            column == CycleColumnPosition;
 }
 
-// "%.3f" with a decimal point whatever the locale; a refresh writes
-// thousands of these.
 QString Number(float value)
 {
-    char text[64];
-    const auto result =
-        std::to_chars(text, text + sizeof text, double(value), std::chars_format::fixed, 3);
-    return QString::fromLatin1(text, result.ptr - text);
+    const std::string text = CycleCellText(value);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 // Keeps the chart from redrawing until the last of several refreshes is done.
@@ -193,8 +182,8 @@ void CDlgEffTorqueOverCycle::SetUpGrid()
     for (int column = 0; column < CycleColumnCount; ++column) {
         m_grid->InsertColumn(
             CWindowTextService::WindowText(IDS_CYCLE_COLUMN_FIRST + unsigned(column)),
-            Columns[std::size_t(column)].Width);
-        m_grid->SetColumnEditType(column, Columns[std::size_t(column)].EditType);
+            ColumnWidths[std::size_t(column)]);
+        m_grid->SetColumnEditType(column, EditTypeOf(column));
     }
     m_grid->SetCurrentColumn(CycleColumnMaxSpeed);
     connect(m_grid, &CListCtrlEditType::RowSelected, this, &CDlgEffTorqueOverCycle::OnRowSelected);
@@ -408,9 +397,7 @@ void CDlgEffTorqueOverCycle::ShowPasteRefusals(const std::vector<SPasteRefusal>&
 {
     QStringList lines{CWindowTextService::WindowText(IDS_PASTE_REFUSED)};
     for (const SPasteRefusal& refusal : refusals) {
-        const int editType = refusal.Column >= 0 && refusal.Column < CycleColumnCount
-                                 ? Columns[std::size_t(refusal.Column)].EditType
-                                 : GridEditPositive;
+        const int editType = EditTypeOf(refusal.Column);
         QString why;
         switch (refusal.Reason) {
         case EPasteRefusal::ReadOnly:

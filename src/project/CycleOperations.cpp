@@ -136,20 +136,43 @@ float LeadingNumber(const std::string& text)
     return static_cast<float>(value);
 }
 
-bool StoreCellText(CRouteParameter& phase, int column, const std::string& text)
+bool CycleColumnTakesNegative(int column)
+{
+    return column == CycleColumnPreviousSpeed || column == CycleColumnMaxSpeed ||
+           column == CycleColumnForce;
+}
+
+ECellRefusal StoreCheckedCellText(CRouteParameter& phase, int column, const std::string& text)
 {
     float* quantity = QuantityOfColumn(phase, column);
     if (quantity == nullptr)
-        return false;
+        return ECellRefusal::ReadOnly;
     // Only a whole number is taken: an empty cell, a bare sign or a number
     // with something after it would otherwise become 0 or its prefix.
     const std::optional<double> value = Common::ParseNumberText(text);
     if (!value)
-        return false;
+        return ECellRefusal::NotANumber;
     if (column == CycleColumnJerk && !(*value >= JerkPercentMin && *value <= JerkPercentMax))
-        return false;
+        return ECellRefusal::OutOfRange;
+    // "-0" is no value below 0.
+    if (!CycleColumnTakesNegative(column) && *value < 0)
+        return ECellRefusal::Negative;
     *quantity = static_cast<float>(*value);
-    return true;
+    return ECellRefusal::None;
+}
+
+bool StoreCellText(CRouteParameter& phase, int column, const std::string& text)
+{
+    return StoreCheckedCellText(phase, column, text) == ECellRefusal::None;
+}
+
+std::string CycleCellText(float value)
+{
+    // to_chars writes a point whatever the process locale says.
+    char text[64];
+    const auto result =
+        std::to_chars(text, text + sizeof text, double(value), std::chars_format::fixed, 3);
+    return std::string(text, result.ptr);
 }
 
 bool SplitTimed(CPhaseList& phases, std::size_t row, float startSpeed)

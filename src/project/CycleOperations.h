@@ -62,11 +62,29 @@ bool IsNumberText(const std::string& text);
 // locale), 0 when there is none.
 float LeadingNumber(const std::string& text);
 
-// Stores the text of a committed cell into the phase's quantity of column:
-// ',' counts as '.', a text that is not a number (or whose number does not fit
-// a float, or for the jerk column lies outside JerkPercentMin ... Max) leaves
-// the value as it was. False when nothing was stored.
+// The end speed and the force have a direction; every other column of the
+// grid takes no minus sign.
+bool CycleColumnTakesNegative(int column);
+
+// Why a cell's text was not taken.
+enum class ECellRefusal
+{
+    None,
+    ReadOnly,   // a column without a quantity of its own (derived, or unknown)
+    NotANumber, // not one whole number, or beyond a float
+    Negative,   // below 0 in a column without direction
+    OutOfRange, // a jerk share outside JerkPercentMin ... Max
+};
+
+// Stores the text of a committed cell into the phase's quantity of column, as
+// the grid takes a typed or pasted value and a file's cell: ',' counts as
+// '.'; a text refused leaves the value as it was.
+ECellRefusal StoreCheckedCellText(CRouteParameter& phase, int column, const std::string& text);
+// StoreCheckedCellText; false when nothing was stored.
 bool StoreCellText(CRouteParameter& phase, int column, const std::string& text);
+
+// A value as the grid shows it: three decimals, a decimal point.
+std::string CycleCellText(float value);
 
 // Replaces phase row by a phase to standstill and one from standstill,
 // sharing time and distance in proportion to the start speed s and the end

@@ -44,6 +44,8 @@ inline constexpr int ID_SUGGEST_MOTOR = 32950;
 inline constexpr int ID_FILE_EXPORT_REPORT = 33000;
 inline constexpr int ID_FILE_PRINT = 33001;
 inline constexpr int ID_FILE_EXPORT_CSV = 33002;
+// The File menu's import of a cycle; its text is IDS_MENU_IMPORT_CSV.
+inline constexpr int ID_FILE_IMPORT_CSV = 33004;
 
 // The Edit menu; Undo and Redo add the name of the edit to their text.
 inline constexpr int ID_EDIT_UNDO = 33010;

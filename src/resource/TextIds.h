@@ -195,6 +195,28 @@ inline constexpr unsigned IDS_UTILISATION_EXCEEDED = 27709;
 inline constexpr unsigned IDS_UTILISATION_LIMIT_FIRST = 27710;
 inline constexpr unsigned IDS_UTILISATION_UNIT_TORQUE = 27720;
 inline constexpr unsigned IDS_UTILISATION_UNIT_SPEED = 27721;
+// The cycle as a motion profile: the File menu's import, the file dialog
+// filters of the two forms, and what a file refused.
+inline constexpr unsigned IDS_MENU_IMPORT_CSV = 27050;
+inline constexpr unsigned IDS_PROFILE_EXCHANGE_FILES = 27051;
+inline constexpr unsigned IDS_PROFILE_SPREADSHEET_FILES = 27052;
+inline constexpr unsigned IDS_PROFILE_REFUSED = 27053;    // heading of the refused lines
+inline constexpr unsigned IDS_PROFILE_CELL = 27054;       // %1 line, %2 column, %3 text, %4 why
+inline constexpr unsigned IDS_PROFILE_LINE = 27055;       // %1 line, %2 text, %3 why
+inline constexpr unsigned IDS_PROFILE_NO_PHASE = 27056;   // nothing read; the cycle stays
+inline constexpr unsigned IDS_PROFILE_UNREADABLE = 27057; // the path follows on its own line
+inline constexpr unsigned IDS_PROFILE_MORE = 27058;       // %1 refused lines not listed
+// Why a line was refused.
+inline constexpr unsigned IDS_PROFILE_NO_COLUMNS = 27060;
+inline constexpr unsigned IDS_PROFILE_TOO_FEW_CELLS = 27061;
+inline constexpr unsigned IDS_PROFILE_NOT_A_NUMBER = 27062;
+inline constexpr unsigned IDS_PROFILE_NEGATIVE = 27063;
+inline constexpr unsigned IDS_PROFILE_OUT_OF_RANGE = 27064;
+inline constexpr unsigned IDS_PROFILE_TIME_BACKWARDS = 27065;
+inline constexpr unsigned IDS_PROFILE_SPEED_JUMP = 27066;
+// The spreadsheet form's headers without their units: column n of
+// kMotionProfileColumns has IDS_PROFILE_COLUMN_FIRST + n.
+inline constexpr unsigned IDS_PROFILE_COLUMN_FIRST = 27070;
 // The Help menu's submenu of change histories.
 inline constexpr unsigned IDS_RECENT_CHANGES_MENU = 27500;
 // The gearbox record's default type, shown in the language of the window.

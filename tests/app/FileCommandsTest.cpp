@@ -17,6 +17,7 @@
 #include "dialogs/DlgDefaultVariables.h"
 #include "dialogs/MechanismPage.h"
 #include "localisation/StringManager.h"
+#include "project/CycleOperations.h"
 #include "project/ProjectOperations.h"
 #include "resource/CommandIds.h"
 #include "resource/TextIds.h"
@@ -181,6 +182,94 @@ private Q_SLOTS:
     }
 
     void cleanup() { m_window.reset(); }
+
+    // A motion profile replaces the cycle as one edit: the lines it could take
+    // become phases, those it could not are named together, Undo brings the
+    // cycle back. An export of the cycle reads back as the same phases.
+    void importCycleFromCsv()
+    {
+        Open(Example("conveyor.xml"));
+        const std::vector<CRouteParameter> before = m_window->Model().Phases;
+        QVERIFY(!Marked());
+        QVERIFY(!m_window->CanUndo());
+
+        const QString csv = File(QStringLiteral("profile.csv"));
+        {
+            QFile file(csv);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Time [s];Speed [m/s]\n0;0\n0.2;1\n1.2;1\n1.4;0\n2;0\n0.5;3\n");
+        }
+        QVERIFY(m_window->ImportCycleCsv(csv));
+        // 0 -> 1 m/s in 200 ms covers 100 mm at 5 m/s2; 1 s at 1 m/s is 1000 mm.
+        const std::vector<CRouteParameter>& phases = m_window->Model().Phases;
+        QCOMPARE(phases.size(), std::size_t(4));
+        const float expected[4][5] = {
+            {0, 1, 200, 100, 5}, {1, 1, 1000, 1000, 0}, {1, 0, 200, 100, 5}, {0, 0, 600, 0, 0}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            QCOMPARE(phases[i].PreviousSpeed, expected[i][0]);
+            QCOMPARE(phases[i].MaxSpeed, expected[i][1]);
+            QCOMPARE(phases[i].MotionTime, expected[i][2]);
+            QCOMPARE(phases[i].Distance, expected[i][3]);
+            QCOMPARE(phases[i].Acceleration, expected[i][4]);
+        }
+        QCOMPARE(m_prompts.Errors.size(), 1);
+        const QStringList lines = m_prompts.Errors.constFirst().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], Text(IDS_PROFILE_REFUSED));
+        QVERIFY2(lines[1].contains(QStringLiteral("7")) && lines[1].contains(QStringLiteral("0.5")),
+                 qPrintable(lines[1]));
+        QVERIFY(Marked());
+        QVERIFY(m_window->MenuAction(ID_EDIT_UNDO)
+                    ->text()
+                    .contains(Text(IDS_MENU_IMPORT_CSV)
+                                  .remove(QLatin1Char('&'))
+                                  .remove(QStringLiteral("..."))));
+
+        Command(ID_EDIT_UNDO);
+        QVERIFY(!PhaseListsDiffer(m_window->Model().Phases, before));
+        QVERIFY(!m_window->CanUndo());
+
+        // Both forms of the export, and nothing left to name.
+        m_prompts.Errors.clear();
+        for (const bool spreadsheet : {false, true}) {
+            const QString exported = File(QStringLiteral("cycle.csv"));
+            QVERIFY(m_window->ExportCycleCsv(exported, spreadsheet));
+            QVERIFY(m_window->ImportCycleCsv(csv));
+            QVERIFY(PhaseListsDiffer(m_window->Model().Phases, before));
+            QVERIFY(m_window->ImportCycleCsv(exported));
+            QVERIFY(!PhaseListsDiffer(m_window->Model().Phases, before));
+            Command(ID_EDIT_UNDO);
+            Command(ID_EDIT_UNDO);
+            QVERIFY(!m_window->CanUndo());
+        }
+        QCOMPARE(m_prompts.Errors.size(), 2); // the refused line of each import of csv
+
+        // A file refusing line after line names the first ones and counts the rest.
+        m_prompts.Errors.clear();
+        {
+            QFile file(csv);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("Time [s];Speed [m/s]\n0;0\n");
+            for (int i = 0; i < 25; ++i)
+                file.write("x;1\n");
+            file.write("1;0\n");
+        }
+        QVERIFY(m_window->ImportCycleCsv(csv));
+        QCOMPARE(m_window->Model().Phases.size(), std::size_t(1));
+        QCOMPARE(m_prompts.Errors.size(), 1);
+        const QStringList named = m_prompts.Errors.constFirst().split(QLatin1Char('\n'));
+        QCOMPARE(named.size(), 22);
+        QCOMPARE(named.back(), Text(IDS_PROFILE_MORE).arg(5));
+        Command(ID_EDIT_UNDO);
+
+        // A file that cannot be read changes nothing.
+        m_prompts.Errors.clear();
+        QVERIFY(!m_window->ImportCycleCsv(File(QStringLiteral("none.csv"))));
+        QCOMPARE(m_prompts.Errors.size(), 1);
+        QVERIFY(m_prompts.Errors.constFirst().startsWith(Text(IDS_PROFILE_UNREADABLE)));
+        QVERIFY(!PhaseListsDiffer(m_window->Model().Phases, before));
+        QVERIFY(!m_window->CanUndo());
+    }
 
     // The list's own rules, without a window. An entry whose file is gone
     // stays, with its own menu item, until it is taken off.

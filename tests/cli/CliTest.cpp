@@ -606,6 +606,10 @@ TEST_F(Cli, BadUsageExitsWith64AndShowsTheUsage)
         {"rank", project, "--csv"},
         {"rank", project, "--ratios"},
         {"evaluate", project, "--ratios", "3"},
+        {"import-csv", project, project},
+        {"import-csv", project, "-o", (m_Dir / "out.xml").string()},
+        {"import-csv", project, project, "-o"},
+        {"import-csv", project, project, "-o", (m_Dir / "out.xml").string(), "--csv"},
     };
     for (const std::vector<std::string>& args : cases) {
         std::string joined;
@@ -811,8 +815,9 @@ TEST_F(Cli, RankSearchesCatalogueGearboxesOnRequest)
     EXPECT_NE(missing.Err.find("gearbox directory"), std::string::npos) << missing.Err;
 }
 
-// The CSV of a cycle: a header, one line per phase of the file, each with the
-// same number of cells, the phases back to back in time.
+// The CSV of a cycle: "name [unit]" headers parted by ";", the start point,
+// then one line per phase of the file, each with the same number of cells and
+// ending where the next begins.
 TEST_F(Cli, CsvListsEveryPhaseBackToBack)
 {
     for (const fs::path& example : Examples()) {
@@ -829,13 +834,13 @@ TEST_F(Cli, CsvListsEveryPhaseBackToBack)
         std::istringstream csv(run.Out);
         std::string line;
         ASSERT_TRUE(std::getline(csv, line));
-        ASSERT_EQ(line.rfind("phase,", 0), 0u) << line;
+        ASSERT_EQ(line.rfind("Time [ms];Position [mm];LinearVelocity [m/s];", 0), 0u) << line;
+        EXPECT_EQ(line.find(','), std::string::npos) << line;
         const auto cells = [](const std::string& text) {
             std::vector<std::string> split;
             std::size_t start = 0;
-            for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos;
-                 start = comma + 1)
-                split.push_back(text.substr(start, comma - start));
+            for (std::size_t at; (at = text.find(';', start)) != std::string::npos; start = at + 1)
+                split.push_back(text.substr(start, at - start));
             split.push_back(text.substr(start));
             return split;
         };
@@ -843,25 +848,108 @@ TEST_F(Cli, CsvListsEveryPhaseBackToBack)
         const auto column = [&header](const char* name) {
             return std::size_t(std::find(header.begin(), header.end(), name) - header.begin());
         };
-        const std::size_t motionTime = column("motion_time_ms");
-        const std::size_t startMs = column("start_ms");
-        const std::size_t endMs = column("end_ms");
-        ASSERT_LT(endMs, header.size());
-        const std::size_t columns = header.size();
+        const std::size_t phase = column("Phase [-]");
+        const std::size_t motionTime = column("MotionTime [ms]");
+        const std::size_t torque = column("MotorTorque [Nm]");
+        ASSERT_LT(torque, header.size());
+        ASSERT_TRUE(std::getline(csv, line));
+        EXPECT_EQ(line.rfind("0.000;", 0), 0u) << line;
         std::size_t rows = 0;
         double end = 0;
         while (std::getline(csv, line)) {
             const std::vector<std::string> row = cells(line);
-            ASSERT_EQ(row.size(), columns) << line;
-            EXPECT_EQ(row[0], std::to_string(++rows));
-            // motion time, start and end of the phase
-            EXPECT_DOUBLE_EQ(std::strtod(row[startMs].c_str(), nullptr), end) << line;
+            ASSERT_EQ(row.size(), header.size()) << line;
+            EXPECT_EQ(row[phase], std::to_string(++rows));
+            // Three decimals each, as the cycle grid shows them.
+            for (std::size_t c : {std::size_t(0), motionTime, torque}) {
+                const std::size_t point = row[c].find('.');
+                ASSERT_NE(point, std::string::npos) << line;
+                EXPECT_EQ(row[c].size() - point, 4u) << row[c];
+            }
             end += std::strtod(row[motionTime].c_str(), nullptr);
-            EXPECT_NEAR(std::strtod(row[endMs].c_str(), nullptr), end, 1e-6 * end) << line;
+            EXPECT_NEAR(std::strtod(row[0].c_str(), nullptr), end, 0.0005 * rows) << line;
         }
         EXPECT_EQ(rows, routes);
         EXPECT_TRUE(IsCleanUtf8(run.Out));
     }
+}
+
+// The cycle of one project exported and imported into another gives that
+// project the same phases; the rest of the project stays its own.
+TEST_F(Cli, ImportCsvTakesTheCycleOfAnExport)
+{
+    const fs::path source = kExamples / "multi_phase_cycle.xml";
+    const CRun exported = Run({"evaluate", source.string(), "--csv"});
+    ASSERT_EQ(exported.ExitCode, 0);
+    const fs::path csv = m_Dir / "cycle.csv";
+    WriteBytes(csv, exported.Out);
+    const fs::path target = m_Dir / "conveyor.xml";
+    fs::copy_file(kExamples / "conveyor.xml", target);
+    const std::string before = ReadBytes(target);
+
+    const fs::path out = m_Dir / "imported.xml";
+    const CRun imported = Run({"import-csv", target.string(), csv.string(), "-o", out.string()});
+    EXPECT_EQ(imported.ExitCode, 0) << imported.Err;
+    EXPECT_EQ(imported.Err, "");
+    EXPECT_EQ(ReadBytes(target), before);
+
+    // The phase columns, not the results: the mechanism is the conveyor's.
+    const auto phaseColumns = [](const std::string& text) {
+        std::string kept;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            std::size_t at = 0;
+            for (int cell = 0; cell < 12 && at != std::string::npos; ++cell)
+                at = line.find(';', at + 1);
+            kept += line.substr(0, at) + "\n";
+        }
+        return kept;
+    };
+    const CRun again = Run({"evaluate", out.string(), "--csv"});
+    ASSERT_EQ(again.ExitCode, 0);
+    EXPECT_EQ(phaseColumns(again.Out), phaseColumns(exported.Out));
+    const CRun conveyor = Run({"evaluate", target.string(), "--json"});
+    const CRun result = Run({"evaluate", out.string(), "--json"});
+    EXPECT_NE(conveyor.Out, result.Out);
+}
+
+// A file with a line the grid would not take is not imported: the lines are
+// named, nothing is written, and the exit status tells why.
+TEST_F(Cli, ImportCsvNamesRefusedLinesAndWritesNothing)
+{
+    const fs::path project = kExamples / "conveyor.xml";
+    const fs::path out = m_Dir / "out.xml";
+    const struct
+    {
+        const char* Name;
+        std::string Text;
+        int ExitCode;
+        std::vector<std::string> Said;
+    } cases[] = {
+        {"a refused cell and a time going back",
+         "Time [s];Speed [m/s]\n0;0\n0.2;1\n0.3;fast\n0.1;1\n0.4;1\n",
+         65,
+         {"Line 4, Speed [m/s]: \"fast\" - expected one number",
+          "Line 5, Time [s]: \"0.1\" - the time lies before the time of the line above"}},
+        {"no time column", "Speed [rpm]\n0\n100\n", 65, {"Line 1: \"Speed [rpm]\""}},
+        {"no phase", "Time [s];Speed [m/s]\n0;0\n", 65, {"no phase that could be taken"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path csv = m_Dir / "profile.csv";
+        WriteBytes(csv, c.Text);
+        const CRun run = Run({"import-csv", project.string(), csv.string(), "-o", out.string()});
+        EXPECT_EQ(run.ExitCode, c.ExitCode);
+        EXPECT_EQ(run.Out, "");
+        for (const std::string& said : c.Said)
+            EXPECT_NE(run.Err.find(said), std::string::npos) << run.Err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+    const CRun missing =
+        Run({"import-csv", project.string(), (m_Dir / "none.csv").string(), "-o", out.string()});
+    EXPECT_EQ(missing.ExitCode, 66);
+    EXPECT_NE(missing.Err.find("cannot read"), std::string::npos) << missing.Err;
+    EXPECT_FALSE(fs::exists(out));
 }
 
 // A belt of 10 kg on a 100 mm drum without friction, a rotor of 1.45 kgcm2,

@@ -1,0 +1,292 @@
+#include "project/MotionProfileCsv.h"
+
+#include "engine/ReportBuilder.h"
+#include "localisation/StringManager.h"
+#include "project/CycleOperations.h"
+#include "project/ProjectOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Veltrano::Torvana;
+
+namespace {
+
+class MotionProfileFile : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen"));
+    }
+    void SetUp() override { IStringManager::Instance()->SetCurrentLanguage("English"); }
+};
+
+// A ramp as the grid completes it: the ramp time is the motion time while
+// the speed changes.
+CRouteParameter Phase(float start, float end, float time, float distance, float acceleration,
+                      float jerk = 0, float force = 0)
+{
+    CRouteParameter phase;
+    phase.PreviousSpeed = start;
+    phase.MaxSpeed = end;
+    phase.MotionTime = time;
+    phase.Distance = distance;
+    phase.Acceleration = acceleration;
+    phase.AccelerationTime = acceleration != 0 ? time : 0;
+    phase.JerkPercent = jerk;
+    phase.Force = force;
+    return phase;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Describe(const CPhaseList& phases)
+{
+    std::string text;
+    for (const CRouteParameter& p : phases)
+        for (float value : {p.PreviousSpeed, p.MaxSpeed, p.MotionTime, p.Distance, p.Acceleration,
+                            p.AccelerationTime, p.JerkPercent, p.Force})
+            text += CycleCellText(value) + " ";
+    return text;
+}
+
+// Two phases, the first with jerk, force and a message, the second not
+// reached by the cycle.
+CPhaseList TwoPhases()
+{
+    CPhaseList phases{Phase(0, 0.5f, 250, 62.5f, 2, 50, -12.25f), Phase(0.5f, 0, 250, 62.5f, 2)};
+    phases[0].Errors = {ErrorEntry{0}, ErrorEntry{6}, ErrorEntry{16}};
+    return phases;
+}
+
+STorqueProfile FirstPhaseReached()
+{
+    STorqueProfile profile;
+    profile.Phases.push_back(STorquePhase{0, 250, 1.25f, 1.5f, 0, 1500});
+    return profile;
+}
+
+} // namespace
+
+TEST_F(MotionProfileFile, ExchangeFormHasUnitsSemicolonsAndTheGridsDecimals)
+{
+    const std::vector<std::string> expected = {
+        "Time [ms];Position [mm];LinearVelocity [m/s];LinearAcceleration [m/s^2];Phase [-];"
+        "StartVelocity [m/s];MotionTime [ms];Distance [mm];Acceleration [m/s^2];JerkShare [%];"
+        "PeakAcceleration [m/s^2];LoadSideForce [N];MotorStartSpeed [1/min];"
+        "MotorEndSpeed [1/min];MotorTorque [Nm];TotalTorque [Nm];Messages [-]",
+        "0.000;0.000;0.000;0.000;;;;;;;;;;;;;",
+        // Half of the ramp with jerk: 2 / (1 - 50 / 200) m/s2 at the peak.
+        "250.000;62.500;0.500;2.000;1;0.000;250.000;62.500;2.000;50.000;2.667;-12.250;0.000;"
+        "1500.000;1.250;1.500;6 16",
+        // Braking: the acceleration to the point is negative.
+        "500.000;125.000;0.000;-2.000;2;0.500;250.000;62.500;2.000;0.000;2.000;0.000;;;;;",
+    };
+    EXPECT_EQ(Lines(MotionProfileCsv(TwoPhases(), FirstPhaseReached())), expected);
+    EXPECT_EQ(Lines(MotionProfileCsv({}, {})),
+              std::vector<std::string>(expected.begin(), expected.begin() + 2));
+}
+
+TEST_F(MotionProfileFile, SpreadsheetFormSpeaksTheLanguageWithItsDecimalMark)
+{
+    IStringManager::Instance()->SetCurrentLanguage("German");
+    const std::string german = MotionProfileSpreadsheetCsv(TwoPhases(), FirstPhaseReached(), ',');
+    ASSERT_EQ(german.rfind("\xEF\xBB\xBFZeit [ms];Position [mm];Geschwindigkeit [m/s];", 0), 0u);
+    const std::vector<std::string> lines = Lines(german);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "250,000;62,500;0,500;2,000;1;0,000;250,000;62,500;2,000;50,000;2,667;"
+                        "-12,250;0,000;1500,000;1,250;1,500;6 16\r");
+
+    IStringManager::Instance()->SetCurrentLanguage("English");
+    const std::vector<std::string> english =
+        Lines(MotionProfileSpreadsheetCsv(TwoPhases(), FirstPhaseReached(), '.'));
+    ASSERT_EQ(english.size(), 4u);
+    EXPECT_EQ(english[0].rfind("\xEF\xBB\xBFTime [ms],Position [mm],Speed [m/s],", 0), 0u);
+    EXPECT_EQ(english[3],
+              "500.000,125.000,0.000,-2.000,2,0.500,250.000,62.500,2.000,0.000,2.000,0.000,,,,,\r");
+}
+
+// Whatever the form, reading an export gives back the phases it was written
+// from, jerk and force included.
+TEST_F(MotionProfileFile, ExportReadsBackAsTheSamePhases)
+{
+    const struct
+    {
+        const char* Name;
+        CPhaseList Phases;
+    } cases[] = {
+        {"jerk, force and a phase not reached", TwoPhases()},
+        {"backwards, a dwell, a pull",
+         {Phase(0, -0.125f, 100, 6.25f, 1.25f, 100), Phase(-0.125f, -0.125f, 1000, 125, 0),
+          Phase(-0.125f, 0, 100, 6.25f, 1.25f, 0, 300), Phase(0, 0, 500, 0, 0, 0, -5)}},
+        {"a start from speed", {Phase(1.5f, 1.5f, 40, 60, 0), Phase(1.5f, 3, 1000, 2250, 1.5f)}},
+        {"one empty phase", {CRouteParameter()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const std::string& text :
+             {MotionProfileCsv(c.Phases, FirstPhaseReached()),
+              MotionProfileSpreadsheetCsv(c.Phases, FirstPhaseReached(), ','),
+              MotionProfileSpreadsheetCsv(c.Phases, FirstPhaseReached(), '.')}) {
+            const SMotionProfileRead read = ReadMotionProfileCsv(text);
+            EXPECT_TRUE(read.Refused.empty()) << text;
+            EXPECT_FALSE(PhaseListsDiffer(read.Phases, c.Phases)) << Describe(read.Phases) << "\n"
+                                                                  << Describe(c.Phases);
+        }
+    }
+}
+
+// The shipped examples hold values with more decimals than the grid shows:
+// they come back as the grid shows them.
+TEST_F(MotionProfileFile, ExamplesReadBackAsTheGridShowsThem)
+{
+    for (const char* example :
+         {"conveyor.xml", "ballscrew_vertical.xml", "multi_phase_cycle.xml", "rack_pulley.xml"}) {
+        SCOPED_TRACE(example);
+        CProjectModel model;
+        ASSERT_TRUE(ReadProject(std::string(TORVANA_EXAMPLES_DIR "/") + example, model));
+        const SMotionProfileRead read = ReadMotionProfileCsv(MotionProfileCsv(model.Phases, {}));
+        EXPECT_TRUE(read.Refused.empty());
+        ASSERT_EQ(read.Phases.size(), model.Phases.size());
+        for (std::size_t i = 0; i < read.Phases.size(); ++i) {
+            const CRouteParameter& a = read.Phases[i];
+            const CRouteParameter& b = model.Phases[i];
+            EXPECT_EQ(CycleCellText(a.MaxSpeed), CycleCellText(b.MaxSpeed)) << i;
+            EXPECT_EQ(CycleCellText(a.PreviousSpeed), CycleCellText(b.PreviousSpeed)) << i;
+            EXPECT_EQ(CycleCellText(a.MotionTime), CycleCellText(b.MotionTime)) << i;
+            EXPECT_EQ(CycleCellText(a.Distance), CycleCellText(b.Distance)) << i;
+            EXPECT_EQ(CycleCellText(a.Acceleration), CycleCellText(b.Acceleration)) << i;
+            EXPECT_EQ(CycleCellText(a.AccelerationTime), CycleCellText(b.AccelerationTime)) << i;
+        }
+    }
+}
+
+// Each pair of points is a ramp at constant acceleration: its distance is
+// the area under the speed, a reversal splits at standstill.
+TEST_F(MotionProfileFile, TimeAndSpeedColumnsBecomePhases)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Text;
+        CPhaseList Expected;
+    } cases[] = {
+        {"seconds and m/s, the columns of a linear time series",
+         "Time [s];Position [m];LinearVelocity [m/s];LinearAcceleration [m/s\xC2\xB2]\n"
+         "0;0;0;5\n0,2;9;1;0\n1.2;9;1;-5\n1,4;9;0;0\n",
+         {Phase(0, 1, 200, 100, 5), Phase(1, 1, 1000, 1000, 0), Phase(1, 0, 200, 100, 5)}},
+        {"ms and mm/s, commas, quoted headers, a point repeated",
+         "\"t [ms]\",\"v [mm/s]\"\r\n0,500\r\n\r\n0,500\r\n100,1500\r\n",
+         {Phase(0.5f, 1.5f, 100, 100, 10)}},
+        {"a reversal splits at standstill",
+         "Time [s];Speed [m/min]\n0;60\n0.2;-60\n",
+         {Phase(1, 0, 100, 50, 10), Phase(0, -1, 100, 50, 10)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const SMotionProfileRead read = ReadMotionProfileCsv(c.Text);
+        EXPECT_TRUE(read.Refused.empty());
+        EXPECT_FALSE(PhaseListsDiffer(read.Phases, c.Expected)) << Describe(read.Phases) << "\n"
+                                                                << Describe(c.Expected);
+    }
+}
+
+TEST_F(MotionProfileFile, OlderCommaFormReads)
+{
+    const std::string text = "phase,start_speed_m_s,end_speed_m_s,motion_time_ms,distance_mm,"
+                             "acceleration_m_s2,jerk_percent,peak_acceleration_m_s2,force_n,"
+                             "start_ms,end_ms\n"
+                             "1,0,0.5,250,62.5,2,50,2.66666675,-12.25,0,250\n"
+                             "2,0.5,0,250,62.5,2,0,2,0,,\n";
+    const SMotionProfileRead read = ReadMotionProfileCsv(text);
+    EXPECT_TRUE(read.Refused.empty());
+    EXPECT_FALSE(PhaseListsDiffer(read.Phases, TwoPhases())) << Describe(read.Phases);
+}
+
+// Every cell passes the grid's check; a line refused is left out, named with
+// the header of its cell, and the lines around it are taken.
+TEST_F(MotionProfileFile, RefusedLinesAreNamedWithTheirReason)
+{
+    const std::string header =
+        MotionProfileCsv({}, {}).substr(0, MotionProfileCsv({}, {}).find('\n'));
+    const struct
+    {
+        const char* Name;
+        std::string Text;
+        std::size_t Taken;
+        std::vector<SProfileRefusal> Refused;
+    } cases[] = {
+        {"the grid's rules",
+         header + "\n0;0;0;0;;;;;;;;\n"
+                  "1;0;1;0;1;0;100;50;abc;0;0;0\n"     // line 3
+                  "2;0;1;0;2;1;-100;50;10;0;10;0\n"    // line 4: no negative time
+                  "3;0;1;0;3;1;100;50;10;150;10;0\n"   // line 5: jerk above 100 %
+                  "4;0;1,5;0;4;1;100;50;10;0;10;-3\n"  // a decimal comma and a pull
+                  "5;0;1;0;5;1;100;50;10;1,200;10;0\n" // line 7: "1,200" is 1.2 here
+                  "6;0;1;0;6;0;100\n",                 // line 8
+         2,
+         {{3, "Acceleration [m/s^2]", "abc", EProfileRefusal::NotANumber},
+          {4, "MotionTime [ms]", "-100", EProfileRefusal::Negative},
+          {5, "JerkShare [%]", "150", EProfileRefusal::OutOfRange},
+          {8, "", "6;0;1;0;6;0;100", EProfileRefusal::TooFewCells}}},
+        {"points out of order",
+         "Time [s];Speed [m/s]\n0;0\n1;1\n0.5;1\n1;2\n2;x\n3;1\n",
+         2,
+         {{4, "Time [s]", "0.5", EProfileRefusal::TimeBackwards},
+          {5, "Speed [m/s]", "2", EProfileRefusal::SpeedJump},
+          {6, "Speed [m/s]", "x", EProfileRefusal::NotANumber}}},
+        {"beyond what the records hold",
+         "Time [min];Speed [m/s]\n0;0\n10000000000000000000000000000000000;1\n1;1\n"
+         "1.0000000000000000000001;2\n",
+         1,
+         {{3, "Time [min]", "10000000000000000000000000000000000", EProfileRefusal::NotANumber},
+          {5, "Speed [m/s]", "2", EProfileRefusal::SpeedJump}}},
+        {"no time column",
+         "Speed [1/min];Torque [Nm]\n0;1\n",
+         0,
+         {{1, "", "Speed [1/min];Torque [Nm]", EProfileRefusal::NoColumns}}},
+        {"empty", "", 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const SMotionProfileRead read = ReadMotionProfileCsv(c.Text);
+        EXPECT_EQ(read.Phases.size(), c.Taken);
+        ASSERT_EQ(read.Refused.size(), c.Refused.size());
+        for (std::size_t i = 0; i < c.Refused.size(); ++i) {
+            EXPECT_EQ(read.Refused[i].Line, c.Refused[i].Line) << i;
+            EXPECT_EQ(read.Refused[i].Column, c.Refused[i].Column) << i;
+            EXPECT_EQ(read.Refused[i].Text, c.Refused[i].Text) << i;
+            EXPECT_EQ(read.Refused[i].Reason, c.Refused[i].Reason) << i;
+        }
+    }
+    const SMotionProfileRead read = ReadMotionProfileCsv(cases[0].Text);
+    ASSERT_EQ(read.Phases.size(), 2u);
+    EXPECT_EQ(read.Phases[0].MaxSpeed, 1.5f);
+    EXPECT_EQ(read.Phases[0].Force, -3.0f);
+    EXPECT_EQ(read.Phases[1].JerkPercent, 1.2f);
+}
+
+TEST_F(MotionProfileFile, RefusalsReadInTheLanguage)
+{
+    const SProfileRefusal cell{4, "Jerk [%]", "150", EProfileRefusal::OutOfRange};
+    const SProfileRefusal line{8, "", "6;1", EProfileRefusal::TooFewCells};
+    EXPECT_EQ(DescribeProfileRefusal(cell),
+              "Line 4, Jerk [%]: \"150\" - expected a number from 0 to 100");
+    EXPECT_EQ(DescribeProfileRefusal(line),
+              "Line 8: \"6;1\" - the line has fewer cells than the first line names");
+    IStringManager::Instance()->SetCurrentLanguage("German");
+    EXPECT_EQ(DescribeProfileRefusal(cell),
+              "Zeile 4, Jerk [%]: \"150\" - erwartet: eine Zahl von 0 bis 100");
+}
