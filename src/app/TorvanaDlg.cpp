@@ -90,6 +90,7 @@ void CTorvanaDlg::TakeStartSettings()
     m_language = language.toLatin1().toStdString();
     CWindowTextService::Instance().SetLanguage(m_language);
     strings->SetCurrentLanguage(m_language);
+    m_report.SetDecimalMark(DecimalMark());
     // The default material's name and the message texts are language texts;
     // the records were made before any language was chosen.
     m_model.Errors.LoadTexts();

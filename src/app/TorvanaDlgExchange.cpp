@@ -52,7 +52,7 @@ void CTorvanaDlg::ExchangeShortFloat(int id, float& value, bool read)
     if (read)
         value = float(ParseDouble(edit->text()));
     else
-        edit->setText(QString::asprintf("%g", double(value)));
+        edit->setText(FormatShortFloat(value));
 }
 
 namespace {
@@ -96,7 +96,9 @@ QString ShownFieldText(int id, const std::string& stored)
     // the result's three decimals.
     if (IsCountField(id)) {
         bool number = false;
-        const double value = Latin1(stored).toDouble(&number);
+        // The result may come with the window's decimal comma.
+        const double value =
+            Latin1(stored).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&number);
         if (number && std::isfinite(value))
             return CEditNegativeNumbers::FormatCount(value);
     }
@@ -184,7 +186,7 @@ void CTorvanaDlg::DoDataExchange(bool read)
     // Computed from the motor's data, shown as the evaluation shows it (three
     // decimals), never read back.
     if (!read)
-        SetFieldText(IDC_MOTOR_REST_CURRENT, FormatResult(m.RestCurrent));
+        SetFieldText(IDC_MOTOR_REST_CURRENT, FormatResult(m.RestCurrent, DecimalMark()));
     ExchangeShortFloat(IDC_MOTOR_RATED_TORQUE, m.RatedLoadTorque, read);
     ExchangeShortFloat(IDC_MOTOR_MAX_TORQUE, m.MaxLoadTorque, read);
     ExchangeShortFloat(IDC_MOTOR_RATED_REVS, m.RatedRevs, read);

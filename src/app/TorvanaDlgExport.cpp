@@ -11,6 +11,7 @@
 #include "controls/WindowTextService.h"
 #include "dialogs/MechanismPage.h"
 #include "engine/SafeFormat.h"
+#include "localisation/StringManager.h"
 #include "project/CycleExport.h"
 #include "resource/CommandIds.h"
 #include "resource/ControlIds.h"
@@ -150,7 +151,7 @@ void AppendTable(QString& html, const QString& title, const std::vector<SValueRo
 
 QString Number(double value, int decimals = 3)
 {
-    return QString::number(value, 'f', decimals);
+    return FormatDecimal(value, decimals);
 }
 
 } // namespace
@@ -282,7 +283,8 @@ QString CTorvanaDlg::ReportHtml() const
                 continue;
             const std::string text = m_model.Errors.Message(entry.code);
             messages << QString::fromLatin1(
-                entry.hasValues ? SafeFormat(text, {entry.value1, entry.value2}) : text);
+                entry.hasValues ? SafeFormat(text, {entry.value1, entry.value2}, DecimalMark())
+                                : text);
         }
         cells << messages.join(QLatin1Char('\n'));
         html += QStringLiteral("<tr>");

@@ -136,14 +136,14 @@ float LeadingNumber(const std::string& text)
     return static_cast<float>(value);
 }
 
-bool StoreCellText(CRouteParameter& phase, int column, const std::string& text)
+bool StoreCellText(CRouteParameter& phase, int column, const std::string& text, char decimalMark)
 {
     float* quantity = QuantityOfColumn(phase, column);
     if (quantity == nullptr)
         return false;
     // Only a whole number is taken: an empty cell, a bare sign or a number
     // with something after it would otherwise become 0 or its prefix.
-    const std::optional<double> value = Common::ParseNumberText(text);
+    const std::optional<double> value = Common::ParseNumberText(text, decimalMark);
     if (!value)
         return false;
     if (column == CycleColumnJerk && !(*value >= JerkPercentMin && *value <= JerkPercentMax))

@@ -63,10 +63,12 @@ bool IsNumberText(const std::string& text);
 float LeadingNumber(const std::string& text);
 
 // Stores the text of a committed cell into the phase's quantity of column:
-// ',' counts as '.', a text that is not a number (or whose number does not fit
-// a float, or for the jerk column lies outside JerkPercentMin ... Max) leaves
-// the value as it was. False when nothing was stored.
-bool StoreCellText(CRouteParameter& phase, int column, const std::string& text);
+// read as ParseNumberText reads it for the reader's decimalMark; a text that
+// is not a number (or whose number does not fit a float, or for the jerk
+// column lies outside JerkPercentMin ... Max) leaves the value as it was.
+// False when nothing was stored.
+bool StoreCellText(CRouteParameter& phase, int column, const std::string& text,
+                   char decimalMark = '.');
 
 // Replaces phase row by a phase to standstill and one from standstill,
 // sharing time and distance in proportion to the start speed s and the end
