@@ -295,6 +295,14 @@ QString FormatDecimal(double value, int decimals)
     return text;
 }
 
+QLocale DecimalLocale()
+{
+    QLocale locale =
+        DecimalMark() == ',' ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 void ExchangeNumber(QWidget* dialog, int controlId, float& value, EExchange direction)
 {
     auto* edit = FindControlAs<CEditNegativeNumbers>(dialog, controlId);

@@ -2,6 +2,7 @@
 // The numeric field used for every number the user types.
 
 #include <QLineEdit>
+#include <QLocale>
 
 #include <optional>
 
@@ -123,6 +124,9 @@ void ExchangeNumber(QWidget* dialog, int controlId, float& value, EExchange dire
 // language, independent of the process locale: every number the window shows
 // outside a numeric field.
 QString FormatDecimal(double value, int decimals);
+// A locale that writes numbers with that mark and without thousands groups,
+// for what formats through a QLocale (the charts' axis labels).
+QLocale DecimalLocale();
 
 // The mark of a field whose text was not taken: a red frame and, as tooltip
 // (shown at once as well), the form and range the field takes, in the current

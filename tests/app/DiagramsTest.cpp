@@ -33,6 +33,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace Veltrano::Torvana;
 
@@ -384,6 +385,23 @@ private Q_SLOTS:
             QVERIFY(content.contains(
                 language.Locale.toString(QDate::currentDate(), QLocale::LongFormat)));
             QVERIFY(content.contains(QStringLiteral("01.00.")));
+        }
+    }
+
+    // The speed axis of the conveyor's cycle (up to 1 m/s) has fractional
+    // ticks: written with the language's mark, without thousands groups.
+    void axisLabelsUseTheLanguagesDecimalMark()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        for (const auto& [command, mark, other] :
+             {std::tuple{ID_LANGUAGE_SECOND, ',', '.'}, std::tuple{ID_LANGUAGE_FIRST, '.', ','}}) {
+            m_window->MenuAction(command)->trigger();
+            CMyChartCtrl* chart = m_window->Chart();
+            chart->replot();
+            const QList<QString> labels = chart->yAxis->tickVectorLabels();
+            const QString all = QStringList(labels).join(QLatin1Char(' '));
+            QVERIFY2(all.contains(QLatin1Char(mark)), qPrintable(all));
+            QVERIFY2(!all.contains(QLatin1Char(other)), qPrintable(all));
         }
     }
 
