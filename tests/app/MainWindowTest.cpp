@@ -1112,6 +1112,25 @@ private Q_SLOTS:
         QVERIFY(!PhaseListsDiffer(m_window->Model().Phases, phases));
     }
 
+    // The cycle grid of a German window reads "100,500" as 100.5 (no thousands
+    // groups there) and shows its figures with the comma.
+    void cycleGridTakesTheGermanDecimalComma()
+    {
+        Commit(IDC_CONVEYOR_WHEEL_DIAMETER, QStringLiteral("50"));
+        Commit(IDC_CONVEYOR_LOAD_MASS, QStringLiteral("10"));
+        RunDialog<CDlgEffTorqueOverCycle>(
+            IDC_MULTI_MOVE_CYCLE, [&](CDlgEffTorqueOverCycle* dialog) {
+                CListCtrlEditType* grid = dialog->GetGrid();
+                TypeIntoCell(grid, 0, CycleColumnMaxSpeed, QStringLiteral("1"));
+                TypeIntoCell(grid, 0, CycleColumnDistance, QStringLiteral("100,500"));
+                QCOMPARE(grid->GetItemText(0, CycleColumnDistance), QStringLiteral("100,500"));
+                QCOMPARE(grid->GetItemText(0, CycleColumnMaxSpeed), QStringLiteral("1,000"));
+                qobject_cast<QPushButton*>(FindControl(dialog, IDOK))->click();
+            });
+        QCOMPARE(m_window->Model().Phases.at(0).Distance, 100.5f);
+        QCOMPARE(m_window->Model().Phases.at(0).MaxSpeed, 1.0f);
+    }
+
     // An empty project, a cycle of three phases typed into the grid, OK: the
     // window's effective torque is the command-line tool's for the same file.
     void cycleMatchesCommandLine()
