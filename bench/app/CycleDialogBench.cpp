@@ -77,7 +77,7 @@ public:
         m_window->show();
         m_dialog = std::make_unique<CDlgEffTorqueOverCycle>(
             SCycleDialogContext{model.Calculation, model.Phases, model.PhaseIndex, m_forcedChange,
-                                [this] { m_window->BuildReport(); },
+                                [this] { m_window->ShowResults(); },
                                 [this](int id) { return m_window->GetFieldText(id); }},
             m_window.get());
         m_dialog->show();
@@ -194,7 +194,7 @@ void BM_Report1000Phases(benchmark::State& state)
     if (!f)
         return;
     for (auto _ : state)
-        f->Window().BuildReport();
+        f->Window().ShowResults();
 }
 BENCHMARK(BM_Report1000Phases)->Unit(benchmark::kMillisecond)->Repetitions(5);
 

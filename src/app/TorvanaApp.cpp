@@ -2,6 +2,7 @@
 
 #include "app/Latin1Text.h"
 #include "app/TorvanaDlg.h"
+#include "catalogue/GearboxCatalogue.h"
 #include "catalogue/MotorManager.h"
 #include "common/ProgramVersion.h"
 #include "controls/ControlId.h"
@@ -260,6 +261,11 @@ std::string CTorvanaApp::MotorDirectory()
     return QFile::encodeName(DataDirectory() + QStringLiteral("ZEL-Motorendateien")).toStdString();
 }
 
+std::string CTorvanaApp::GearboxDirectory()
+{
+    return QFile::encodeName(DataDirectory() + QStringLiteral("ZEL-Getriebedateien")).toStdString();
+}
+
 std::string CTorvanaApp::LanguageDirectory()
 {
     return QFile::encodeName(DataDirectory() + QStringLiteral("Sprachen")).toStdString();
@@ -336,7 +342,8 @@ std::optional<int> CTorvanaApp::ParseCommandLine(int argc, char** argv, QString&
 }
 
 QString CTorvanaApp::DataNotice(const IMotorManager& motors, const IStringManager& strings,
-                                const std::string& motorDirectory)
+                                const std::string& motorDirectory,
+                                const CGearboxCatalogue* gearboxes)
 {
     QStringList parts;
     if (!HasNamedMotor(motors))
@@ -345,6 +352,9 @@ QString CTorvanaApp::DataNotice(const IMotorManager& motors, const IStringManage
     std::vector<CSkippedFile> skipped = strings.SkippedFiles();
     const std::vector<CSkippedFile> motorFiles = motors.SkippedFiles();
     skipped.insert(skipped.end(), motorFiles.begin(), motorFiles.end());
+    if (gearboxes != nullptr)
+        skipped.insert(skipped.end(), gearboxes->SkippedFiles().begin(),
+                       gearboxes->SkippedFiles().end());
     if (!skipped.empty()) {
         QString list = CWindowTextService::WindowText(IDS_DATA_FILES_SKIPPED);
         for (const CSkippedFile& file : skipped)
@@ -360,6 +370,7 @@ int CTorvanaApp::InitInstance(const QString& project)
     // message about the motors can speak the user's language.
     const bool motorsRead = IMotorManager::Instance()->Load(MotorDirectory());
     const bool languagesRead = LoadLanguages(LanguageDirectory());
+    CGearboxCatalogue::Instance()->Load(GearboxDirectory());
     if (!motorsRead) {
         ShowStartFailure(IDS_MOTOR_DIRECTORY_MISSING, MotorDirectory());
         return 1;
@@ -373,8 +384,8 @@ int CTorvanaApp::InitInstance(const QString& project)
     window->show();
     // In the window's language, so only once the window has set it; over the
     // window, so only once the window's loop runs.
-    const QString notice =
-        DataNotice(*IMotorManager::Instance(), *IStringManager::Instance(), MotorDirectory());
+    const QString notice = DataNotice(*IMotorManager::Instance(), *IStringManager::Instance(),
+                                      MotorDirectory(), CGearboxCatalogue::Instance());
     if (!notice.isEmpty()) {
         PrintNotice(notice);
         QMetaObject::invokeMethod(
@@ -397,9 +408,10 @@ int CTorvanaApp::ExportReport(const QString& project, const QString& pdf)
                      MotorDirectory().c_str(), LanguageDirectory().c_str());
         return 3;
     }
+    CGearboxCatalogue::Instance()->Load(GearboxDirectory());
     CTorvanaDlg window;
-    PrintNotice(
-        DataNotice(*IMotorManager::Instance(), *IStringManager::Instance(), MotorDirectory()));
+    PrintNotice(DataNotice(*IMotorManager::Instance(), *IStringManager::Instance(),
+                           MotorDirectory(), CGearboxCatalogue::Instance()));
     // A report sized with a motor of nothing but zeros would mislead.
     if (!HasNamedMotor(*IMotorManager::Instance()))
         return 3;

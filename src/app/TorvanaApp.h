@@ -51,6 +51,7 @@ private:
     QPointer<QWidget> m_target;
 };
 
+class CGearboxCatalogue;
 class IMotorManager;
 class IStringManager;
 
@@ -80,8 +81,10 @@ public:
     // language: a catalogue without a usable motor (naming motorDirectory),
     // and every motor or language file left out, one "File:'path': reason"
     // line each. "" when all is well.
+    // The gearbox files left out are named too when gearboxes are given.
     static QString DataNotice(const IMotorManager& motors, const IStringManager& strings,
-                              const std::string& motorDirectory);
+                              const std::string& motorDirectory,
+                              const CGearboxCatalogue* gearboxes = nullptr);
 
     // The directory of the program file, with a trailing separator.
     static QString ProgramDirectory();
@@ -89,6 +92,9 @@ public:
     static QString ProgramName();
     // Where the motor files and the language files live.
     static std::string MotorDirectory();
+    // The gearbox catalogue; without it the program runs, without a catalogue
+    // to choose gearboxes from.
+    static std::string GearboxDirectory();
     static std::string LanguageDirectory();
     // The shipped data: share/torvana/config beside bin/ once installed,
     // config/ beside bin/ in the build tree. With a trailing separator.

@@ -40,7 +40,7 @@ enum Machine : unsigned
 
 } // namespace
 
-CTorvanaDlg::CTorvanaDlg(QWidget* parent) : QMainWindow(parent), m_report(m_calculator, *this)
+CTorvanaDlg::CTorvanaDlg(QWidget* parent) : QMainWindow(parent)
 {
     InitTorvanaResources();
     SetControlId(this, IDD_TORVANA_DIALOG);
@@ -90,7 +90,6 @@ void CTorvanaDlg::TakeStartSettings()
     m_language = language.toLatin1().toStdString();
     CWindowTextService::Instance().SetLanguage(m_language);
     strings->SetCurrentLanguage(m_language);
-    m_report.SetDecimalMark(DecimalMark());
     // The default material's name and the message texts are language texts;
     // the records were made before any language was chosen.
     m_model.Errors.LoadTexts();
@@ -112,6 +111,42 @@ void CTorvanaDlg::TakeStartSettings()
     calc.DefaultFrictionCoeff = float(std::atof(friction.toLatin1().constData()));
 }
 
+void CTorvanaDlg::BuildWidgets()
+{
+    BuildLayout();
+    // A value the user cannot change looks it: flat, on the colour around it.
+    // Dialogs opened from the window inherit the rule.
+    setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: palette(window); "
+                                 "border: 1px solid palette(mid); border-radius: 2px; }"));
+    CollectControls();
+    ConnectControls();
+    PaintGroupColours();
+    m_chart->SetUp(*IStringManager::Instance());
+    ApplyDiagramTexts();
+    for (auto [pictureId, bitmapId] : {std::pair{IDC_MOTOR_PICTURE, IDB_MOTOR},
+                                       {IDC_GEARBOX_PICTURE, IDB_GEARBOX},
+                                       {IDC_PULLEY_PICTURE, IDB_PULLEY}}) {
+        auto* picture = static_cast<CStaticTransparentBitmap*>(Control(pictureId));
+        picture->LoadPicture(bitmapId);
+        // A picture is drawn whole or not at all.
+        picture->setFixedSize(picture->sizeHint());
+    }
+}
+
+void CTorvanaDlg::ShowStartGroups()
+{
+    // The time method, and the stages switched off.
+    EnableGroup(TimeFields, true);
+    EnableGroup(DistanceFields, false);
+    EnableGroup(GearboxGroup, false);
+    EnableGroup(PulleyGroup, false);
+    EnableGroup(TeethFields, false);
+    EnableGroup(DiameterFields, false);
+    for (int id : {IDC_GEAR_OUTPUT_REVS, IDC_GEAR_SPEED_LABEL, IDC_PULLEY_OUTPUT_REVS,
+                   IDC_PULLEY_SPEED_LABEL})
+        ShowControl(id, false);
+}
+
 void CTorvanaDlg::OpenWindow()
 {
     CCalculationParameter& calc = m_model.Calculation;
@@ -127,18 +162,8 @@ void CTorvanaDlg::OpenWindow()
     m_trapezInputs.fill(0.0f);
 
     TakeStartSettings();
-    IStringManager* strings = IStringManager::Instance();
 
-    BuildLayout();
-    // A value the user cannot change looks it: flat, on the colour around it.
-    // Dialogs opened from the window inherit the rule.
-    setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: palette(window); "
-                                 "border: 1px solid palette(mid); border-radius: 2px; }"));
-    CollectControls();
-    ConnectControls();
-    PaintGroupColours();
-    m_chart->SetUp(*strings);
-    ApplyDiagramTexts();
+    BuildWidgets();
     calc.Version = kProjectVersion;
     m_forcedChange = false;
     setWindowIcon(CTorvanaApp::ProgramIcon());
@@ -150,15 +175,6 @@ void CTorvanaDlg::OpenWindow()
     calc.Gearbox = 0;
     calc.Pulley = 0;
 
-    for (auto [pictureId, bitmapId] : {std::pair{IDC_MOTOR_PICTURE, IDB_MOTOR},
-                                       {IDC_GEARBOX_PICTURE, IDB_GEARBOX},
-                                       {IDC_PULLEY_PICTURE, IDB_PULLEY}}) {
-        auto* picture = static_cast<CStaticTransparentBitmap*>(Control(pictureId));
-        picture->LoadPicture(bitmapId);
-        // A picture is drawn whole or not at all.
-        picture->setFixedSize(picture->sizeHint());
-    }
-
     CreatePages();
 
     calc.MotorCurrent48V = calc.MotorCurrent230V = calc.MotorCurrent400V = 1;
@@ -169,20 +185,11 @@ void CTorvanaDlg::OpenWindow()
     BuildLanguageMenu();
     ShowRecentFiles(m_recentList.Load());
 
-    EnableGroup(TimeFields, true);
-    EnableGroup(DistanceFields, false);
-    EnableGroup(GearboxGroup, false);
-    EnableGroup(PulleyGroup, false);
-    EnableGroup(TeethFields, false);
-    EnableGroup(DiameterFields, false);
-    for (int id : {IDC_GEAR_OUTPUT_REVS, IDC_GEAR_SPEED_LABEL, IDC_PULLEY_OUTPUT_REVS,
-                   IDC_PULLEY_SPEED_LABEL})
-        ShowControl(id, false);
+    ShowStartGroups();
 
     m_tabs->setCurrentIndex(int(calc.Machine));
     m_tabs->ShowCurrentPage();
     m_model.Errors.Clear();
-    BuildReport();
     WriteFields();
 
     m_projectPath = NewProjectPath();

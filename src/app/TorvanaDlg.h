@@ -51,6 +51,7 @@ class QTabWidget;
 
 namespace Veltrano::Torvana {
 
+struct CCatalogueGearbox;
 class CDlgBallScrew;
 class CDlgConveyorBelt;
 class CDlgMechanismPage;
@@ -99,6 +100,8 @@ public:
     // the saved project there would: every result field, the status, the
     // report, the chart and the title. Every user action ends in it.
     void ShowEvaluation();
+    // The evaluation of the records as they are, on screen; no edit is settled.
+    void ShowResults();
     // Opens a project file as the Open command does after its questions:
     // records, repairs, motor, fields, groups and evaluation. False when the
     // file cannot be read; the records may then be partly overwritten.
@@ -108,12 +111,20 @@ public:
     // a motor from it as picking it from the motor list does.
     void OnSuggestMotor();
     void SelectMotorByName(const std::string& name);
+    // The motor and the gear ratio the ranking found for it, as one edit;
+    // with gearboxType, the catalogue gearbox the ratio belongs to.
+    void SelectMotorAndGearRatio(const std::string& name, float gearRatio,
+                                 const std::string& gearboxType = {});
+    // The catalogue gearbox of type at ratio into the gearbox fields, which
+    // stay editable; the gearbox is switched on. One edit.
+    void ChooseCatalogueGearbox(const std::string& type, float ratio);
+    // The gearbox group's catalogue menu: each gearbox with its ratios.
+    void FillGearboxCatalogueMenu(QMenu* menu);
     // The cycle's effective torque, then the current phase.
     void EvaluateCycle();
     void LoadPhase();
     void RefreshDisplay();
     void DrawPhaseProfile();
-    void BuildReport();
     // TorvanaDlgDiagrams.cpp. The torque diagrams from the last cycle.
     void DrawTorqueDiagrams();
     // TorvanaDlgExport.cpp. The sizing report as HTML in the current
@@ -268,6 +279,9 @@ private:
 
     // TorvanaDlg.cpp. The opening sequence.
     void OpenWindow();
+    // The widgets, their connections and pictures, before any project is shown.
+    void BuildWidgets();
+    void ShowStartGroups();
     void TakeStartSettings();
 
     // TorvanaDlgLanguage.cpp. Texts.
@@ -280,6 +294,9 @@ private:
 
     // TorvanaDlgDriveTrain.cpp. Drive train.
     void OnGearClicked();
+    // The gearbox switched on and given ratio, with every value of gearbox
+    // when it comes from the catalogue (nullptr: the project's gearbox).
+    void SetGearbox(const CCatalogueGearbox* gearbox, float ratio); // TorvanaDlgRanking.cpp
     void OnPulleyClicked();
     void OnBrakeClicked();
     void OnVoltageClicked(int id);
@@ -321,6 +338,10 @@ private:
     void ExchangeCheck(int id, int& value, bool read);
     void ExchangeDriveSwitch(int id, unsigned int& flag, bool read, void (CTorvanaDlg::*handler)());
     void DoDataExchange(bool read);
+    void ExchangeMotionFields(bool read);
+    void ExchangeMotorFields(bool read);
+    void ExchangeStageFields(bool read);
+    void WriteResultFields();
     void ShowMessage(unsigned textId);
     bool IsInWindow(const QObject* object) const;
 
@@ -362,7 +383,6 @@ private:
 
     CProjectModel m_model;
     CDriveCalculator m_calculator;
-    CReportBuilder m_report;
     int m_phaseCount = 1;
 
     // The project as last opened, saved or created, to bring back after a

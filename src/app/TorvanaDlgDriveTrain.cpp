@@ -26,7 +26,8 @@ bool SameGearbox(const CGearboxParameter& a, const CGearboxParameter& b)
     return a.Type == b.Type && a.Ratio == b.Ratio && a.MaxTorque == b.MaxTorque &&
            a.RatedLoadTorque == b.RatedLoadTorque && a.NoLoadTorque == b.NoLoadTorque &&
            a.Inertia == b.Inertia && a.MaxInputRevs == b.MaxInputRevs &&
-           a.Efficiency == b.Efficiency && a.Flange == b.Flange;
+           a.Efficiency == b.Efficiency && a.Flange == b.Flange &&
+           a.CatalogueType == b.CatalogueType;
 }
 
 bool SamePulley(const CPulleyParameter& a, const CPulleyParameter& b)
@@ -66,23 +67,13 @@ void CTorvanaDlg::OnGearClicked()
     EnableGroup(GearboxGroup, checked);
     c.Gearbox = checked ? 1 : 0;
     WriteFields();
-    m_calculator.CalculateMove(DriveRecords());
-    m_calculator.UpdateCycleStatus(DriveRecords());
-    m_report.ShowResults(c);
     if (checked && SameGearbox(m_model.UserGearbox, m_model.NeutralGearbox) && m_gearTitleSet)
         m_model.UserGearbox.Efficiency = c.DefaultEfficiency;
     SetSpeedCaptions(checked);
     ShowControl(IDC_PULLEY_SPEED_LABEL, IsChecked(IDC_PULLEY_CHECK));
     ShowControl(IDC_GEAR_OUTPUT_REVS, checked);
     ShowControl(IDC_GEAR_SPEED_LABEL, checked);
-
-    c.MaxGearOutputRevs = m_model.ActivePulley().Ratio * c.LoadRevs;
     m_stepMessage = true;
-    c.EffectiveTorque = m_calculator.CalculateCycle(DriveRecords());
-    m_report.ShowResults(c);
-    c.EffTorqueExceeded = c.EffectiveTorque > m_model.Motor.RatedLoadTorque;
-    BuildReport();
-    BuildReport();
 }
 
 void CTorvanaDlg::OnPulleyClicked()
@@ -104,24 +95,8 @@ void CTorvanaDlg::OnPulleyClicked()
         ShowControl(IDC_PULLEY_OUTPUT_REVS, false);
         ShowControl(IDC_PULLEY_SPEED_LABEL, false);
     }
-    if (c.Pulley == 1) {
-        m_calculator.CalculatePulley(DriveRecords());
-        m_calculator.CalculateMove(DriveRecords());
-        m_report.ShowResults(c);
-    }
-    c.MaxGearOutputRevs = c.MaxMotorRevs / m_model.UserGearbox.Ratio;
     m_stepMessage = true;
-    m_report.ShowResults(c);
-    if (c.Pulley == 1) {
-        ApplyInputMethod();
-        m_calculator.CalculatePulley(DriveRecords());
-        m_calculator.CalculateMove(DriveRecords());
-        m_report.ShowResults(c);
-        repaint();
-    } else {
-        c.MaxBeltSpeed = 0;
-        c.MaxBeltForce = 0;
-    }
+    ApplyInputMethod();
     OnGearClicked();
 }
 
@@ -170,7 +145,6 @@ void CTorvanaDlg::CheckPulleyComplete()
     if (!complete) {
         m_model.Errors.Remove(ERR_PULLEY_INCOMPLETE);
         m_model.Errors.Add(ERR_PULLEY_INCOMPLETE);
-        BuildReport();
     }
 }
 
@@ -180,8 +154,6 @@ void CTorvanaDlg::RecalculatePulley()
         return;
     ReadFields();
     ApplyInputMethod();
-    m_calculator.CalculatePulley(DriveRecords());
-    m_calculator.CalculateMove(DriveRecords());
     WriteFields();
     CheckPulleyComplete();
     Recalculate();
@@ -288,7 +260,6 @@ void CTorvanaDlg::OnMotorSelected(int index)
         inertia->setText(QString::fromLatin1(FormatResult(
             brakeVariant && c.CheckBrake ? m.BrakeRotorInertia : m.RotorInertia, DecimalMark())));
     Recalculate();
-    BuildReport();
 }
 
 void CTorvanaDlg::OnVoltageClicked(int id)

@@ -58,8 +58,6 @@ void CTorvanaDlg::OnPageChanged()
     CCalculationParameter& c = m_model.Calculation;
     c.MaxBeltSpeed = 0;
     c.MaxBeltForce = 0;
-    c.EffectiveTorque = m_calculator.CalculateCycle(DriveRecords());
-    m_report.ShowResults(c);
     LoadPhase();
     Recalculate();
 }

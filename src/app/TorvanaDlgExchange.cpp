@@ -159,6 +159,17 @@ void CTorvanaDlg::ExchangeDriveSwitch(int id, unsigned int& flag, bool read,
 
 void CTorvanaDlg::DoDataExchange(bool read)
 {
+    ExchangeMotionFields(read);
+    ExchangeMotorFields(read);
+    ExchangeStageFields(read);
+    // Results go one way: the evaluation computes them from the inputs, and
+    // what a field shows of them (three decimals) is never read back.
+    if (!read)
+        WriteResultFields();
+}
+
+void CTorvanaDlg::ExchangeMotionFields(bool read)
+{
     CCalculationParameter& c = m_model.Calculation;
     if (read)
         c.Method = IsChecked(IDC_ENTER_DISTANCE) ? 1 : 0;
@@ -174,27 +185,28 @@ void CTorvanaDlg::DoDataExchange(bool read)
     ExchangeNumber(IDC_ACCELERATION, c.Acceleration, read);
     ExchangeNumber(IDC_ACCEL_TIME, c.AccelTime, read);
     ExchangeNumber(IDC_DISTANCE, c.Distance, read);
-    ExchangeNumber(IDC_MAX_GEAR_RATIO, c.GearRatioLimit, read);
     ExchangeDriveSwitch(IDC_PULLEY_CHECK, c.Pulley, read, &CTorvanaDlg::OnPulleyClicked);
     ExchangeDriveSwitch(IDC_GEAR_CHECK, c.Gearbox, read, &CTorvanaDlg::OnGearClicked);
     for (const CInputBinding<CCalculationParameter>& input : CalculationBindings)
         ExchangeNumber(input.FieldId, c.*input.Member, read);
     ExchangeCheck(IDC_BRAKE, c.CheckBrake, read);
+}
 
+void CTorvanaDlg::ExchangeMotorFields(bool read)
+{
     MotorData& m = m_model.Motor;
     ExchangeShortFloat(IDC_MOTOR_STATIC_TORQUE, m.StaticTorque, read);
-    // Computed from the motor's data, shown as the evaluation shows it (three
-    // decimals), never read back.
-    if (!read)
-        SetFieldText(IDC_MOTOR_REST_CURRENT, FormatResult(m.RestCurrent, DecimalMark()));
     ExchangeShortFloat(IDC_MOTOR_RATED_TORQUE, m.RatedLoadTorque, read);
     ExchangeShortFloat(IDC_MOTOR_MAX_TORQUE, m.MaxLoadTorque, read);
     ExchangeShortFloat(IDC_MOTOR_RATED_REVS, m.RatedRevs, read);
     ExchangeShortFloat(IDC_TORQUE_CONSTANT, m.TorqueConstant, read);
     ExchangeShortFloat(IDC_MOTOR_FLANGE, m.Flange, read);
     ExchangeShortFloat(IDC_MOTOR_MASS, m.Mass, read);
-    ExchangeText(IDC_SELECTION_RESULT, m.SelectionResult, read);
+}
 
+void CTorvanaDlg::ExchangeStageFields(bool read)
+{
+    const CCalculationParameter& c = m_model.Calculation;
     // A switched-off stage shows the neutral record, which keeps its defaults
     // for the window's life: what is read back from its fields goes nowhere.
     CGearboxParameter discardedGearbox = m_model.NeutralGearbox;
@@ -207,9 +219,6 @@ void CTorvanaDlg::DoDataExchange(bool read)
     CPulleyParameter& p = read && c.Pulley != 1 ? discardedPulley : m_model.ActivePulley();
     for (const CInputBinding<CPulleyParameter>& input : PulleyBindings)
         ExchangeNumber(input.FieldId, p.*input.Member, read);
-    ExchangeNumber(IDC_PULLEY_INERTIA, p.TotalInertia, read);
-    ExchangeNumber(IDC_PULLEY_EFFECTIVE_TEETH, p.EffectiveTeeth, read);
-    ExchangeNumber(IDC_BELT_LENGTH, p.BeltLength, read);
     ExchangeShortFloat(IDC_WHEEL1_DENSITY, p.Wheel1Density, read);
     ExchangeShortFloat(IDC_WHEEL2_DENSITY, p.Wheel2Density, read);
     ExchangeText(IDC_WHEEL1_MATERIAL, p.Wheel1DensityName, read);
@@ -219,26 +228,40 @@ void CTorvanaDlg::DoDataExchange(bool read)
     ExchangeCheck(IDC_INPUT_DIAMETER1, p.Diameter1, read);
     ExchangeCheck(IDC_INPUT_DIAMETER2, p.Diameter2, read);
     ExchangeCheck(IDC_INPUT_RATIO, p.Gear, read);
+}
 
-    ExchangeNumber(IDC_MAX_BELT_SPEED, c.MaxBeltSpeed, read);
-    ExchangeNumber(IDC_MAX_BELT_FORCE, c.MaxBeltForce, read);
-    ExchangeNumber(IDC_FRICTION_TORQUE, c.MaxFrictionTorque, read);
-    ExchangeNumber(IDC_ACCEL_TORQUE, c.MaxAccelTorque, read);
-    ExchangeNumber(IDC_MAX_TORQUE, c.MaxTotalTorque, read);
-    ExchangeNumber(IDC_LIFT_TORQUE, c.MaxLiftTorque, read);
-    ExchangeNumber(IDC_LOAD_INERTIA, c.ReflectedInertia, read);
-    ExchangeNumber(IDC_INERTIA_RATIO, c.InertiaRatio, read);
-    ExchangeNumber(IDC_MECHANICAL_POWER, c.MechanicalPower, read);
-    ExchangeNumber(IDC_MOTOR_REVS, c.MaxMotorRevs, read);
-    ExchangeNumber(IDC_MEAN_MOTOR_REVS, c.MeanMotorRevsShown, read);
-    ExchangeNumber(IDC_GEAR_OUTPUT_REVS, c.MaxGearOutputRevs, read);
-    ExchangeNumber(IDC_PULLEY_OUTPUT_REVS, c.MaxPulleyOutputRevs, read);
-    if (!read) {
-        if (auto* phase = qobject_cast<QLineEdit*>(Control(IDC_PHASE_NUMBER)))
-            phase->setText(QString::number(m_model.PhaseIndex + 1));
-        if (auto* count = qobject_cast<QLineEdit*>(Control(IDC_PHASE_COUNT)))
-            count->setText(QString::number(m_phaseCount));
-    }
+void CTorvanaDlg::WriteResultFields()
+{
+    CCalculationParameter& c = m_model.Calculation;
+    MotorData& m = m_model.Motor;
+    SetFieldText(IDC_MOTOR_REST_CURRENT, FormatResult(m.RestCurrent, DecimalMark()));
+    ExchangeText(IDC_SELECTION_RESULT, m.SelectionResult, false);
+    ExchangeNumber(IDC_MAX_GEAR_RATIO, c.GearRatioLimit, false);
+    CPulleyParameter& p = m_model.ActivePulley();
+    ExchangeNumber(IDC_PULLEY_INERTIA, p.TotalInertia, false);
+    ExchangeNumber(IDC_PULLEY_EFFECTIVE_TEETH, p.EffectiveTeeth, false);
+    ExchangeNumber(IDC_BELT_LENGTH, p.BeltLength, false);
+    const std::pair<int, float*> results[] = {
+        {IDC_MAX_BELT_SPEED, &c.MaxBeltSpeed},
+        {IDC_MAX_BELT_FORCE, &c.MaxBeltForce},
+        {IDC_FRICTION_TORQUE, &c.MaxFrictionTorque},
+        {IDC_ACCEL_TORQUE, &c.MaxAccelTorque},
+        {IDC_MAX_TORQUE, &c.MaxTotalTorque},
+        {IDC_LIFT_TORQUE, &c.MaxLiftTorque},
+        {IDC_LOAD_INERTIA, &c.ReflectedInertia},
+        {IDC_INERTIA_RATIO, &c.InertiaRatio},
+        {IDC_MECHANICAL_POWER, &c.MechanicalPower},
+        {IDC_MOTOR_REVS, &c.MaxMotorRevs},
+        {IDC_MEAN_MOTOR_REVS, &c.MeanMotorRevsShown},
+        {IDC_GEAR_OUTPUT_REVS, &c.MaxGearOutputRevs},
+        {IDC_PULLEY_OUTPUT_REVS, &c.MaxPulleyOutputRevs},
+    };
+    for (const auto& [id, value] : results)
+        ExchangeNumber(id, *value, false);
+    if (auto* phase = qobject_cast<QLineEdit*>(Control(IDC_PHASE_NUMBER)))
+        phase->setText(QString::number(m_model.PhaseIndex + 1));
+    if (auto* count = qobject_cast<QLineEdit*>(Control(IDC_PHASE_COUNT)))
+        count->setText(QString::number(m_phaseCount));
 }
 
 void CTorvanaDlg::ReadFields()

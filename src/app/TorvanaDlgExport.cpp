@@ -13,6 +13,7 @@
 #include "engine/SafeFormat.h"
 #include "localisation/StringManager.h"
 #include "project/CycleExport.h"
+#include "project/Utilisation.h"
 #include "resource/CommandIds.h"
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"
@@ -41,6 +42,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 #include <qcustomplot.h>
 
@@ -154,6 +156,76 @@ QString Number(double value, int decimals = 3)
     return FormatDecimal(value, decimals);
 }
 
+QString UnitText(EUtilisationUnit unit)
+{
+    switch (unit) {
+    case EUtilisationUnit::Torque:
+        return Text(IDS_UTILISATION_UNIT_TORQUE);
+    case EUtilisationUnit::Speed:
+        return Text(IDS_UTILISATION_UNIT_SPEED);
+    case EUtilisationUnit::Ratio:
+        break;
+    }
+    return QString();
+}
+
+// The status in words and in the colours of a traffic light, so that a
+// limit near or beyond reach stands out also on a grey printout.
+QString StatusCell(EUtilisationStatus status)
+{
+    const char* colour = "#1e7b34"; // green
+    if (status == EUtilisationStatus::NearLimit)
+        colour = "#b86e00"; // amber
+    else if (status == EUtilisationStatus::Exceeded)
+        colour = "#c0261d"; // red
+    return QStringLiteral("<font color=\"%1\"><b>%2</b></font>")
+        .arg(QLatin1String(colour), Html(Text(UtilisationStatusId(status))));
+}
+
+// How close the drive comes to each limit: the checks of the motor, and the
+// gearbox's when the gearbox is on.
+void AppendUtilisation(QString& html, const CUtilisationTable& rows)
+{
+    html += QStringLiteral("<h3>%1</h3><table border=1 cellspacing=0 cellpadding=1 "
+                           "width=100% style=\"font-size:small\">")
+                .arg(Html(Text(IDS_UTILISATION_TITLE)));
+    html += QStringLiteral("<tr>");
+    for (unsigned id : {IDS_UTILISATION_COLUMN_LIMIT, IDS_UTILISATION_COLUMN_REQUIRED,
+                        IDS_UTILISATION_COLUMN_AVAILABLE, IDS_UTILISATION_COLUMN_PERCENT,
+                        IDS_UTILISATION_COLUMN_RESERVE, IDS_UTILISATION_COLUMN_STATUS})
+        html += QStringLiteral("<th>%1</th>").arg(Html(Text(id)));
+    html += QStringLiteral("</tr>");
+    const QString none = QStringLiteral("\u2013");
+    const QString nowrap = QStringLiteral("style=\"white-space:nowrap\"");
+    for (const CUtilisationRow& row : rows) {
+        if (!row.Listed)
+            continue;
+        const QString unit = UnitText(row.Unit);
+        const auto withUnit = [&](double value) {
+            if (!std::isfinite(value))
+                return none;
+            return unit.isEmpty() ? Number(value) : Number(value) + QLatin1Char(' ') + unit;
+        };
+        // Against a limit of 0 there is no share, only what is missing.
+        const bool share = std::isfinite(row.Percent);
+        const QString percent = share ? Number(row.Percent, 1) : none;
+        QString reserve = row.Applies() ? withUnit(row.Reserve()) : none;
+        if (share)
+            reserve +=
+                QStringLiteral(" (") + Number(row.ReservePercent(), 1) + QStringLiteral(" %)");
+        const QString status = row.Applies() ? StatusCell(row.Status) : none;
+        // A figure with its unit on one line: a number broken from its
+        // unit is misread. The caption breaks where it must.
+        html +=
+            QStringLiteral("<tr><td>%1</td><td align=right %7>%2</td><td align=right %7>%3</td>"
+                           "<td align=right %7>%4</td><td align=right %7>%5</td>"
+                           "<td %7>%6</td></tr>")
+                .arg(Html(Text(UtilisationCaptionId(row.Limit))), Html(withUnit(row.Required)),
+                     Html(withUnit(row.Available)), Html(percent), Html(reserve), status, nowrap);
+    }
+    html += QStringLiteral("</table>");
+}
+
 } // namespace
 
 void CTorvanaDlg::AddExportCommands(QMenu* menu)
@@ -217,6 +289,11 @@ QString CTorvanaDlg::ReportHtml() const
         html += QStringLiteral("<tr><td width=120><b>%1</b></td><td>%2</td></tr>")
                     .arg(Html(Text(id)), Html(value));
     html += QStringLiteral("</table>");
+
+    // What the customer asks first: how much of each limit the drive uses.
+    // Evaluated afresh from the records, as the ranking evaluates a motor.
+    CProjectModel evaluated = m_model;
+    AppendUtilisation(html, EvaluateUtilisation(evaluated));
 
     // The drive train as the window shows it, stages switched off left out.
     const int machine = int(c.Machine);

@@ -192,9 +192,11 @@ void CTorvanaDlg::AddRecentFile(const QString& path)
 // Status code 9 tells in the report that a file dialog was left with Cancel.
 void CTorvanaDlg::ShowDialogCancelled()
 {
+    // The report that shows the code comes from the evaluation at the end of
+    // the action; a dialog left outside one is an action of its own.
+    const CUserAction action(*this);
     m_model.Errors.Add(ERR_FILE_DIALOG_CANCELLED);
     m_model.Errors.Remove(ERR_NONE);
-    BuildReport();
 }
 
 void CTorvanaDlg::NewProject()
@@ -219,7 +221,6 @@ void CTorvanaDlg::NewProject()
     WriteFields();
     SyncDriveTrainWidgets();
     OnTimeMethod(true);
-    BuildReport();
     m_forcedChange = false;
     m_projectPath = NewProjectPath();
     m_projectNamed = false;

@@ -238,7 +238,6 @@ void CTorvanaDlg::ApplyLanguage(int command)
     CWindowTextService::Instance().SetLanguage(name);
     strings->SetCurrentLanguage(name);
     m_language = strings->CurrentLanguage();
-    m_report.SetDecimalMark(DecimalMark());
     // Kept at once rather than at the next close, which a crash or a logout
     // never reaches.
     CAppSettings::Write(QStringLiteral("Sprachen"), QString::fromLatin1(m_language));

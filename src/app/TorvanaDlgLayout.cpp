@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -289,6 +290,17 @@ QWidget* CTorvanaDlg::BuildGearboxGroup()
     head->addStretch(1);
     layout->addLayout(head);
     layout->addWidget(BuildFieldGroup(GearboxFields, this, group));
+    // Under the fields it fills, where the group has room to spare: beside
+    // the switch it would widen the group beyond a small screen.
+    auto* catalogue = MakeControl<QPushButton>(IDC_GEAR_CATALOGUE, "Catalogue", group);
+    // The menu is filled as it opens, from the catalogue as loaded then.
+    auto* menu = new QMenu(catalogue);
+    catalogue->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillGearboxCatalogueMenu(menu); });
+    auto* below = new QHBoxLayout;
+    below->addStretch(1);
+    below->addWidget(catalogue);
+    layout->addLayout(below);
     layout->addStretch(1);
     return group;
 }
@@ -542,8 +554,7 @@ void CTorvanaDlg::BuildLanguageMenu()
 
 void CTorvanaDlg::CreatePages()
 {
-    const SPageContext context{m_model.Calculation, m_model.DirectDrive, m_model.Errors,
-                               m_calculator};
+    const SPageContext context{m_model.Calculation, m_model.DirectDrive, m_model.Errors};
     m_conveyorPage = new CDlgConveyorBelt(m_model.Conveyor, context, this, m_pageHost);
     m_ballScrewPage =
         new CDlgBallScrew(m_model.BallScrew, m_model.UserPulley, context, this, m_pageHost);

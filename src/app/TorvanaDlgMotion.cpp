@@ -84,7 +84,6 @@ void CTorvanaDlg::OnTrapez()
     }
     LoadPhase();
     WriteFields();
-    BuildReport();
 }
 
 void CTorvanaDlg::OnMultiMoveCycle()
@@ -96,7 +95,7 @@ void CTorvanaDlg::OnMultiMoveCycle()
     const SCycleDialogContext context{
         m_model.Calculation,       m_model.Phases,
         m_model.PhaseIndex,        m_forcedChange,
-        [this] { BuildReport(); }, [this](int id) { return GetFieldText(id); },
+        [this] { ShowResults(); }, [this](int id) { return GetFieldText(id); },
     };
     CDlgEffTorqueOverCycle dialog(context, this);
     const bool accepted = dialog.exec() == QDialog::Accepted;
@@ -122,7 +121,6 @@ void CTorvanaDlg::OnMultiMoveCycle()
     if (auto* field = qobject_cast<CEditNegativeNumbers*>(Control(IDC_MOTION_TIME)))
         field->SetNumber(c.MotionTime);
     WriteFields();
-    BuildReport();
 }
 
 } // namespace Veltrano::Torvana

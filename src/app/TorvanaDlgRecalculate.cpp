@@ -16,28 +16,21 @@ namespace Veltrano::Torvana {
 
 void CTorvanaDlg::Recalculate()
 {
+    // The figures themselves come from the evaluation that ends the action;
+    // here the records take what the fields hold, and the fields the rules'
+    // replacements.
     CCalculationParameter& c = m_model.Calculation;
     if (!c.SuspendCalculation) {
         ReadFields();
-        CReportBuilder::ClearCycleMaxima(c);
-        if (m_motorChanged) {
-            c.EffectiveTorque = m_calculator.CalculateCycle(DriveRecords());
-            m_motorChanged = false;
-        }
+        m_motorChanged = false;
         float totalTime = 0;
         for (const CRouteParameter& phase : m_model.Phases)
             totalTime += phase.MotionTime;
         if (totalTime == 0) {
-            CDriveCalculator::ClearResults(c, m_model.DirectDrive);
             DrawPhaseProfile();
             m_stepMessage = false;
             return;
         }
-        m_calculator.CalculateMove(DriveRecords());
-        m_calculator.UpdateCycleStatus(DriveRecords());
-        if (QWidget* status = Control(IDC_SELECTION_RESULT))
-            status->repaint();
-        m_report.ShowResults(c);
         if (m_model.PhaseIndex >= std::size_t(m_phaseCount))
             return;
         if (c.Pulley == 1) {
@@ -54,8 +47,17 @@ void CTorvanaDlg::Recalculate()
 
 void CTorvanaDlg::ShowEvaluation()
 {
-    // Whatever the handlers left in the results, the screen shows what the
-    // records mean: the same routine as opening the project.
+    ShowResults();
+    // Made once for the marker and for the history of edits at the end of
+    // the action: the text of a large project takes its time.
+    m_evaluatedText = ProjectFileText(m_model.FileRecords());
+    UpdateTitleMarker(m_evaluatedText);
+}
+
+void CTorvanaDlg::ShowResults()
+{
+    // Whatever the handlers left in the records, the screen shows what they
+    // mean: the same routine as opening the project.
     CResultCapture results;
     CReportBuilder report(m_calculator, results);
     report.SetDecimalMark(DecimalMark());
@@ -68,10 +70,6 @@ void CTorvanaDlg::ShowEvaluation()
         page->WriteFields();
     SetSpeedCaptions(m_model.Calculation.Gearbox == 1);
     DrawPhaseProfile();
-    // Made once for the marker and for the history of edits at the end of
-    // the action: the text of a large project takes its time.
-    m_evaluatedText = ProjectFileText(m_model.FileRecords());
-    UpdateTitleMarker(m_evaluatedText);
 }
 
 bool CTorvanaDlg::OpenProjectFile(const std::string& path, CRepairList* repairs,
@@ -105,7 +103,6 @@ void CTorvanaDlg::LoadPhase()
 
 void CTorvanaDlg::EvaluateCycle()
 {
-    Torvana::EvaluateCycle(m_model, m_calculator, &m_report);
     LoadPhase();
 }
 
@@ -188,12 +185,6 @@ void CTorvanaDlg::DrawPhaseProfile()
     }
 }
 
-void CTorvanaDlg::BuildReport()
-{
-    m_report.BuildReport(DriveRecords());
-    DrawTorqueDiagrams();
-}
-
 void CTorvanaDlg::OnNumberCommitted(CEditNegativeNumbers*, int controlId)
 {
     const CUserAction action(*this, FieldLabelId(controlId));
@@ -216,7 +207,6 @@ bool CTorvanaDlg::CheckEfficiency(float& efficiency, float previous, bool& title
             efficiency = c.DefaultEfficiency;
         WriteFields();
         m_model.Errors.Add(ERR_EFFICIENCY_REPLACED);
-        BuildReport();
         FocusControl(fieldId);
         return false;
     }
@@ -224,7 +214,6 @@ bool CTorvanaDlg::CheckEfficiency(float& efficiency, float previous, bool& title
     m_model.Errors.Remove(ERR_EFFICIENCY_REPLACED);
     if (m_model.Errors.IsEmpty())
         m_model.Errors.Add(ERR_NONE);
-    BuildReport();
     titleSetFlag = false;
     return true;
 }
@@ -264,7 +253,6 @@ bool CTorvanaDlg::OnGearboxFieldCommitted(int id)
         if (m_model.ActiveGearbox().Ratio < 0.001f) {
             m_model.ActiveGearbox().Ratio = 1.0f;
             WriteFields();
-            BuildReport();
             FocusControl(IDC_GEAR_RATIO);
             return true;
         }
@@ -282,7 +270,6 @@ bool CTorvanaDlg::OnGearboxFieldCommitted(int id)
         NormaliseField(id);
         WriteFields();
         Recalculate();
-        BuildReport();
         return true;
     default:
         return false;
@@ -304,7 +291,6 @@ void CTorvanaDlg::OnPulleyFieldCommitted(int id)
         if (m_model.ActivePulley().Ratio < 0.001f) {
             m_model.ActivePulley().Ratio = 1.0f;
             WriteFields();
-            BuildReport();
             FocusControl(IDC_PULLEY_RATIO);
             return;
         }
@@ -334,13 +320,9 @@ void CTorvanaDlg::OnPulleyFieldCommitted(int id)
         if (p.Wheel1Diameter > 0 &&
             (p.Wheel1Diameter + p.Wheel2Diameter) * 0.5f * 1.19f > p.Spacing) {
             m_model.Errors.Add(ERR_PULLEY_SPACING);
-            BuildReport();
             FocusControl(IDC_PULLEY_SPACING);
             return;
         }
-        m_calculator.CalculatePulley(DriveRecords());
-        m_calculator.CalculateMove(DriveRecords());
-        m_report.ShowResults(m_model.Calculation);
         EvaluateCycle();
         WriteFields();
         break;

@@ -1,5 +1,6 @@
 #include "cli/CliOutput.h"
 
+#include "cli/SizingJson.h"
 #include "engine/DriveCalculator.h"
 #include "engine/SafeFormat.h"
 
@@ -380,7 +381,7 @@ void AppendMember(std::string& out, const char* key, float value)
 } // namespace
 
 std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
-                       const CRepairList& repairs)
+                       const CRepairList& repairs, const CUtilisationTable& utilisation)
 {
     std::string out;
     out.reserve(1024 + model.Phases.size() * 256);
@@ -477,6 +478,8 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
         AppendMember(out, key, value);
     }
     out += "\n  },\n";
+    AppendSizingResult(out, model, utilisation);
+    out += ",\n";
 
     out += "  \"phases\": [";
     separator = "\n";

@@ -5,6 +5,7 @@
 
 #include "engine/ReportBuilder.h"
 #include "project/ProjectOperations.h"
+#include "project/Utilisation.h"
 
 #include <map>
 #include <string>
@@ -21,10 +22,11 @@ std::string JsonString(const std::string& latin1);
 
 // The evaluation as one JSON document (UTF-8): status, report text, the
 // values the opening replaced, the results as numbers with units, field
-// texts, the motor's data and every phase with its messages. Numbers are
-// written as "%.9g", a value JSON cannot hold (infinite, NaN) as null.
+// texts, the motor's data, the sizing result (see SizingJson.h) of the
+// utilisation rows and every phase with its messages. Numbers are written as
+// "%.9g", a value JSON cannot hold (infinite, NaN) as null.
 std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
-                       const CRepairList& repairs);
+                       const CRepairList& repairs, const CUtilisationTable& utilisation);
 
 // The evaluation for a person to read (Latin-1): the project's inputs, the
 // phases with their messages, the results with units, status and report. The

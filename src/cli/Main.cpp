@@ -1,6 +1,7 @@
 // torvana-cli: evaluates and converts project files without the window, for
 // sizing drives in batches and checking projects in scripts.
 
+#include "catalogue/GearboxCatalogue.h"
 #include "catalogue/MotorManager.h"
 #include "cli/CliOutput.h"
 #include "cli/RankOutput.h"
@@ -48,8 +49,8 @@ const char* const kUsage =
     "                            [--default-efficiency E] [--default-friction F]\n"
     "                            [--json | --csv]\n"
     "       torvana-cli rank PROJECT.xml [--top N] [--voltage 48,230,400] [--threads N]\n"
-    "                        [--ratios auto|LIST] [--config DIR] [--language NAME]\n"
-    "                        [--json]\n"
+    "                        [--ratios auto|LIST | --gearboxes] [--config DIR]\n"
+    "                        [--language NAME] [--json]\n"
     "       torvana-cli convert IN.xml OUT.xml [--config DIR]\n"
     "       torvana-cli --version\n"
     "\n"
@@ -59,7 +60,8 @@ const char* const kUsage =
     "          the motor to pick first (--json: as JSON)\n"
     "convert   reads a project and saves it in the current file version\n"
     "\n"
-    "  --config DIR              holds ZEL-Motorendateien/ and Sprachen/\n"
+    "  --config DIR              holds ZEL-Motorendateien/, ZEL-Getriebedateien/ and\n"
+    "                            Sprachen/\n"
     "                            (default: ../config beside the program)\n"
     "  --language NAME           language of the messages (default English)\n"
     "  --default-efficiency E    % put in place of an invalid efficiency, 0 < E <= 100\n"
@@ -74,6 +76,10 @@ const char* const kUsage =
     "                            best, tried with the project's gearbox switched on:\n"
     "                            the ratios of LIST, e.g. 3,5,10, or with auto 3, 4, 5,\n"
     "                            7, 8, 10, 16, 20, 25, 28, 35, 40, 50, 70 and 100\n"
+    "  --gearboxes               rank each motor with the catalogue gearbox and ratio\n"
+    "                            that suit it best, in place of the project's gearbox;\n"
+    "                            a gearbox whose input flange is smaller than the\n"
+    "                            motor's flange is not tried with it\n"
     "\n"
     "exit status: 0 evaluated or converted (whatever the sizing status), 2 project\n"
     "unreadable, 3 configuration unreadable or without a usable motor, 64 bad usage,\n"
@@ -97,6 +103,7 @@ struct COptions
     bool Volt400 = false;
     unsigned Threads = 0;
     std::vector<float> GearRatios; // empty: the project's gearbox as it is
+    bool Gearboxes = false;        // the catalogue's gearboxes in place of the project's
 };
 
 // "48,230" into the three voltage flags; false for anything else.
@@ -262,6 +269,8 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
             const auto text = value();
             if (!text || !ParseRatios(*text, options))
                 return UsageError("--ratios needs auto or a list of ratios above 0, e.g. 3,5,10");
+        } else if (rank && arg == "--gearboxes" && !inlineValue) {
+            options.Gearboxes = true;
         } else if (evaluate && arg == "--json" && !inlineValue) {
             options.Json = true;
         } else if (options.Command == "evaluate" && arg == "--csv" && !inlineValue) {
@@ -276,6 +285,9 @@ std::optional<int> ParseArguments(int argc, char** argv, COptions& options)
 
     if (options.Json && options.Csv)
         return UsageError("--json and --csv exclude each other");
+    // The catalogue's gearboxes bring their own ratios.
+    if (options.Gearboxes && !options.GearRatios.empty())
+        return UsageError("--ratios and --gearboxes exclude each other");
     const std::size_t files = evaluate ? 1 : 2;
     if (options.Files.size() != files)
         return UsageError(evaluate ? options.Command + " takes one project file"
@@ -447,8 +459,9 @@ int Evaluate(const COptions& options)
         const std::string csv = CycleCsv(document.Model().Phases, document.TorqueProfile());
         std::fwrite(csv.data(), 1, csv.size(), stdout);
     } else if (options.Json) {
-        const std::string json =
-            FormatJson(opened->Document.Model(), opened->Document.Result(), opened->Repairs);
+        const CProjectDocument& document = opened->Document;
+        const std::string json = FormatJson(document.Model(), document.Result(), opened->Repairs,
+                                            document.Utilisation());
         std::fwrite(json.data(), 1, json.size(), stdout);
     } else {
         PrintProjectName(options.Files[0]);
@@ -469,6 +482,19 @@ int Rank(const COptions& options)
     rankOptions.Volt400 = options.Volt400;
     rankOptions.Threads = options.Threads;
     rankOptions.GearRatios = options.GearRatios;
+    if (options.Gearboxes) {
+        // Files of the gearbox directory that cannot be used are named as
+        // the motor files are; a directory without a usable gearbox leaves
+        // nothing to search.
+        const fs::path dir = fs::path(options.ConfigDir) / "ZEL-Getriebedateien";
+        CGearboxCatalogue* gearboxes = CGearboxCatalogue::Instance();
+        if (!fs::is_directory(dir) || !gearboxes->Load(dir.string()))
+            return ConfigError("cannot read the gearbox directory " + dir.string());
+        PrintSkippedFiles(gearboxes->SkippedFiles());
+        rankOptions.Gearboxes = gearboxes->Gearboxes();
+        if (rankOptions.Gearboxes.empty())
+            return ConfigError("no usable gearbox in the gearbox directory " + dir.string());
+    }
     CRankResult ranking =
         RankMotors(opened->Document.Model(), *IMotorManager::Instance(), rankOptions);
     if (options.Top != 0 && ranking.Motors.size() > options.Top)

@@ -78,6 +78,8 @@ std::string FormatRankTable(const CRankResult& ranking)
     out += Pad("P [kW]", 9, true) + Pad("lambda", 9, true);
     if (ranking.RatiosSearched)
         out += Pad("i", 8, true) + Pad("i_J", 8, true);
+    if (ranking.GearboxesSearched)
+        out += "  Gearbox";
     out += "\n";
     std::size_t position = 0;
     for (const CMotorRank& motor : ranking.Motors) {
@@ -94,6 +96,8 @@ std::string FormatRankTable(const CRankResult& ranking)
                    Pad(std::isfinite(motor.InertiaMatchRatio) ? Fixed(motor.InertiaMatchRatio, 1)
                                                               : "-",
                        8, true);
+        if (ranking.GearboxesSearched)
+            out += "  " + (motor.GearboxType.empty() ? std::string("-") : motor.GearboxType);
         out += "\n";
     }
     out += "\nUtilisations in % of the limit each check uses: Trms 90 % of the rated load torque, "
@@ -102,6 +106,9 @@ std::string FormatRankTable(const CRankResult& ranking)
     if (ranking.RatiosSearched)
         out += "i is the gearbox ratio each motor is ranked with, the one that suits it best of "
                "those tried; i_J the ratio at which the load's inertia matches the rotor's.\n";
+    if (ranking.GearboxesSearched)
+        out += "Gearbox is the catalogue gearbox the ratio belongs to; - where no catalogue "
+               "gearbox takes the motor's flange, ranked with the project's gearbox as it is.\n";
     return out;
 }
 
@@ -139,6 +146,9 @@ std::string FormatRankJson(const CRankResult& ranking)
             out += ", \"inertiaMatchRatio\": ";
             AppendJsonNumber(out, motor.InertiaMatchRatio);
         }
+        if (ranking.GearboxesSearched)
+            out += ", \"gearbox\": " + (motor.GearboxType.empty() ? std::string("null")
+                                                                  : JsonString(motor.GearboxType));
         out += "}";
         separator = ",\n";
     }

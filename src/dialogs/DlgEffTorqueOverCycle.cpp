@@ -259,7 +259,7 @@ void CDlgEffTorqueOverCycle::RefreshGrid()
 
     FillGrid(positions);
     m_context.Phases = m_phases;
-    m_context.BuildReport();
+    m_context.Evaluate();
     m_effectiveTorque->setText(QString::fromLatin1(m_context.FieldText(IDC_EFFECTIVE_TORQUE)));
     m_report->setPlainText(QString::fromLatin1(m_context.FieldText(IDC_REPORT)));
     UpdateProfileChart();

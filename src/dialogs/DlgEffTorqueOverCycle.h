@@ -25,15 +25,16 @@ class CMyChartCtrl;
 struct SPasteRefusal;
 
 // What the dialog reaches of the window that opens it. The phase list and
-// the phase index are the window's own and follow the grid live; the report
-// runs over them and fills the window's fields, whose texts the dialog copies.
+// the phase index are the window's own and follow the grid live; the
+// window's evaluation runs over them and fills the window's fields, whose
+// texts the dialog copies.
 struct SCycleDialogContext
 {
     CCalculationParameter& Calculation;
     CPhaseList& Phases;
     std::size_t& PhaseIndex;
     bool& ForcedChange;
-    std::function<void()> BuildReport;
+    std::function<void()> Evaluate;
     std::function<std::string(int controlId)> FieldText;
 };
 

@@ -120,6 +120,10 @@ void CMotorRankModel::SetRanking(CRankResult ranking)
 
 bool CMotorRankModel::HasFigures(int column) const
 {
+    if (column == ColumnGearRatio || column == ColumnInertiaMatchRatio)
+        return m_ranking.RatiosSearched;
+    if (column == ColumnGearboxType)
+        return m_ranking.GearboxesSearched;
     if (!IsUtilisation(column))
         return true;
     for (const CMotorRank& motor : m_ranking.Motors)
@@ -145,7 +149,7 @@ QVariant CMotorRankModel::data(const QModelIndex& index, int role) const
     const CMotorRank& motor = m_ranking.Motors[std::size_t(index.row())];
     const int column = index.column();
     if (role == Qt::TextAlignmentRole)
-        return column == ColumnMotor || column == ColumnStatus
+        return column == ColumnMotor || column == ColumnStatus || column == ColumnGearboxType
                    ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                    : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && column == ColumnStatus)
@@ -167,6 +171,18 @@ QVariant CMotorRankModel::data(const QModelIndex& index, int role) const
     case ColumnInertiaRatio:
         return sortKey ? QVariant(double(motor.InertiaRatio))
                        : QVariant(FormatDecimal(motor.InertiaRatio, 3));
+    case ColumnGearRatio:
+        return sortKey ? QVariant(double(motor.GearRatio))
+                       : QVariant(FormatDecimal(motor.GearRatio, 3));
+    case ColumnGearboxType:
+        return motor.GearboxType.empty() ? QStringLiteral("-")
+                                         : QString::fromLatin1(motor.GearboxType);
+    case ColumnInertiaMatchRatio: {
+        const double value = motor.InertiaMatchRatio;
+        if (sortKey)
+            return std::isfinite(value) ? value : -1.0;
+        return std::isfinite(value) ? FormatDecimal(value, 3) : QStringLiteral("-");
+    }
     default: {
         const double value = motor.Utilisation[column - ColumnFirstUtilisation];
         if (sortKey)
@@ -193,8 +209,10 @@ QVariant CMotorRankModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorManager& catalogue,
-                                   std::function<void(const std::string&)> choose, QWidget* parent)
-    : QDialog(parent), m_project(project), m_catalogue(catalogue), m_choose(std::move(choose))
+                                   ChooseFunction choose, QWidget* parent,
+                                   std::vector<CCatalogueGearbox> gearboxes)
+    : QDialog(parent), m_project(project), m_catalogue(catalogue), m_choose(std::move(choose)),
+      m_gearboxes(std::move(gearboxes))
 {
     SetControlId(this, DialogId);
     auto* layout = new QVBoxLayout(this);
@@ -219,6 +237,19 @@ CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorMan
         filters->addWidget(m_volts[i]);
         connect(m_volts[i], &QCheckBox::toggled, this, &CDlgMotorRanking::StartRanking);
     }
+    // Without a gearbox the project ranks as it is unless asked: a search
+    // would rank every motor with a gearbox the machine does not have.
+    m_searchRatios = new QCheckBox(this);
+    SetControlId(m_searchRatios, IDC_RANKING_SEARCH_RATIOS);
+    m_searchRatios->setChecked(project.Calculation.Gearbox == 1);
+    filters->addWidget(m_searchRatios);
+    connect(m_searchRatios, &QCheckBox::toggled, this, &CDlgMotorRanking::StartRanking);
+    // The catalogue's gearboxes in place of the project's; only asked for.
+    m_searchGearboxes = new QCheckBox(this);
+    SetControlId(m_searchGearboxes, IDC_RANKING_SEARCH_GEARBOXES);
+    m_searchGearboxes->setVisible(!m_gearboxes.empty());
+    filters->addWidget(m_searchGearboxes);
+    connect(m_searchGearboxes, &QCheckBox::toggled, this, &CDlgMotorRanking::StartRanking);
     layout->addLayout(filters);
 
     m_model = new CMotorRankModel(this);
@@ -248,9 +279,13 @@ CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorMan
     m_use = new QPushButton(this);
     SetControlId(m_use, IDC_RANKING_USE);
     m_use->setEnabled(false);
+    m_useRatio = new QPushButton(this);
+    SetControlId(m_useRatio, IDC_RANKING_USE_RATIO);
+    m_useRatio->setEnabled(false);
     auto* close = new QPushButton(this);
     SetControlId(close, IDC_RANKING_CLOSE);
     bottom->addWidget(m_use);
+    bottom->addWidget(m_useRatio);
     bottom->addWidget(close);
     layout->addLayout(bottom);
 
@@ -263,9 +298,10 @@ CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorMan
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &CDlgMotorRanking::ShowCount);
     connect(m_table, &QTableView::doubleClicked, this, [this] { UseCurrentMotor(); });
     connect(m_use, &QPushButton::clicked, this, &CDlgMotorRanking::UseCurrentMotor);
+    connect(m_useRatio, &QPushButton::clicked, this, &CDlgMotorRanking::UseCurrentMotorAndRatio);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { m_use->setEnabled(!CurrentMotor().empty()); });
+            [this] { EnableUseButtons(); });
 
     ApplyTexts();
     // Frame included, the dialog opens inside the free part of its screen.
@@ -307,6 +343,9 @@ void CDlgMotorRanking::ApplyTexts()
     const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 12;
     for (int column = CMotorRankModel::ColumnFirstUtilisation;
          column < CMotorRankModel::ColumnCount; ++column) {
+        // The gearbox column holds names, as wide as they are.
+        if (column == CMotorRankModel::ColumnGearboxType)
+            continue;
         int wanted = metrics.horizontalAdvance(QStringLiteral("8888.8"));
         const QStringList lines =
             m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().split('\n');
@@ -332,7 +371,7 @@ void CDlgMotorRanking::StartRanking()
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     m_finished = false;
     m_model->SetRanking({});
-    m_use->setEnabled(false);
+    EnableUseButtons();
     m_progress->setRange(0, 0);
     m_progress->setValue(0);
 
@@ -341,6 +380,12 @@ void CDlgMotorRanking::StartRanking()
     options.Volt48 = m_volts[0]->isChecked();
     options.Volt230 = m_volts[1]->isChecked();
     options.Volt400 = m_volts[2]->isChecked();
+    if (m_searchGearboxes->isChecked())
+        options.Gearboxes = m_gearboxes;
+    else if (m_searchRatios->isChecked())
+        options.GearRatios = DefaultGearRatios();
+    // One search at a time: the catalogue's gearboxes bring their own ratios.
+    m_searchRatios->setEnabled(!m_searchGearboxes->isChecked());
     options.Cancel = m_cancel.get();
     // Reports come from the workers; the dialog takes them on its own thread
     // and only while they belong to the run it shows.
@@ -379,6 +424,7 @@ void CDlgMotorRanking::ShowRanking(CRankResult ranking)
         m_table->setColumnHidden(column, !m_model->HasFigures(column));
     if (m_proxy->rowCount() > 0)
         m_table->setCurrentIndex(m_proxy->index(0, CMotorRankModel::ColumnMotor));
+    EnableUseButtons();
 
     const QScreen* shown = screen();
     if (shown == nullptr)
@@ -417,16 +463,40 @@ void CDlgMotorRanking::WidenToColumns(int room)
         resize(std::min(width() + missing, room), height());
 }
 
-std::string CDlgMotorRanking::CurrentMotor() const
+const CMotorRank* CDlgMotorRanking::CurrentRank() const
 {
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid())
-        return {};
+        return nullptr;
     const QModelIndex source = m_proxy->mapToSource(current);
     const auto& motors = m_model->Ranking().Motors;
     if (source.row() < 0 || std::size_t(source.row()) >= motors.size())
-        return {};
-    return motors[std::size_t(source.row())].Name;
+        return nullptr;
+    return &motors[std::size_t(source.row())];
+}
+
+std::string CDlgMotorRanking::CurrentMotor() const
+{
+    const CMotorRank* rank = CurrentRank();
+    return rank != nullptr ? rank->Name : std::string();
+}
+
+float CDlgMotorRanking::CurrentGearRatio() const
+{
+    const CMotorRank* rank = CurrentRank();
+    return rank != nullptr ? rank->GearRatio : 0.0f;
+}
+
+std::string CDlgMotorRanking::CurrentGearboxType() const
+{
+    const CMotorRank* rank = CurrentRank();
+    return rank != nullptr ? rank->GearboxType : std::string();
+}
+
+void CDlgMotorRanking::EnableUseButtons()
+{
+    m_use->setEnabled(!CurrentMotor().empty());
+    m_useRatio->setEnabled(CurrentGearRatio() > 0.0f);
 }
 
 void CDlgMotorRanking::UseCurrentMotor()
@@ -436,7 +506,19 @@ void CDlgMotorRanking::UseCurrentMotor()
         return;
     StopRanking();
     if (m_choose)
-        m_choose(motor);
+        m_choose(motor, 0.0f, std::string());
+    accept();
+}
+
+void CDlgMotorRanking::UseCurrentMotorAndRatio()
+{
+    const std::string motor = CurrentMotor();
+    const float ratio = CurrentGearRatio();
+    if (motor.empty() || !(ratio > 0.0f))
+        return;
+    StopRanking();
+    if (m_choose)
+        m_choose(motor, ratio, CurrentGearboxType());
     accept();
 }
 

@@ -4,7 +4,6 @@
 #include "controls/Messages.h"
 #include "controls/StaticTransparentBitmap.h"
 #include "dialogs/FieldText.h"
-#include "engine/DriveCalculator.h"
 #include "engine/ErrorList.h"
 #include "localisation/StringManager.h"
 #include "records/CalculationParameter.h"
@@ -355,7 +354,6 @@ void CDlgMechanismPage::PublishPage()
 
 void CDlgMechanismPage::CalculationStep()
 {
-    CalculateMove();
     WriteFields();
     SendPageChanged();
 }

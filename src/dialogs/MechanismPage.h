@@ -19,7 +19,6 @@ class QLabel;
 namespace Veltrano::Torvana {
 
 class CCalculationParameter;
-class CDriveCalculator;
 class CErrorList;
 class CStaticTransparentBitmap;
 
@@ -30,7 +29,6 @@ struct SPageContext
     CCalculationParameter& Calculation;
     CCalculationParameter& DirectDrive;
     CErrorList& Errors;
-    CDriveCalculator& Calculator;
 };
 
 // How a committed entry is checked.
@@ -122,8 +120,6 @@ protected:
     virtual float RecordAngle() const = 0;
     virtual bool DiffersFromPublished() const = 0;
     virtual void TakePublishedCopy() = 0;
-    // CalculateMove with this page's record and its own spare records.
-    virtual void CalculateMove() = 0;
     // Fields that are not rows of the table (the ball screw's material).
     virtual void WriteExtraFields() {}
     virtual bool ReadExtraFields() { return true; }

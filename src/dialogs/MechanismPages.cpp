@@ -5,7 +5,6 @@
 #include "controls/ControlId.h"
 #include "dialogs/DlgDensityChange.h"
 #include "dialogs/FieldText.h"
-#include "engine/DriveCalculator.h"
 #include "localisation/StringManager.h"
 #include "records/CalculationParameter.h"
 #include "resource/BitmapIds.h"
@@ -130,15 +129,6 @@ bool CDlgConveyorBelt::DiffersFromPublished() const
            a.ExtraInertia != b.ExtraInertia || a.Angle != b.Angle;
 }
 
-void CDlgConveyorBelt::CalculateMove()
-{
-    const CDriveRecords records{m_spare.BallScrew, m_context.Calculation, m_context.DirectDrive,
-                                m_record,          m_spare.Motor,         m_spare.Gearbox,
-                                m_spare.Pulley,    m_spare.Phases,        m_context.Errors,
-                                m_spare.Rack};
-    m_context.Calculator.CalculateMove(records);
-}
-
 // ---------------------------------------------------------- rack and pinion
 
 CDlgSteeringRack::CDlgSteeringRack(CSteeringRackParameter& record, const SPageContext& context,
@@ -172,15 +162,6 @@ bool CDlgSteeringRack::DiffersFromPublished() const
            a.WheelMass != b.WheelMass || a.ExtraFrictionForce != b.ExtraFrictionForce ||
            a.FrictionCoeff != b.FrictionCoeff || a.ExtraInertia != b.ExtraInertia ||
            a.Angle != b.Angle;
-}
-
-void CDlgSteeringRack::CalculateMove()
-{
-    const CDriveRecords records{m_spare.BallScrew, m_context.Calculation, m_context.DirectDrive,
-                                m_spare.Conveyor,  m_spare.Motor,         m_spare.Gearbox,
-                                m_spare.Pulley,    m_spare.Phases,        m_context.Errors,
-                                m_record};
-    m_context.Calculator.CalculateMove(records);
 }
 
 // --------------------------------------------------------------- ball screw
@@ -274,15 +255,6 @@ bool CDlgBallScrew::DiffersFromPublished() const
            a.ExtraFrictionForce != b.ExtraFrictionForce || a.Efficiency != b.Efficiency ||
            a.ExtraInertia != b.ExtraInertia || a.DensityValue != b.DensityValue ||
            a.DensityName != b.DensityName || a.Angle != b.Angle;
-}
-
-void CDlgBallScrew::CalculateMove()
-{
-    const CDriveRecords records{m_record,         m_context.Calculation, m_context.DirectDrive,
-                                m_spare.Conveyor, m_spare.Motor,         m_spare.Gearbox,
-                                m_pulley,         m_spare.Phases,        m_context.Errors,
-                                m_spare.Rack};
-    m_context.Calculator.CalculateMove(records);
 }
 
 void CDlgBallScrew::ChangeDensity()

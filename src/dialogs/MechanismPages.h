@@ -26,22 +26,8 @@ class QPushButton;
 
 namespace Veltrano::Torvana {
 
-// Default records for the arguments of the move calculation that a page has
-// no business with; a page puts its own record (and the ball screw the main
-// window's pulley) in the place of the spare one.
-struct SSpareRecords
-{
-    CConveyorParameter Conveyor;
-    CSteeringRackParameter Rack;
-    CBallScrewParameter BallScrew;
-    MotorData Motor;
-    CGearboxParameter Gearbox;
-    CPulleyParameter Pulley;
-    std::vector<CRouteParameter> Phases;
-};
-
 // What the three pages share about their record: the record itself (held by
-// reference), the copy last published to the owner, and the spare records.
+// reference) and the copy last published to the owner.
 template <class TRecord> class CDlgRecordPage : public CDlgMechanismPage
 {
 public:
@@ -58,7 +44,6 @@ protected:
 
     TRecord& m_record;
     TRecord m_published;
-    SSpareRecords m_spare;
 };
 
 // Conveyor belt, dialog IDD_CONVEYOR_PAGE, tab 0.
@@ -76,7 +61,6 @@ public:
 protected:
     float& FieldValue(int editId) override;
     bool DiffersFromPublished() const override;
-    void CalculateMove() override;
 };
 
 // Rack and pinion, dialog IDD_STEERING_RACK_PAGE, tab 1. The number of wheels
@@ -94,7 +78,6 @@ public:
 protected:
     float& FieldValue(int editId) override;
     bool DiffersFromPublished() const override;
-    void CalculateMove() override;
 };
 
 // Ball screw, dialog IDD_BALL_SCREW_PAGE, tab 2. Shows the screw's material
@@ -121,7 +104,6 @@ public:
 protected:
     float& FieldValue(int editId) override;
     bool DiffersFromPublished() const override;
-    void CalculateMove() override;
     void WriteExtraFields() override;
     bool ReadExtraFields() override;
     // The default material is named in the current language; a material the

@@ -1,5 +1,6 @@
 #include "engine/DriveCalculator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -638,6 +639,28 @@ bool CarriesParameterError(const CRouteParameter& phase)
 
 } // namespace
 
+CDriveCalculator::CInertiaGearRatio
+CDriveCalculator::GearRatioForInertiaLimit(const CDriveRecords& r)
+{
+    const CCalculationParameter& c = r.Calculation;
+    const float pulley = c.Pulley == 1 ? r.Pulley.Ratio : 1.0f;
+    CInertiaGearRatio result;
+    if (!(c.MaxGearRatio > 0.0f) || !(pulley > 0.0f))
+        return result;
+    result.Largest = c.MaxGearRatio / pulley;
+    // The inertia at the gearbox input is the gearbox's own plus what the
+    // drive without the gearbox stage reflects, divided by the square of the
+    // ratio.
+    const float beyondGear = r.DirectDrive.ReflectedInertia;
+    const float room = INERTIA_RATIO_LIMIT * MotorInertia(r) - r.Gearbox.Inertia;
+    if (!(room > 0.0f) || !(beyondGear >= 0.0f))
+        return result;
+    const float needed = std::max(std::ceil(Sqrt(beyondGear / room) * 1000.0f) / 1000.0f, 0.001f);
+    if (needed <= result.Largest)
+        result.Needed = needed;
+    return result;
+}
+
 void CDriveCalculator::ClearResults(CCalculationParameter& calculation,
                                     CCalculationParameter& directDrive)
 {
@@ -837,6 +860,9 @@ float CDriveCalculator::CalculateCycle(const CDriveRecords& r)
     float directSquareSum = 0.0f;
     float revsSum = 0.0f;
     CCalculationParameter snapshot = c;
+    // A cycle that stops early (a phase with a parameter error) has no loads;
+    // those of the cycle before would belong to other inputs.
+    m_gearboxLoads = CGearboxLoads();
 
     if (m_observer)
         m_observer->OnCycleStarted(r);

@@ -95,6 +95,19 @@ public:
     // The motor speeds (rpm) at the start and the end of the move just
     // calculated, in the order the motion passes them; 0 for a standstill.
     static std::pair<float, float> MoveMotorRevs(const CDriveRecords& records);
+    // The gearbox ratio that brings the inertia ratio of the move just
+    // calculated to 5 or below (Needed: the smallest such ratio, rounded up
+    // to 0.001), and the largest gearbox ratio the motor's rated speed allows
+    // at the cycle's highest load speed (Largest: the cycle's MaxGearRatio,
+    // which counts the pulley stage too, less that stage). Needed is 0 when
+    // no ratio up to Largest does it, the gearbox's own inertia being too
+    // large or the speed too high.
+    struct CInertiaGearRatio
+    {
+        float Needed = 0.0f;
+        float Largest = 0.0f;
+    };
+    static CInertiaGearRatio GearRatioForInertiaLimit(const CDriveRecords& records);
 
     bool InCycle() const { return m_inCycle; }
     // Every later cycle reports to observer (nullptr: none); not owned.

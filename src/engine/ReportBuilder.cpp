@@ -28,6 +28,8 @@ enum ReportText : std::uint32_t
     TextGearboxRatedTorque = IDS_STATUS_FIRST + ERR_GEARBOX_EFF_TORQUE,
     TextPulleyIncomplete = IDS_STATUS_FIRST + ERR_PULLEY_INCOMPLETE,
     TextInertiaRatio = IDS_INERTIA_RATIO_HIGH,
+    TextInertiaGearRatio = IDS_INERTIA_GEAR_RATIO,
+    TextFlangeTooLarge = IDS_MOTOR_FLANGE_TOO_LARGE,
     TextEffectiveTorque = IDS_EFFECTIVE_TORQUE_HIGH,
     TextOnlyDwellPhases = IDS_ONLY_DWELL_PHASES,
     TextAngleInvalid = IDS_STATUS_FIRST + ERR_ANGLE_REPLACED,
@@ -342,6 +344,15 @@ void CReportBuilder::Run(const CDriveRecords& records)
     if (calc.AngleInvalid)
         Prepend(report, Text(TextAngleInvalid));
     if (calc.NotOptimal) {
+        // With a gearbox, the ratio that would cure it, when the motor's
+        // speed allows one.
+        if (calc.Gearbox == 1) {
+            const CDriveCalculator::CInertiaGearRatio gear =
+                CDriveCalculator::GearRatioForInertiaLimit(records);
+            if (gear.Needed > 0.0f)
+                Prepend(report,
+                        Format(TextInertiaGearRatio, {gear.Needed, gear.Largest}, m_decimalMark));
+        }
         Prepend(report, Format(TextInertiaRatio, {calc.InertiaRatio}, m_decimalMark));
         if (motor.SelectionResult != STATUS_ERROR_EFF)
             motor.SelectionResult = errorPhaseSeen ? STATUS_ERROR : STATUS_NOT_OPTIMAL;
@@ -362,6 +373,12 @@ void CReportBuilder::Run(const CDriveRecords& records)
                     Format(TextGearboxSpeed, {records.Gearbox.MaxInputRevs, calc.MaxMotorRevs},
                            m_decimalMark));
     }
+    // Only a gearbox taken from the catalogue has a flange known to be its
+    // input flange; one entered by hand may give any flange there.
+    if (calc.Gearbox == 1 && !records.Gearbox.CatalogueType.empty() &&
+        records.Gearbox.Flange > 0.0f && motor.Flange > records.Gearbox.Flange)
+        Prepend(report,
+                Format(TextFlangeTooLarge, {motor.Flange, records.Gearbox.Flange}, m_decimalMark));
 
     for (const CRouteParameter& phase : phases) {
         const bool noTimeCode = FirstCode(phase) == ERR_NO_MOTION_TIME;

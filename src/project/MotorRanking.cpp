@@ -2,6 +2,7 @@
 
 #include "catalogue/MotorList.h"
 #include "engine/ReportBuilder.h"
+#include "project/GearboxChoice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,24 +14,6 @@
 namespace Veltrano::Torvana {
 
 namespace {
-
-constexpr double kNotApplicable = std::numeric_limits<double>::quiet_NaN();
-
-// The figure a field shows, as the user reads it.
-double Shown(const CResultCapture& fields, int id)
-{
-    const std::string text = fields.GetFieldText(id);
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() ? kNotApplicable : value;
-}
-
-double Percent(double value, double limit)
-{
-    if (!(limit > 0.0) || std::isnan(value))
-        return kNotApplicable;
-    return value / limit * 100.0;
-}
 
 bool Before(const CMotorRank& a, const CMotorRank& b)
 {
@@ -62,11 +45,7 @@ void SelectMotor(CProjectModel& model, const IMotorManager& catalogue, const std
 // Evaluates model, whose motor is selected, in place and reads its figures.
 CMotorRank Evaluate(CProjectModel& model)
 {
-    CDriveCalculator calculator;
-    CResultCapture fields;
-    CReportBuilder report(calculator, fields);
-    EvaluateProject(model, calculator, report, 0);
-
+    const CUtilisationTable rows = EvaluateUtilisation(model);
     const MotorData& m = model.Motor;
     const CCalculationParameter& c = model.Calculation;
     CMotorRank rank;
@@ -80,23 +59,9 @@ CMotorRank Evaluate(CProjectModel& model)
     rank.RatedPower = m.RatedLoadTorque * m.RatedRevs * 6.283185f / 60.0f / 1000.0f;
     rank.RotorInertia =
         m.BrakeRotorInertia != 0.0f && c.CheckBrake != 0 ? m.BrakeRotorInertia : m.RotorInertia;
-    rank.InertiaRatio = static_cast<float>(Shown(fields, FieldInertiaRatio));
-
-    double* u = rank.Utilisation;
-    u[RankEffectiveTorque] =
-        Percent(Shown(fields, FieldEffectiveTorque), double(m.RatedLoadTorque * 0.9f));
-    u[RankPeakTorque] = Percent(Shown(fields, FieldMaxTorque), double(m.MaxLoadTorque * 0.9f));
-    u[RankMotorSpeed] = Percent(Shown(fields, FieldMotorRevs), double(m.RatedRevs));
-    u[RankInertiaRatio] = Percent(Shown(fields, FieldInertiaRatio), 5.0);
-    if (c.Gearbox == 1) {
-        const CGearboxLoads& loads = calculator.GearboxLoads();
-        const CGearboxParameter& g = model.UserGearbox;
-        u[RankGearTorque] = Percent(loads.MaxTorque, g.MaxTorque);
-        u[RankGearRatedTorque] = Percent(loads.EffectiveTorque, g.RatedLoadTorque);
-        u[RankGearInputRevs] = Percent(loads.InputRevs, g.MaxInputRevs);
-    } else {
-        u[RankGearTorque] = u[RankGearRatedTorque] = u[RankGearInputRevs] = kNotApplicable;
-    }
+    for (const CUtilisationRow& row : rows)
+        rank.Utilisation[row.Limit] = row.Percent;
+    rank.InertiaRatio = static_cast<float>(rows[RankInertiaRatio].Required);
 
     // The load as the gearbox output meets it is the drive without the
     // gearbox stage, whether the stage is on or not.
@@ -146,13 +111,13 @@ bool SuitsBetter(const CMotorRank& a, const CMotorRank& b)
     return a.GearRatio < b.GearRatio;
 }
 
-// The motor with the ratio of ratios (usable ones) that suits it best;
-// nothing when cancelled on the way.
-std::optional<CMotorRank> SearchGearRatio(const CProjectModel& project,
-                                          const IMotorManager& catalogue,
-                                          const std::string& motorName,
-                                          const std::vector<float>& ratios,
-                                          const std::atomic<bool>* cancel)
+// The motor with the gearbox and ratio that suit it best: the project's
+// gearbox with each of ratios (usable ones), or each catalogue gearbox of
+// gearboxes with each of its own ratios. Nothing when cancelled on the way.
+std::optional<CMotorRank>
+SearchGearRatio(const CProjectModel& project, const IMotorManager& catalogue,
+                const std::string& motorName, const std::vector<float>& ratios,
+                const std::vector<CCatalogueGearbox>& gearboxes, const std::atomic<bool>* cancel)
 {
     CProjectModel selected = project;
     SelectMotor(selected, catalogue, motorName);
@@ -161,25 +126,48 @@ std::optional<CMotorRank> SearchGearRatio(const CProjectModel& project,
     const float pulley = selected.Calculation.Pulley == 1 ? selected.UserPulley.Ratio : 1.0f;
     std::optional<CMotorRank> best;
     float limit = 0.0f;
-    for (const float ratio : ratios) {
-        if (cancel != nullptr && cancel->load())
+    bool limitKnown = false;
+    // False when cancelled.
+    const auto search = [&](const CCatalogueGearbox* from, const std::vector<float>& offered) {
+        bool tried = false;
+        for (const float ratio : offered) {
+            if (cancel != nullptr && cancel->load())
+                return false;
+            // Beyond the limit the motor would turn faster than its rated
+            // speed. The ratios ascend, so all that follow are beyond it too.
+            if (tried && limit > 0.0f && ratio * pulley > limit)
+                break;
+            CProjectModel model = selected;
+            if (from != nullptr)
+                ApplyCatalogueGearbox(*from, ratio, model.UserGearbox);
+            else
+                model.UserGearbox.Ratio = ratio;
+            CMotorRank rank = Evaluate(model);
+            rank.GearRatio = ratio;
+            if (from != nullptr)
+                rank.GearboxType = from->Type;
+            tried = true;
+            // The largest reduction within the rated speed at the cycle's
+            // highest load speed; the gearbox plays no part in it, so the
+            // first evaluation tells it for all. 0 when the cycle does not
+            // move.
+            if (!limitKnown) {
+                limit = model.Calculation.MaxGearRatio;
+                limitKnown = true;
+            }
+            if (!best || SuitsBetter(rank, *best))
+                best = std::move(rank);
+        }
+        return true;
+    };
+    if (gearboxes.empty())
+        return search(nullptr, ratios) ? best : std::nullopt;
+    for (const CCatalogueGearbox& gearbox : gearboxes)
+        if (MotorFitsGearbox(selected.Motor.Flange, gearbox) &&
+            !search(&gearbox, UsableRatios(gearbox.Ratios)))
             return std::nullopt;
-        // Beyond the limit the motor would turn faster than its rated speed.
-        // The ratios ascend, so all that follow are beyond it too.
-        if (best && limit > 0.0f && ratio * pulley > limit)
-            break;
-        CProjectModel model = selected;
-        model.UserGearbox.Ratio = ratio;
-        CMotorRank rank = Evaluate(model);
-        rank.GearRatio = ratio;
-        // The largest reduction within the rated speed at the cycle's highest
-        // load speed; the gearbox ratio plays no part in it, so the first
-        // evaluation tells it for all. 0 when the cycle does not move.
-        if (!best)
-            limit = model.Calculation.MaxGearRatio;
-        if (!best || SuitsBetter(rank, *best))
-            best = std::move(rank);
-    }
+    if (!best)
+        return EvaluateMotor(project, catalogue, motorName);
     return best;
 }
 
@@ -234,11 +222,11 @@ CRankResult RankMotors(const CProjectModel& project, const IMotorManager& catalo
             const std::size_t i = next.fetch_add(1);
             if (i >= total)
                 return;
-            if (ratios.empty()) {
+            if (ratios.empty() && options.Gearboxes.empty()) {
                 slots[i] = EvaluateMotor(project, catalogue, list.Names[i]);
             } else {
-                std::optional<CMotorRank> found =
-                    SearchGearRatio(project, catalogue, list.Names[i], ratios, options.Cancel);
+                std::optional<CMotorRank> found = SearchGearRatio(
+                    project, catalogue, list.Names[i], ratios, options.Gearboxes, options.Cancel);
                 if (!found)
                     return;
                 slots[i] = std::move(*found);
@@ -264,7 +252,8 @@ CRankResult RankMotors(const CProjectModel& project, const IMotorManager& catalo
 
     CRankResult result;
     result.Cancelled = finished.load() < total;
-    result.RatiosSearched = !ratios.empty();
+    result.RatiosSearched = !ratios.empty() || !options.Gearboxes.empty();
+    result.GearboxesSearched = !options.Gearboxes.empty();
     for (std::size_t i = 0; i < total; ++i)
         if (done[i])
             result.Motors.push_back(std::move(slots[i]));

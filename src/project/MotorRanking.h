@@ -3,8 +3,10 @@
 // evaluated once per motor, exactly as the window would with that motor
 // selected, and the motors ordered so that the first is the one to pick.
 
+#include "catalogue/GearboxCatalogue.h"
 #include "catalogue/MotorManager.h"
 #include "project/ProjectOperations.h"
+#include "project/Utilisation.h"
 
 #include <atomic>
 #include <cstddef>
@@ -14,31 +16,21 @@
 
 namespace Veltrano::Torvana {
 
-// The checks a motor is ranked by, as percentages of the limit each check
-// uses. A check that does not apply (no gearbox, a limit of 0) is NaN.
-enum ERankLimit : int
-{
-    RankEffectiveTorque, // RMS torque of the cycle against 90 % of the rated load torque
-    RankPeakTorque,      // largest motor torque against 90 % of the max load torque
-    RankMotorSpeed,      // largest motor speed against the rated speed
-    RankInertiaRatio,    // load against rotor inertia, against 5
-    RankGearTorque,      // gearbox output torque against its max torque
-    RankGearRatedTorque, // gearbox output RMS torque against its rated load torque
-    RankGearInputRevs,   // gearbox input speed against its max input speed
-    RankLimitCount
-};
-
 struct CMotorRank
 {
     std::string Name;
     std::string Status;              // as the window shows it
     std::vector<std::int32_t> Codes; // message codes of the phases, first seen first, no 0
+    // Percent of each check (ERankLimit), NaN where it does not apply.
     double Utilisation[RankLimitCount]{};
     float RatedPower = 0.0f;   // kW: rated load torque at rated speed
     float RotorInertia = 0.0f; // kgcm2, of the brake variant when the brake counts
     float InertiaRatio = 0.0f;
     // The gearbox ratio the search chose for this motor; 0 without a search.
     float GearRatio = 0.0f;
+    // The catalogue gearbox the search chose; empty when the project's own
+    // gearbox was searched, or no catalogue gearbox takes the motor's flange.
+    std::string GearboxType;
     // The gearbox ratio at which the load's inertia, seen through the
     // project's gearbox efficiency, matches the rotor's: the ratio that needs
     // the least torque to accelerate a load that is all inertia. A hint to
@@ -62,6 +54,11 @@ struct CRankOptions
     // limits, efficiency and inertia kept); each motor is ranked with the one
     // that suits it best. Empty: the project ranked as it is.
     std::vector<float> GearRatios;
+    // Catalogue gearboxes to try in place of the project's gearbox, each with
+    // each of its own ratios (GearRatios then play no part). A gearbox whose
+    // input flange is smaller than the motor's flange is not tried with it;
+    // a motor that fits none is ranked with the project as it is.
+    std::vector<CCatalogueGearbox> Gearboxes;
     // Worker threads; 0 for one per core.
     unsigned Threads = 0;
     // Told after each motor, from the worker threads: motors done, motors in all.
@@ -76,6 +73,8 @@ struct CRankResult
     bool Cancelled = false;
     // Each motor was ranked with the gearbox ratio a search chose for it.
     bool RatiosSearched = false;
+    // The search went over catalogue gearboxes.
+    bool GearboxesSearched = false;
 };
 
 // Status order of the ranking: OK first, then NOT OPTIMAL, ERROR_EFF, ERROR,
@@ -92,6 +91,8 @@ int StatusRank(const std::string& status);
 // keeps it within its rated speed (all of them when no speed limit could be
 // worked out; the smallest when none does) and keeps the one with the best
 // status, then the smallest largest utilisation, then the smaller ratio.
+// Catalogue gearboxes are searched the same way, gearbox by gearbox in the
+// order given; on a tie the one met first stays.
 CRankResult RankMotors(const CProjectModel& project, const IMotorManager& catalogue,
                        const CRankOptions& options = {});
 

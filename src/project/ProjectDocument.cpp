@@ -116,4 +116,9 @@ bool CProjectDocument::Redo()
     return true;
 }
 
+CUtilisationTable CProjectDocument::Utilisation() const
+{
+    return Torvana::Utilisation(m_Model, m_Result, m_Calculator.GearboxLoads());
+}
+
 } // namespace Veltrano::Torvana

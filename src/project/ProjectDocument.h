@@ -12,6 +12,7 @@
 #include "engine/TorqueProfile.h"
 #include "project/ProjectHistory.h"
 #include "project/ProjectOperations.h"
+#include "project/Utilisation.h"
 
 #include <cstddef>
 #include <functional>
@@ -48,6 +49,8 @@ public:
     // The texts of the result fields, the status and the report of the last
     // evaluation, as the window shows them.
     const CResultCapture& Result() const { return m_Result; }
+    // How close the drive of the last evaluation comes to each of its limits.
+    CUtilisationTable Utilisation() const;
     // The torques of every phase of the last cycle evaluated.
     const STorqueProfile& TorqueProfile() const { return m_Profile.Profile(); }
     // The motors listed by the project's voltages, the selected one marked.

@@ -32,7 +32,11 @@ bool CGearboxParameter::RegisterProperties()
            Register<float>(2, "Efficiency", "Efficiency", "Efficiency",
                            &CGearboxParameter::GetEfficiency, &CGearboxParameter::SetEfficiency) &&
            Register<float>(106, "Flange", "Flange", "Flange", &CGearboxParameter::GetFlange,
-                           &CGearboxParameter::SetFlange);
+                           &CGearboxParameter::SetFlange) &&
+           RegisterOptional<std::string>(107, "CatalogueType", "Catalogue type",
+                                         "Catalogue gearbox the values were taken from",
+                                         &CGearboxParameter::GetCatalogueType,
+                                         &CGearboxParameter::SetCatalogueType, std::string());
 }
 
 void CGearboxParameter::SetDefaults()
@@ -46,6 +50,7 @@ void CGearboxParameter::SetDefaults()
     MaxInputRevs = 10000.0f;
     Efficiency = 100.0f;
     Flange = 0.0f;
+    CatalogueType.clear();
 }
 
 Persistence::IPersistXML*

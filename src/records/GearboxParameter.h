@@ -37,6 +37,10 @@ public:
     float MaxInputRevs = 0;
     float Efficiency = 0;
     float Flange = 0;
+    // The catalogue gearbox the values were taken from; empty for a gearbox
+    // entered by hand. Written only when set. Its flange is the input flange
+    // a motor has to fit.
+    std::string CatalogueType;
 
     std::string GetType() const { return Type; }
     void SetType(std::string value) { Type = std::move(value); }
@@ -56,6 +60,8 @@ public:
     void SetEfficiency(float value) { Efficiency = value; }
     float GetFlange() const { return Flange; }
     void SetFlange(float value) { Flange = value; }
+    std::string GetCatalogueType() const { return CatalogueType; }
+    void SetCatalogueType(std::string value) { CatalogueType = std::move(value); }
 
 private:
     static bool RegisterProperties();

@@ -146,6 +146,8 @@ inline constexpr int IDC_GEAR_EFFICIENCY_UNIT = 1721;
 inline constexpr int IDC_GEAR_FLANGE_LABEL = 1383;
 inline constexpr int IDC_GEAR_FLANGE = 1224;
 inline constexpr int IDC_GEAR_FLANGE_UNIT = 1722;
+// Fills the gearbox fields from a gearbox of the catalogue.
+inline constexpr int IDC_GEAR_CATALOGUE = 28110;
 
 // Motor group.
 inline constexpr int IDC_MOTOR_GROUP = 1353;
@@ -400,5 +402,8 @@ inline constexpr int IDC_RANKING_TABLE = 26007;
 inline constexpr int IDC_RANKING_PROGRESS = 26008;
 inline constexpr int IDC_RANKING_USE = 26009;
 inline constexpr int IDC_RANKING_CLOSE = 26010;
+inline constexpr int IDC_RANKING_SEARCH_RATIOS = 26011;
+inline constexpr int IDC_RANKING_USE_RATIO = 26012;
+inline constexpr int IDC_RANKING_SEARCH_GEARBOXES = 26013;
 
 } // namespace Veltrano::Torvana

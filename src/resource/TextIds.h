@@ -11,7 +11,14 @@ namespace Veltrano::Torvana {
 inline constexpr unsigned IDS_STATUS_FIRST = 5000;
 
 // Report lines that no message code stands for.
-inline constexpr unsigned IDS_INERTIA_RATIO_HIGH = 5017;    // printf: the ratio
+inline constexpr unsigned IDS_INERTIA_RATIO_HIGH = 5017; // printf: the ratio
+// printf: the gear ratio that brings the inertia ratio to 5, the largest
+// the motor's speed allows.
+inline constexpr unsigned IDS_INERTIA_GEAR_RATIO = 28100;
+// printf: the motor's flange, the input flange of the catalogue gearbox.
+inline constexpr unsigned IDS_MOTOR_FLANGE_TOO_LARGE = 28101;
+// The catalogue menu of the gearbox group without a gearbox file to offer.
+inline constexpr unsigned IDS_GEARBOX_CATALOGUE_EMPTY = 28102;
 inline constexpr unsigned IDS_EFFECTIVE_TORQUE_HIGH = 5020; // printf: effective, rated torque
 inline constexpr unsigned IDS_ONLY_DWELL_PHASES = 5031;
 
@@ -171,6 +178,23 @@ inline constexpr unsigned IDS_MENU_EXPORT_CSV = 27042;
 inline constexpr unsigned IDS_EXPORT_FAILED = 27043; // the path follows on its own line
 inline constexpr unsigned IDS_PDF_FILES = 27044;     // file dialog filter
 inline constexpr unsigned IDS_CSV_FILES = 27045;     // file dialog filter
+// The report's table of utilisations: its heading, the column headings, the
+// status words (OK, near limit, exceeded), the captions of the checks
+// (IDS_UTILISATION_LIMIT_FIRST + ERankLimit, project/Utilisation.h) and the
+// units of torque and speed.
+inline constexpr unsigned IDS_UTILISATION_TITLE = 27700;
+inline constexpr unsigned IDS_UTILISATION_COLUMN_LIMIT = 27701;
+inline constexpr unsigned IDS_UTILISATION_COLUMN_REQUIRED = 27702;
+inline constexpr unsigned IDS_UTILISATION_COLUMN_AVAILABLE = 27703;
+inline constexpr unsigned IDS_UTILISATION_COLUMN_PERCENT = 27704;
+inline constexpr unsigned IDS_UTILISATION_COLUMN_RESERVE = 27705;
+inline constexpr unsigned IDS_UTILISATION_COLUMN_STATUS = 27706;
+inline constexpr unsigned IDS_UTILISATION_OK = 27707;
+inline constexpr unsigned IDS_UTILISATION_NEAR_LIMIT = 27708;
+inline constexpr unsigned IDS_UTILISATION_EXCEEDED = 27709;
+inline constexpr unsigned IDS_UTILISATION_LIMIT_FIRST = 27710;
+inline constexpr unsigned IDS_UTILISATION_UNIT_TORQUE = 27720;
+inline constexpr unsigned IDS_UTILISATION_UNIT_SPEED = 27721;
 // The Help menu's submenu of change histories.
 inline constexpr unsigned IDS_RECENT_CHANGES_MENU = 27500;
 // The gearbox record's default type, shown in the language of the window.

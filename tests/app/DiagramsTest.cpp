@@ -60,20 +60,30 @@ class DiagramsTest : public QObject, private Test::CFirstStartWindowFixture
 
 private:
     // The text of the report the window exports, as a reader's tool extracts
-    // it; empty when the export or the extraction failed.
-    QString ExportedReportText(const QString& pdftotext)
+    // it; empty when the export or the extraction failed. In reading order on
+    // one line, or with rows kept: a table's row on a line of its own, its
+    // cells one space apart.
+    QString ExportedReportText(const QString& pdftotext, bool rows = false)
     {
         QTemporaryDir directory;
         const QString path = directory.filePath(QStringLiteral("report.pdf"));
         if (!m_window->ExportReportPdf(path))
             return QString();
         QProcess text;
-        text.start(pdftotext, {path, QStringLiteral("-")});
+        QStringList arguments{path, QStringLiteral("-")};
+        if (rows)
+            arguments.prepend(QStringLiteral("-layout"));
+        text.start(pdftotext, arguments);
         if (!text.waitForFinished())
             return QString();
-        return QString::fromUtf8(text.readAllStandardOutput())
-            .normalized(QString::NormalizationForm_KC)
-            .simplified();
+        const QString content = QString::fromUtf8(text.readAllStandardOutput())
+                                    .normalized(QString::NormalizationForm_KC);
+        if (!rows)
+            return content.simplified();
+        QStringList lines = content.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = line.simplified();
+        return lines.join(QLatin1Char('\n'));
     }
 
     CTorqueChartCtrl* Torque() const { return m_window->TorqueChart(); }
@@ -273,8 +283,9 @@ private Q_SLOTS:
         }
     }
 
-    // The report as a PDF file, in English: a PDF, its pages (the text and
-    // one of diagrams), and the status and effective torque in its text.
+    // The report as a PDF file, in English: a PDF, its pages (two of text,
+    // the utilisation table on the first, and one of diagrams), and the status
+    // and effective torque in its text.
     void reportAsPdf()
     {
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -296,7 +307,7 @@ private Q_SLOTS:
         info.start(pdfinfo, {path});
         QVERIFY(info.waitForFinished());
         const QString pages = QString::fromUtf8(info.readAllStandardOutput());
-        QVERIFY2(pages.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))),
+        QVERIFY2(pages.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))),
                  qPrintable(pages));
 
         QProcess text;
@@ -352,6 +363,66 @@ private Q_SLOTS:
             QVERIFY(!content.isEmpty());
             QVERIFY2(content.contains(expected), qPrintable(expected));
             QVERIFY2(content.contains(QStringLiteral(": ") + status), qPrintable(status));
+        }
+    }
+
+    // The report opens with how much of each limit the drive uses, row by
+    // row with its figures and units, in the language shown. The conveyor
+    // example's motor turns 0.5 / (pi * 0.08 m) * 60 * 10 = 1193.662 rpm of
+    // its 2000 rpm: 59.7 %, 806.338 rpm (40.3 %) left; the gearbox input the
+    // same of 6000 rpm: 19.9 %. Ten times the load is beyond the motor.
+    void reportOpensWithTheUtilisation()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("poppler-utils missing; scripts/setup installs them");
+        const struct
+        {
+            int Command;
+            const char* Title;
+            const char* Speed;
+            const char* GearboxSpeed;
+            const char* Unit;
+            const char* Ok;
+            const char* Exceeded;
+        } languages[] = {
+            {ID_LANGUAGE_FIRST, "Utilisation", "Motor speed", "Gearbox input speed", "rpm", "OK",
+             "Exceeded"},
+            {ID_LANGUAGE_SECOND, "Auslastung", "Motordrehzahl", "Getriebe-Eingangsdrehzahl",
+             "1/min", "OK", "\u00dcberschritten"},
+        };
+        // Either decimal mark: the figures are what counts here.
+        const auto number = [](const char* digits) {
+            return QString::fromLatin1(digits).replace(QLatin1Char('.'), QStringLiteral("[.,]"));
+        };
+        for (const auto& language : languages) {
+            LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+            m_window->MenuAction(language.Command)->trigger();
+            QString content = ExportedReportText(pdftotext, true);
+            QVERIFY(!content.isEmpty());
+            const QString unit = QRegularExpression::escape(QString::fromUtf8(language.Unit));
+            const QString speed = QString::fromUtf8(language.Speed) +
+                                  QStringLiteral(" %1 %2 %3 %2 %4 %5 %2 \\(%6 %\\) ")
+                                      .arg(number("1193.662"), unit, number("2000.000"),
+                                           number("59.7"), number("806.338"), number("40.3")) +
+                                  QString::fromUtf8(language.Ok);
+            QVERIFY2(content.contains(QRegularExpression(speed)),
+                     qPrintable(speed + "\n" + content));
+            const QString gearbox =
+                QString::fromUtf8(language.GearboxSpeed) +
+                QStringLiteral(" %1 %2 %3 %2 %4 ")
+                    .arg(number("1193.662"), unit, number("6000.000"), number("19.9"));
+            QVERIFY2(content.contains(QRegularExpression(gearbox)), qPrintable(gearbox));
+            // Before the details of the drive train.
+            const int table = content.indexOf(QString::fromUtf8(language.Speed));
+            QVERIFY(content.indexOf(QString::fromUtf8(language.Title)) < table);
+            QVERIFY(table < content.indexOf(QStringLiteral("Drennick")));
+            QVERIFY(!content.contains(QString::fromUtf8(language.Exceeded)));
+
+            m_window->Model().Conveyor.MassBand = 250;
+            m_window->ShowEvaluation();
+            content = ExportedReportText(pdftotext, true);
+            QVERIFY2(content.contains(QString::fromUtf8(language.Exceeded)), qPrintable(content));
         }
     }
 

@@ -5,6 +5,7 @@
 #include "app/TorvanaApp.h"
 #include "app/TorvanaDlg.h"
 #include "app/UserPrompts.h"
+#include "catalogue/GearboxCatalogue.h"
 #include "catalogue/MotorList.h"
 #include "catalogue/MotorManager.h"
 #include "controls/ControlId.h"
@@ -1407,6 +1408,143 @@ private Q_SLOTS:
         QCOMPARE(Calc().MotorName, chosen);
         QCOMPARE(Find<QComboBox>(IDC_MOTOR_LIST)->currentText().toStdString(), chosen);
         QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
+    }
+
+    // A motor and the gear ratio the ranking found for it are taken as one
+    // edit: the gearbox of a project without one is switched on, and a single
+    // undo brings back the motor, the ratio and the switch.
+    void motorAndRatioAreOneEdit()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/rack_pulley.xml");
+        QCOMPARE(Calc().Gearbox, 0);
+        const std::string motorBefore = Calc().MotorName;
+        const float ratioBefore = m_window->Model().UserGearbox.Ratio;
+        const bool couldUndo = m_window->CanUndo();
+        std::string chosen;
+        float ratio = 0.0f;
+        RunDialog<CDlgMotorRanking>(IDC_SUGGEST_MOTOR, [&](CDlgMotorRanking* dialog) {
+            auto* search = qobject_cast<QCheckBox*>(FindControl(dialog, IDC_RANKING_SEARCH_RATIOS));
+            auto* useRatio = qobject_cast<QPushButton*>(FindControl(dialog, IDC_RANKING_USE_RATIO));
+            // Without a gearbox the project ranks as it is: no ratio to take.
+            QVERIFY(!search->isChecked());
+            QTRY_VERIFY(!dialog->IsRanking());
+            QVERIFY(dialog->Table()->isColumnHidden(CMotorRankModel::ColumnGearRatio));
+            QVERIFY(!useRatio->isEnabled());
+            search->setChecked(true);
+            QTRY_VERIFY(!dialog->IsRanking());
+            QVERIFY(!dialog->Table()->isColumnHidden(CMotorRankModel::ColumnGearRatio));
+            QVERIFY(!dialog->Table()->isColumnHidden(CMotorRankModel::ColumnInertiaMatchRatio));
+            // A row whose motor and ratio both differ from the project's.
+            QSortFilterProxyModel* proxy = dialog->Proxy();
+            for (int row = 0; row < proxy->rowCount() && chosen.empty(); ++row) {
+                dialog->Table()->setCurrentIndex(proxy->index(row, CMotorRankModel::ColumnMotor));
+                if (dialog->CurrentMotor() != motorBefore &&
+                    dialog->CurrentGearRatio() != ratioBefore)
+                    chosen = dialog->CurrentMotor();
+            }
+            QVERIFY(!chosen.empty());
+            ratio = dialog->CurrentGearRatio();
+            QCOMPARE(WithPoint(proxy
+                                   ->index(dialog->Table()->currentIndex().row(),
+                                           CMotorRankModel::ColumnGearRatio)
+                                   .data()
+                                   .toString()),
+                     QString::number(ratio, 'f', 3));
+            QVERIFY(useRatio->isEnabled());
+            QTest::mouseClick(useRatio, Qt::LeftButton);
+        });
+        QCOMPARE(Calc().MotorName, chosen);
+        QCOMPARE(Calc().Gearbox, 1);
+        QVERIFY(Find<QAbstractButton>(IDC_GEAR_CHECK)->isChecked());
+        QCOMPARE(m_window->Model().UserGearbox.Ratio, ratio);
+        QCOMPARE(Shown(IDC_GEAR_RATIO), double(ratio));
+        QCOMPARE(Find<QComboBox>(IDC_MOTOR_LIST)->currentText().toStdString(), chosen);
+
+        QAction* undo = m_window->MenuAction(ID_EDIT_UNDO);
+        QString caption = CWindowTextService::WindowText(IDC_RANKING_USE_RATIO);
+        caption.remove(QLatin1Char('&'));
+        QVERIFY2(undo->text().endsWith(caption), qPrintable(undo->text()));
+        undo->trigger();
+        QCOMPARE(Calc().MotorName, motorBefore);
+        QCOMPARE(Calc().Gearbox, 0);
+        QCOMPARE(m_window->Model().UserGearbox.Ratio, ratioBefore);
+        QCOMPARE(m_window->CanUndo(), couldUndo);
+        m_window->MenuAction(ID_EDIT_REDO)->trigger();
+        QCOMPARE(Calc().MotorName, chosen);
+        QCOMPARE(Calc().Gearbox, 1);
+        QCOMPARE(m_window->Model().UserGearbox.Ratio, ratio);
+    }
+
+    // A gearbox from the catalogue fills the gearbox fields, which stay
+    // editable, switches the gearbox on and is one edit. Its flange is the
+    // input flange: the project's 80 mm motor does not fit the 60 mm
+    // gearbox, and the report says so; it fits the 80 mm one.
+    void gearboxFromTheCatalogue()
+    {
+        QVERIFY(CGearboxCatalogue::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Getriebedateien"));
+        LoadProject(TORVANA_EXAMPLES_DIR "/rack_pulley.xml");
+        QCOMPARE(Calc().Gearbox, 0);
+        QCOMPARE(m_window->Model().Motor.Flange, 80.0f);
+        const std::string typeBefore = m_window->Model().UserGearbox.Type;
+        const auto choose = [this](const QString& type, const QString& ratio) {
+            QMenu* menu = Find<QPushButton>(IDC_GEAR_CATALOGUE)->menu();
+            QVERIFY(menu);
+            Q_EMIT menu->aboutToShow();
+            QAction* chosen = nullptr;
+            for (QAction* gearbox : menu->actions())
+                if (gearbox->menu() != nullptr && gearbox->text() == type)
+                    for (QAction* action : gearbox->menu()->actions())
+                        if (action->text() == ratio)
+                            chosen = action;
+            QVERIFY(chosen);
+            chosen->trigger();
+        };
+        // The note in the window's language, with 80 and 60 mm.
+        QString note = CWindowTextService::WindowText(IDS_MOTOR_FLANGE_TOO_LARGE);
+        const QString number = QStringLiteral("%.0f");
+        note.replace(note.indexOf(number), number.size(), QStringLiteral("80"));
+        note.replace(note.indexOf(number), number.size(), QStringLiteral("60"));
+        QVERIFY(!note.contains(QLatin1Char('%')));
+
+        choose(QStringLiteral("Tessmar TP1 060"), QStringLiteral("i = 7"));
+        const CGearboxParameter& g = m_window->Model().UserGearbox;
+        QCOMPARE(Calc().Gearbox, 1);
+        QVERIFY(Find<QAbstractButton>(IDC_GEAR_CHECK)->isChecked());
+        QCOMPARE(g.Type, std::string("Tessmar TP1 060"));
+        QCOMPARE(g.CatalogueType, std::string("Tessmar TP1 060"));
+        QCOMPARE(g.Ratio, 7.0f);
+        QCOMPARE(g.MaxTorque, 44.0f);
+        QCOMPARE(g.RatedLoadTorque, 20.0f);
+        QCOMPARE(g.NoLoadTorque, 0.05f);
+        QCOMPARE(g.Inertia, 0.13f);
+        QCOMPARE(g.MaxInputRevs, 6000.0f);
+        QCOMPARE(g.Efficiency, 97.0f);
+        QCOMPARE(g.Flange, 60.0f);
+        QCOMPARE(Shown(IDC_GEAR_RATIO), 7.0);
+        QCOMPARE(Find<QLineEdit>(IDC_GEAR_TYPE)->text(), QStringLiteral("Tessmar TP1 060"));
+        QVERIFY(Edit(IDC_GEAR_MAX_TORQUE)->isEnabled());
+        QVERIFY2(Find<QPlainTextEdit>(IDC_REPORT)->toPlainText().contains(note),
+                 qPrintable(Find<QPlainTextEdit>(IDC_REPORT)->toPlainText()));
+        QString caption = CWindowTextService::WindowText(IDC_GEAR_CATALOGUE);
+        caption.remove(QLatin1Char('&'));
+        QVERIFY(m_window->MenuAction(ID_EDIT_UNDO)->text().endsWith(caption));
+
+        // Edited by hand afterwards, the values stay the user's.
+        Commit(IDC_GEAR_MAX_TORQUE, QStringLiteral("50"));
+        QCOMPARE(g.MaxTorque, 50.0f);
+
+        choose(QStringLiteral("Tessmar TP1 080"), QStringLiteral("i = 5"));
+        QCOMPARE(g.Flange, 80.0f);
+        QCOMPARE(g.Ratio, 5.0f);
+        QVERIFY(!Find<QPlainTextEdit>(IDC_REPORT)->toPlainText().contains(note.left(12)));
+
+        m_window->MenuAction(ID_EDIT_UNDO)->trigger();
+        m_window->MenuAction(ID_EDIT_UNDO)->trigger();
+        QCOMPARE(g.MaxTorque, 44.0f);
+        m_window->MenuAction(ID_EDIT_UNDO)->trigger();
+        QCOMPARE(Calc().Gearbox, 0);
+        QCOMPARE(g.Type, typeBefore);
+        QVERIFY(g.CatalogueType.empty());
     }
 
     void fitsSmallScreen()

@@ -270,7 +270,8 @@ private:
             {"motor ranking",
              [](CTorvanaDlg& w) {
                  return std::make_unique<CDlgMotorRanking>(
-                     w.Model(), *IMotorManager::Instance(), [](const std::string&) {}, &w);
+                     w.Model(), *IMotorManager::Instance(),
+                     [](const std::string&, float, const std::string&) {}, &w);
              }},
             {"about",
              [](CTorvanaDlg& w) {
@@ -421,8 +422,8 @@ private Q_SLOTS:
         QFETCH(int, command);
         Prepare(command);
         CDlgMotorRanking dialog(
-            m_window->Model(), *IMotorManager::Instance(), [](const std::string&) {},
-            m_window.get());
+            m_window->Model(), *IMotorManager::Instance(),
+            [](const std::string&, float, const std::string&) {}, m_window.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsRanking(), 20000);

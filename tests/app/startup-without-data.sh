@@ -96,13 +96,17 @@ cp -r "$root/motors/Drennick_DL" "$root/config/ZEL-Motorendateien/"
 printf '<Drive>' >"$root/config/ZEL-Motorendateien/broken.xml"
 mkfifo "$root/config/ZEL-Motorendateien/pipe.xml"
 printf '<Language' >"$root/config/Sprachen/broken.xml"
+mkdir "$root/config/ZEL-Getriebedateien"
+printf '<Drive>' >"$root/config/ZEL-Getriebedateien/broken.xml"
 run; expect "files left out" 0 $?
 says "left out: said so" "These motor or language files were left out"
 says "left out: the language file" "File:'$root/config/Sprachen/broken.xml': "
 says "left out: the motor file" "File:'$root/config/ZEL-Motorendateien/broken.xml': "
 says "left out: the FIFO" "File:'$root/config/ZEL-Motorendateien/pipe.xml': skipped: a FIFO"
+says "left out: the gearbox file" "File:'$root/config/ZEL-Getriebedateien/broken.xml': "
 lacks "left out: motors there" "holds no motor"
 rm -r "$root/config/ZEL-Motorendateien" "$root/config/Sprachen/broken.xml" "$root/settings/Veltrano"
+rm -r "$root/config/ZEL-Getriebedateien"
 mv "$root/motors" "$root/config/ZEL-Motorendateien"
 
 # The installed layout: the data in share/torvana/config beside bin/.

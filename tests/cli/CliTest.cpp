@@ -281,6 +281,71 @@ TEST_F(Cli, LatinOneTextsComeOutAsUtf8)
     EXPECT_NE(text.Out.find("Comment: F\xC3\xB6rderband f\xC3\xBCr Kisten"), std::string::npos);
 }
 
+// The sizing result: how much of each limit the drive uses, the figures the
+// motor must deliver, and every message with its weight in both languages.
+TEST_F(Cli, SizingResultOfTheJson)
+{
+    // The conveyor example: 0.5 m/s on an 80 mm wheel behind 10:1 is
+    // 0.5 / (pi * 0.08 m) * 60 * 10 = 1193.662 rpm, 59.68 % of the motor's
+    // 2000 rpm and 19.89 % of the gearbox's 6000 rpm.
+    const fs::path conveyor = m_Dir / "conveyor.xml";
+    fs::copy_file(kExamples / "conveyor.xml", conveyor);
+    CRun run = Run({"evaluate", conveyor.string(), "--json"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const std::size_t at = run.Out.find("\n  \"sizingResult\": {\n");
+    ASSERT_NE(at, std::string::npos) << run.Out;
+    const std::string result = run.Out.substr(at, run.Out.find("\n  },\n", at) - at);
+    for (const char* line :
+         {"\"maximumSpeed\": {\"required\": 1193.662, \"available\": 2000, \"unit\": \"1/min\", "
+          "\"utilisation\": 59.68, \"reserve\": 806.338, \"reservePercent\": 40.32, "
+          "\"status\": \"ok\"}",
+          "\"gearboxMaximumInputSpeed\": {\"required\": 1193.662, \"available\": 6000, "
+          "\"unit\": \"1/min\", \"utilisation\": 19.89, \"reserve\": 4806.338, "
+          "\"reservePercent\": 80.11, \"status\": \"ok\"}",
+          "\"maximumSpeed\": {\"value\": 1193.662, \"unit\": \"1/min\"}", "\"messages\": []"})
+        EXPECT_NE(result.find(line), std::string::npos) << line << "\n" << result;
+    for (const char* key :
+         {"\"rmsTorque\": {\"required\": ", "\"maximumTorque\": {\"required\": ",
+          "\"inertiaRatio\": {\"required\": ", "\"gearboxMaximumOutputTorque\": {\"required\": ",
+          "\"gearboxRmsOutputTorque\": {\"required\": ", "\"rmsTorque\": {\"value\": ",
+          "\"maximumTorque\": {\"value\": ", "\"inertiaRatio\": {\"value\": "})
+        EXPECT_EQ(Count(result, key), 1u) << key;
+    // The results the JSON had before stand as they stood.
+    EXPECT_NE(run.Out.find("\"MaxMotorRevs\": {\"value\": 1193.662, \"unit\": \"rpm\"}"),
+              std::string::npos);
+
+    // The gearbox of this file may take no torque at all (its 1e39 Nm is read
+    // as 0): no share of it, yet exceeded, and the engine's message in English
+    // and German whatever the language asked for. Without the gearbox its
+    // checks are not listed.
+    const fs::path zero = m_Dir / "not_finite.xml";
+    fs::copy_file(kData / "not_finite.xml", zero);
+    run = Run({"evaluate", zero.string(), "--json", "--language", "German"});
+    ASSERT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(IsCleanUtf8(run.Out));
+    EXPECT_NE(run.Out.find("\"gearboxMaximumOutputTorque\": {\"required\": 0.566, "
+                           "\"available\": 0, \"unit\": \"Nm\", \"utilisation\": null, "
+                           "\"reserve\": -0.566, \"reservePercent\": null, "
+                           "\"status\": \"exceeded\"}"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("{\"phase\": 1, \"code\": 12, \"criticality\": \"error\", \"text\": "
+                           "{\"en\": \"Gearbox max. torque exceeded: permissible 0.00 Nm, "
+                           "required 0.57 Nm.\", \"de\": \"Max. Getriebemoment "
+                           "\xC3\xBC"
+                           "berschritten: zul\xC3\xA4ssig 0.00 Nm, erforderlich 0.57 Nm.\"}}"),
+              std::string::npos)
+        << run.Out;
+
+    const fs::path still = m_Dir / "status_without_motion.xml";
+    fs::copy_file(kData / "status_without_motion.xml", still);
+    run = Run({"evaluate", still.string(), "--json"});
+    ASSERT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(Count(run.Out, "\"gearbox"), 0u);
+    EXPECT_NE(run.Out.find("{\"phase\": 1, \"code\": 37, \"criticality\": \"info\", "),
+              std::string::npos);
+}
+
 TEST_F(Cli, UnreadableProjectsExitWithTwoAndTheLanguagesMessage)
 {
     auto strings = Veltrano::Torvana::IStringManager::Instance();
@@ -614,6 +679,136 @@ TEST_F(Cli, RankSearchesGearRatiosOnRequest)
         EXPECT_EQ(table.ExitCode, 0);
         EXPECT_NE(table.Out.find(" lambda       i     i_J\n"), std::string::npos) << table.Out;
     }
+}
+
+// With its gearbox on and the inertia ratio above 5 the report names the
+// gearbox ratio that brings it to 5. The conveyor: 25 kg on wheels of 80 mm
+// (400 kgcm2) and two wheels of 1.2 kg (2 x 9.6 kgcm2) make 419.2 kgcm2;
+// the gearbox adds 0.13 kgcm2, the rotor has 1.45 kgcm2. With i = 5 the
+// ratio is (419.2 / 25 + 0.13) / 1.45 = 11.65; it is 5 from
+// i = sqrt(419.2 / (5 x 1.45 - 0.13)) = 7.6731 on, 7.674 to three decimals.
+// 0.5 m/s on 80 mm wheels are 119.366 rpm: the motor's 2000 rpm allow
+// i = 16.755. With 125 kg even that ratio leaves the ratio above 5
+// (i = sqrt(2019.2 / 7.12) = 16.84): no line then, nor without a gearbox.
+TEST_F(Cli, ReportNamesTheGearRatioThatBringsTheInertiaRatioToFive)
+{
+    const std::string hint = "With a gearbox ratio of 7.674 or more the inertia ratio is 5 or "
+                             "below; the motor's rated speed allows a gearbox ratio of up to "
+                             "16.755.";
+    const std::string high = "Inertia ratio 11.65 is above 5";
+    const fs::path project = m_Dir / "hint.xml";
+    fs::copy_file(kData / "inertia_gear_hint.xml", project);
+    const CRun run = Run({"evaluate", project.string()});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(Count(run.Out, high), 1u) << run.Out;
+    EXPECT_EQ(Count(run.Out, hint), 1u) << run.Out;
+    // The hint follows the line it answers.
+    EXPECT_LT(run.Out.find(high), run.Out.find(hint));
+
+    const std::string text = ReadBytes(project);
+    const auto variant = [&](const std::string& from, const std::string& to) {
+        std::string changed = text;
+        const std::size_t at = changed.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            changed.replace(at, from.size(), to);
+        WriteBytes(project, changed);
+        return Run({"evaluate", project.string()});
+    };
+    const CRun heavy = variant("MassBand           = \"25\"", "MassBand           = \"125\"");
+    EXPECT_EQ(heavy.ExitCode, 0);
+    EXPECT_EQ(Count(heavy.Out, "is above 5: the drive"), 1u) << heavy.Out;
+    EXPECT_EQ(Count(heavy.Out, "With a gearbox ratio"), 0u) << heavy.Out;
+    const CRun direct = variant("Gearbox           = \"1\"", "Gearbox           = \"0\"");
+    EXPECT_EQ(direct.ExitCode, 0);
+    EXPECT_EQ(Count(direct.Out, "is above 5: the drive"), 1u) << direct.Out;
+    EXPECT_EQ(Count(direct.Out, "With a gearbox ratio"), 0u) << direct.Out;
+}
+
+// A gearbox taken from the catalogue keeps its type in the file, and with it
+// its flange counts as the input flange: the conveyor's 80 mm motor does not
+// fit the 60 mm gearbox. A gearbox entered by hand, or one switched off, says
+// nothing of its flange.
+TEST_F(Cli, MotorLargerThanTheCatalogueGearboxFlangeIsNoted)
+{
+    const std::string note = "The motor's flange of 80 mm is larger than the input flange of "
+                             "the gearbox, 60 mm: the motor does not fit the gearbox.";
+    const fs::path project = m_Dir / "flange.xml";
+    fs::copy_file(kData / "catalogue_gearbox_flange.xml", project);
+    const CRun run = Run({"evaluate", project.string()});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(Count(run.Out, note), 1u) << run.Out;
+
+    // The file is as the program writes it, the catalogue type included.
+    const fs::path out = m_Dir / "converted.xml";
+    ASSERT_EQ(Run({"convert", project.string(), out.string()}).ExitCode, 0);
+    const std::string text = ReadBytes(project);
+    EXPECT_EQ(ReadBytes(out), text);
+
+    const auto variant = [&](const std::string& from, const std::string& to) {
+        std::string changed = text;
+        const std::size_t at = changed.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            changed.replace(at, from.size(), to);
+        WriteBytes(project, changed);
+        return Run({"evaluate", project.string()});
+    };
+    const CRun byHand = variant("\r\n\t\tCatalogueType   = \"Tessmar TP1 060\"", "");
+    EXPECT_EQ(byHand.ExitCode, 0);
+    EXPECT_EQ(Count(byHand.Out, "than the input flange"), 0u) << byHand.Out;
+    const CRun off = variant("Gearbox           = \"1\"", "Gearbox           = \"0\"");
+    EXPECT_EQ(off.ExitCode, 0);
+    EXPECT_EQ(Count(off.Out, "than the input flange"), 0u) << off.Out;
+    const CRun fits = variant("Flange          = \"60\"", "Flange          = \"80\"");
+    EXPECT_EQ(fits.ExitCode, 0);
+    EXPECT_EQ(Count(fits.Out, "than the input flange"), 0u) << fits.Out;
+}
+
+// With --gearboxes each motor is ranked with a shipped catalogue gearbox
+// whose input flange takes the motor's flange, at one of that gearbox's own
+// ratios; a motor larger than every gearbox flange keeps the project's.
+TEST_F(Cli, RankSearchesCatalogueGearboxesOnRequest)
+{
+    const fs::path project = m_Dir / "conveyor.xml";
+    fs::copy_file(kExamples / "conveyor.xml", project);
+    const CRun json =
+        Run({"rank", project.string(), "--gearboxes", "--voltage", "230,400", "--json"});
+    EXPECT_EQ(json.ExitCode, 0);
+    EXPECT_EQ(json.Err, "");
+    const std::size_t motors = Count(json.Out, "\"name\": ");
+    EXPECT_GT(motors, 5u);
+    EXPECT_EQ(Count(json.Out, "\"gearbox\": "), motors);
+    EXPECT_GT(Count(json.Out, "\"gearbox\": \"Tessmar TP"), 0u) << json.Out;
+    // The 400 V motors of 180 mm and more fit no shipped gearbox.
+    EXPECT_GT(Count(json.Out, "\"gearbox\": null"), 0u) << json.Out;
+    const std::string small = "\"name\": \"Drennick DS 60-300W-20\"";
+    const std::size_t at = json.Out.find(small);
+    ASSERT_NE(at, std::string::npos) << json.Out;
+    const std::string line = json.Out.substr(at, json.Out.find('\n', at) - at);
+    // A 60 mm motor on a gearbox of 60 mm or more.
+    EXPECT_EQ(line.find("\"gearbox\": \"Tessmar TP1 040\""), std::string::npos) << line;
+    EXPECT_EQ(line.find("\"gearbox\": \"Tessmar TP2 040\""), std::string::npos) << line;
+
+    const CRun table = Run({"rank", project.string(), "--gearboxes", "--top", "3"});
+    EXPECT_EQ(table.ExitCode, 0);
+    EXPECT_NE(table.Out.find("     i_J  Gearbox\n"), std::string::npos) << table.Out;
+
+    const CRun both = Run({"rank", project.string(), "--gearboxes", "--ratios", "auto"});
+    EXPECT_EQ(both.ExitCode, 64);
+    EXPECT_NE(both.Err.find("--ratios and --gearboxes exclude each other"), std::string::npos)
+        << both.Err;
+
+    // A configuration without gearbox files has nothing to search.
+    const fs::path config = m_Dir / "config";
+    fs::create_directories(config);
+    fs::create_directory_symlink(fs::path(TORVANA_CONFIG_DIR) / "ZEL-Motorendateien",
+                                 config / "ZEL-Motorendateien");
+    fs::create_directory_symlink(fs::path(TORVANA_CONFIG_DIR) / "Sprachen", config / "Sprachen");
+    const CRun missing =
+        Run({"rank", project.string(), "--gearboxes", "--config", config.string()});
+    EXPECT_EQ(missing.ExitCode, 3);
+    EXPECT_NE(missing.Err.find("gearbox directory"), std::string::npos) << missing.Err;
 }
 
 // The CSV of a cycle: a header, one line per phase of the file, each with the

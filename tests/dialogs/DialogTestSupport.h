@@ -185,7 +185,7 @@ struct SPageFixture
         auto* layout = new QVBoxLayout(&Owner);
         Before = new QLineEdit(&Owner);
         layout->addWidget(Before);
-        const SPageContext context{Calculation, DirectDrive, Errors, Calculator};
+        const SPageContext context{Calculation, DirectDrive, Errors};
         switch (machine) {
         case 0:
             Page = new CDlgConveyorBelt(Conveyor, context, &Owner);

@@ -271,8 +271,7 @@ void CMechanismPagesTest::OpeningResetsPartOfRecord()
     calc.DefaultFrictionCoeff = DefaultFriction;
     calc.DefaultEfficiency = DefaultEfficiency;
     CErrorList errors;
-    CDriveCalculator calculator;
-    const SPageContext context{calc, direct, errors, calculator};
+    const SPageContext context{calc, direct, errors};
     QWidget owner;
 
     CConveyorParameter conveyor;

@@ -4,10 +4,14 @@
 #include "dialogs/DlgMotorRanking.h"
 #include "project/ProjectOperations.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QTableView>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,6 +96,105 @@ private Q_SLOTS:
         QCOMPARE(progress->text(), QStringLiteral("9 of 40 motors"));
         search->setText(QStringLiteral("nothing like it"));
         QCOMPARE(progress->text(), QStringLiteral("0 of 40 motors"));
+    }
+
+    // With its gearbox on the project is ranked over the gear ratios: each
+    // row shows the ratio its motor was ranked with and the ratio that suits
+    // the load's inertia, and the ratio goes with the motor to the window.
+    // Unchecking the search ranks the project as it is, without those columns.
+    void RatioColumnsFollowTheSearch()
+    {
+        CProjectModel project = m_project;
+        project.Calculation.Gearbox = 1;
+        std::string motor;
+        float ratio = -1.0f;
+        CDlgMotorRanking dialog(project, m_catalogue,
+                                [&](const std::string& name, float gear, const std::string&) {
+                                    motor = name;
+                                    ratio = gear;
+                                });
+        auto* search = FindControlAs<QCheckBox>(&dialog, IDC_RANKING_SEARCH_RATIOS);
+        auto* useRatio = FindControlAs<QPushButton>(&dialog, IDC_RANKING_USE_RATIO);
+        QVERIFY(search->isChecked());
+        QTRY_VERIFY(!dialog.IsRanking());
+        QTableView* table = dialog.Table();
+        QSortFilterProxyModel* proxy = dialog.Proxy();
+        QVERIFY(!table->isColumnHidden(CMotorRankModel::ColumnGearRatio));
+        QVERIFY(!table->isColumnHidden(CMotorRankModel::ColumnInertiaMatchRatio));
+        const std::vector<float>& offered = DefaultGearRatios();
+        for (int row = 0; row < proxy->rowCount(); ++row) {
+            const float gear =
+                proxy->index(row, CMotorRankModel::ColumnGearRatio).data(Qt::UserRole).toFloat();
+            QVERIFY(std::find(offered.begin(), offered.end(), gear) != offered.end());
+        }
+        // The hint beside each motor as the ranking worked it out.
+        const CMotorRank& first = dialog.Model()->Ranking().Motors.front();
+        QVERIFY(first.InertiaMatchRatio > 0.0f);
+        QCOMPARE(proxy->index(0, CMotorRankModel::ColumnInertiaMatchRatio).data().toString(),
+                 QString::number(first.InertiaMatchRatio, 'f', 3));
+
+        table->setCurrentIndex(proxy->index(2, CMotorRankModel::ColumnMotor));
+        const std::string current = dialog.CurrentMotor();
+        const float currentRatio = dialog.CurrentGearRatio();
+        QVERIFY(useRatio->isEnabled());
+        QTest::mouseClick(useRatio, Qt::LeftButton);
+        QCOMPARE(motor, current);
+        QCOMPARE(ratio, currentRatio);
+
+        CDlgMotorRanking plain(project, m_catalogue, {});
+        auto* plainSearch = FindControlAs<QCheckBox>(&plain, IDC_RANKING_SEARCH_RATIOS);
+        plainSearch->setChecked(false);
+        QTRY_VERIFY(!plain.IsRanking());
+        QVERIFY(plain.Table()->isColumnHidden(CMotorRankModel::ColumnGearRatio));
+        QVERIFY(plain.Table()->isColumnHidden(CMotorRankModel::ColumnInertiaMatchRatio));
+        QCOMPARE(plain.CurrentGearRatio(), 0.0f);
+        QVERIFY(!FindControlAs<QPushButton>(&plain, IDC_RANKING_USE_RATIO)->isEnabled());
+        QVERIFY(FindControlAs<QPushButton>(&plain, IDC_RANKING_USE)->isEnabled());
+    }
+
+    // With catalogue gearboxes to offer, a second box searches them in place
+    // of the project's gearbox; the row names the gearbox, and the gearbox
+    // goes with motor and ratio to the window.
+    void CatalogueGearboxesAreSearchedOnRequest()
+    {
+        const std::vector<CCatalogueGearbox> gearboxes{
+            {"Small", {3, 5}, 44, 20, 0.05f, 0.13f, 6000, 97, 60},
+            {"Large", {4, 10}, 110, 50, 0.12f, 0.45f, 5000, 95, 80}};
+        std::string gearbox = "none";
+        CDlgMotorRanking dialog(
+            m_project, m_catalogue,
+            [&](const std::string&, float, const std::string& type) { gearbox = type; }, nullptr,
+            gearboxes);
+        auto* search = FindControlAs<QCheckBox>(&dialog, IDC_RANKING_SEARCH_GEARBOXES);
+        auto* ratios = FindControlAs<QCheckBox>(&dialog, IDC_RANKING_SEARCH_RATIOS);
+        QVERIFY(!search->isHidden());
+        QVERIFY(!search->isChecked());
+        QTRY_VERIFY(!dialog.IsRanking());
+        QVERIFY(dialog.Table()->isColumnHidden(CMotorRankModel::ColumnGearboxType));
+        search->setChecked(true);
+        QVERIFY(!ratios->isEnabled());
+        QTRY_VERIFY(!dialog.IsRanking());
+        QVERIFY(!dialog.Table()->isColumnHidden(CMotorRankModel::ColumnGearboxType));
+        QSortFilterProxyModel* proxy = dialog.Proxy();
+        QCOMPARE(proxy->rowCount(), 40);
+        for (int row = 0; row < proxy->rowCount(); ++row) {
+            const QString type =
+                proxy->index(row, CMotorRankModel::ColumnGearboxType).data().toString();
+            const float ratio =
+                proxy->index(row, CMotorRankModel::ColumnGearRatio).data(Qt::UserRole).toFloat();
+            QVERIFY2((type == QStringLiteral("Small") && (ratio == 3.0f || ratio == 5.0f)) ||
+                         (type == QStringLiteral("Large") && (ratio == 4.0f || ratio == 10.0f)),
+                     qPrintable(type));
+        }
+        dialog.Table()->setCurrentIndex(proxy->index(0, CMotorRankModel::ColumnMotor));
+        const std::string expected = dialog.CurrentGearboxType();
+        QTest::mouseClick(FindControlAs<QPushButton>(&dialog, IDC_RANKING_USE_RATIO),
+                          Qt::LeftButton);
+        QCOMPARE(gearbox, expected);
+
+        // Without gearboxes the box is not offered.
+        CDlgMotorRanking plain(m_project, m_catalogue, {});
+        QVERIFY(FindControlAs<QCheckBox>(&plain, IDC_RANKING_SEARCH_GEARBOXES)->isHidden());
     }
 
 private:

@@ -1331,3 +1331,53 @@ TEST_F(DriveCalculatorTest, EffectiveTorqueAboveNinetyPercentOfRatedFails)
 }
 
 } // namespace
+
+// The gearbox ratio that brings the inertia ratio to 5: the inertia beyond
+// the gearbox over the ratio squared, plus the gearbox's own, against five
+// times the motor's; the largest ratio is the cycle's largest reduction less
+// the pulley stage. 419.2 kgcm2 beyond a gearbox of 0.13 kgcm2 on a rotor of
+// 1.45 kgcm2 need sqrt(419.2 / (7.25 - 0.13)) = 7.6731, 7.674 to 0.001.
+TEST(GearRatioForInertiaLimit, SmallestRatioWithinTheSpeedLimit)
+{
+    const struct
+    {
+        const char* What;
+        float GearInertia;
+        float BrakeInertia; // counted when not 0
+        float ExtraMotorInertia;
+        float PulleyRatio; // pulley stage on when not 0
+        float MaxGearRatio;
+        float BeyondGear;
+        float Needed;
+        float Largest;
+    } cases[] = {
+        {"plain", 0.13f, 0, 0, 0, 16.755f, 419.2f, 7.674f, 16.755f},
+        {"pulley of 2", 0.13f, 0, 0, 2, 16.755f, 419.2f, 7.674f, 8.3775f},
+        {"pulley of 3: beyond the speed limit", 0.13f, 0, 0, 3, 16.755f, 419.2f, 0, 5.585f},
+        {"exactly at the limit", 0.13f, 0, 0, 0, 7.674f, 419.2f, 7.674f, 7.674f},
+        {"gearbox inertia alone is 5", 7.25f, 0, 0, 0, 16.755f, 419.2f, 0, 16.755f},
+        // 10 - 0.13 = 9.87: sqrt(419.2 / 9.87) = 6.5171.
+        {"brake rotor of 2", 0.13f, 2.0f, 0, 0, 16.755f, 419.2f, 6.518f, 16.755f},
+        {"extra motor inertia of 0.55", 0.13f, 0, 0.55f, 0, 16.755f, 419.2f, 6.518f, 16.755f},
+        {"no motion: no limit", 0.13f, 0, 0, 0, 0, 419.2f, 0, 0},
+        {"nothing beyond the gearbox", 0.13f, 0, 0, 0, 16.755f, 0, 0.001f, 16.755f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        CDriveRecordSet set;
+        set.motor.RotorInertia = 1.45f;
+        set.motor.BrakeRotorInertia = c.BrakeInertia;
+        set.calc.CheckBrake = c.BrakeInertia != 0 ? 1 : 0;
+        set.calc.ExtraMotorInertia = c.ExtraMotorInertia;
+        set.calc.Gearbox = 1;
+        set.gearbox.Inertia = c.GearInertia;
+        set.calc.Pulley = c.PulleyRatio != 0 ? 1 : 0;
+        set.pulley.Ratio = c.PulleyRatio != 0 ? c.PulleyRatio : 1.0f;
+        set.calc.MaxGearRatio = c.MaxGearRatio;
+        set.direct.ReflectedInertia = c.BeyondGear;
+        const CDriveCalculator::CInertiaGearRatio found =
+            CDriveCalculator::GearRatioForInertiaLimit(set.records);
+        EXPECT_NEAR(found.Needed, c.Needed, 1e-4f);
+        EXPECT_NEAR(found.Largest, c.Largest, 1e-4f);
+    }
+}

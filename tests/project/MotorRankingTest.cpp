@@ -1,5 +1,7 @@
 #include "project/MotorRanking.h"
 
+#include "project/GearboxChoice.h"
+
 #include "engine/ReportBuilder.h"
 #include "localisation/StringManager.h"
 
@@ -23,7 +25,7 @@ class CListCatalogue final : public IMotorManager
 {
 public:
     void Add(const std::string& name, int volts, double rotorInertia, double ratedTorque,
-             double maxTorque, double ratedRevs, double brakeInertia = 0)
+             double maxTorque, double ratedRevs, double brakeInertia = 0, double flange = 0)
     {
         MotorParameterTable params{
             {MOTOR_ROTOR_INERTIA, std::to_string(rotorInertia)},
@@ -36,6 +38,8 @@ public:
             {MOTOR_BRAKE_ROTOR_INERTIA, std::to_string(brakeInertia)},
             {MOTOR_MAX_LOAD_TORQUE, std::to_string(maxTorque)},
         };
+        if (flange > 0)
+            params[MOTOR_FLANGE] = std::to_string(flange);
         m_Names.push_back(name);
         m_Motors[name] = params;
     }
@@ -388,4 +392,56 @@ TEST_F(MotorRanking, InertiaMatchRatioOfAPureInertiaLoad)
             EXPECT_NEAR(ranking.Motors[0].InertiaMatchRatio, c.Expected, 0.001f);
         }
     }
+}
+
+// Catalogue gearboxes in place of the project's: each motor with the gearbox
+// and ratio that suit it best, never with a gearbox whose input flange is
+// smaller than its own flange; a motor that no gearbox takes is ranked with
+// the project as it is.
+TEST_F(MotorRanking, SearchesTheCatalogueGearboxesThatTakeTheMotorsFlange)
+{
+    CListCatalogue catalogue;
+    catalogue.Add("Sixty", 230, 1.5, 1.3, 4.0, 3000, 0, 60);
+    catalogue.Add("Eighty", 230, 1.5, 1.3, 4.0, 3000, 0, 80);
+    catalogue.Add("Hundred", 230, 1.5, 1.3, 4.0, 3000, 0, 100);
+    const CProjectModel project = ConveyorProject(catalogue);
+    const CCatalogueGearbox small{"Small 60", {3, 5}, 44, 20, 0.05f, 0.13f, 6000, 97, 60};
+    const CCatalogueGearbox large{"Large 80", {4, 7}, 110, 50, 0.12f, 0.45f, 5000, 95, 80};
+    CRankOptions options;
+    options.Gearboxes = {small, large};
+    options.GearRatios = {100}; // not used with catalogue gearboxes
+    const CRankResult ranking = RankMotors(project, catalogue, options);
+    EXPECT_TRUE(ranking.RatiosSearched);
+    EXPECT_TRUE(ranking.GearboxesSearched);
+    ASSERT_EQ(ranking.Motors.size(), 3u);
+    std::map<std::string, CMotorRank> byName;
+    for (const CMotorRank& motor : ranking.Motors)
+        byName[motor.Name] = motor;
+
+    const CMotorRank& sixty = byName.at("Sixty");
+    EXPECT_TRUE(
+        (sixty.GearboxType == "Small 60" && (sixty.GearRatio == 3.0f || sixty.GearRatio == 5.0f)) ||
+        (sixty.GearboxType == "Large 80" && (sixty.GearRatio == 4.0f || sixty.GearRatio == 7.0f)))
+        << sixty.GearboxType << " " << sixty.GearRatio;
+    const CMotorRank& eighty = byName.at("Eighty");
+    EXPECT_EQ(eighty.GearboxType, "Large 80");
+    EXPECT_TRUE(eighty.GearRatio == 4.0f || eighty.GearRatio == 7.0f) << eighty.GearRatio;
+
+    // The figures are those of the project with that gearbox put in by hand:
+    // 0.45 kgcm2 of gearbox and 419.2 / 7^2 of load against 1.5 of rotor.
+    CProjectModel withLarge = project;
+    withLarge.Calculation.Gearbox = 1;
+    ApplyCatalogueGearbox(large, eighty.GearRatio, withLarge.UserGearbox);
+    const CMotorRank byHand = EvaluateMotor(withLarge, catalogue, "Eighty");
+    EXPECT_EQ(eighty.Status, byHand.Status);
+    EXPECT_EQ(eighty.InertiaRatio, byHand.InertiaRatio);
+    if (eighty.GearRatio == 7.0f)
+        EXPECT_NEAR(eighty.InertiaRatio, (419.2 / 49.0 + 0.45) / 1.5, 0.001);
+    for (int limit = 0; limit < RankLimitCount; ++limit)
+        EXPECT_EQ(eighty.Utilisation[limit], byHand.Utilisation[limit]) << limit;
+
+    const CMotorRank& hundred = byName.at("Hundred");
+    EXPECT_EQ(hundred.GearboxType, "");
+    EXPECT_EQ(hundred.GearRatio, 0.0f);
+    EXPECT_EQ(hundred.InertiaRatio, EvaluateMotor(project, catalogue, "Hundred").InertiaRatio);
 }

@@ -110,7 +110,9 @@ TEST(PropertyTable, Gearbox)
                  {103, "NoLoadTorque", "No-load torque", nullptr, T::Float},
                  {104, "Inertia", "Inertia", nullptr, T::Float},
                  {105, "MaxInputRevs", "Max. input revs", nullptr, T::Float},
-                 {106, "Flange", "Flange", nullptr, T::Float}});
+                 {106, "Flange", "Flange", nullptr, T::Float},
+                 {107, "CatalogueType", "Catalogue type",
+                  "Catalogue gearbox the values were taken from", T::Text}});
 }
 
 TEST(PropertyTable, Pulley)

@@ -71,6 +71,26 @@ TEST(RecordElement, GearboxWritesAllInIdOrderAsStartAndEnd)
                                                               {"Flange", "0"}}));
 }
 
+// The catalogue type a gearbox was taken from is written after the flange,
+// and only when there is one: other projects save as before.
+TEST(RecordElement, GearboxCatalogueTypeOnlyWhenSet)
+{
+    CGearboxParameter gearbox;
+    gearbox.CatalogueType = "Box 60";
+    TRecordingWriter writer;
+    gearbox.Write(writer);
+    ASSERT_EQ(writer.Elements.size(), 1u);
+    const Attributes& attributes = writer.Elements[0].GetAttributes();
+    ASSERT_EQ(attributes.size(), 10u);
+    EXPECT_EQ(attributes.back(), (CXmlElement::CAttribute{"CatalogueType", "Box 60"}));
+
+    CGearboxParameter read;
+    read.OnStartElement(StackWith("Gearbox", attributes));
+    EXPECT_EQ(read.CatalogueType, "Box 60");
+    read.SetDefaults();
+    EXPECT_EQ(read.CatalogueType, "");
+}
+
 TEST(RecordElement, RouteWritesSevenZeros)
 {
     TRecordingWriter writer;

@@ -1,0 +1,19 @@
+#pragma once
+// The "sizingResult" member of torvana-cli's JSON: the outcome of the sizing
+// in the terms a drive-train data exchange uses - the utilisation of each
+// limit, the figures the motor must deliver, and the messages with how
+// serious each is, in English and German whatever the language chosen.
+
+#include "project/ProjectOperations.h"
+#include "project/Utilisation.h"
+
+#include <string>
+
+namespace Veltrano::Torvana {
+
+// Appends `  "sizingResult": {...}` (two spaces in, no separator after) of
+// the evaluated model and its utilisation rows.
+void AppendSizingResult(std::string& out, const CProjectModel& model,
+                        const CUtilisationTable& rows);
+
+} // namespace Veltrano::Torvana
