@@ -3,6 +3,7 @@
 #include "app/TorvanaDlg.h"
 
 #include "controls/ControlId.h"
+#include "controls/EditNegativeNumbers.h"
 #include "controls/ExTabCtrl.h"
 #include "controls/MyChartCtrl.h"
 #include "controls/TorqueChartCtrl.h"
@@ -13,6 +14,8 @@
 
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <qcustomplot.h>
 
 #include <utility>
 #include <vector>
@@ -72,6 +75,12 @@ void CTorvanaDlg::ApplyDiagramTexts()
     const STorqueChartTexts texts = STorqueChartTexts::FromLanguage(*IStringManager::Instance());
     m_torqueChart->SetTexts(texts);
     m_torqueSpeedChart->SetTexts(texts);
+    // The axis labels in the language's decimal mark, as the fields show it.
+    const QLocale numbers = DecimalLocale();
+    for (QCustomPlot* plot : findChildren<QCustomPlot*>()) {
+        plot->setLocale(numbers);
+        plot->replot();
+    }
 }
 
 void CTorvanaDlg::DrawTorqueDiagrams()

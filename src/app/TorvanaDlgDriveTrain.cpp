@@ -5,9 +5,11 @@
 #include "app/Latin1Text.h"
 #include "app/MainWindowControls.h"
 #include "catalogue/MotorManager.h"
+#include "controls/EditNegativeNumbers.h"
 #include "controls/WindowTextService.h"
 #include "dialogs/DlgDensityChange.h"
 #include "engine/ErrorList.h"
+#include "localisation/StringManager.h"
 #include "project/PulleyInputMethod.h"
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"
@@ -46,14 +48,15 @@ void CTorvanaDlg::SetSpeedCaptions(bool gearOn)
 {
     const CCalculationParameter& c = m_model.Calculation;
     if (auto* gear = qobject_cast<QLabel*>(Control(IDC_GEAR_SPEED_LABEL)); gear && gearOn)
-        gear->setText(CWindowTextService::WindowText(IDC_GEAR_SPEED_LABEL) +
-                      QString::asprintf(" (i=%.3f)", double(m_model.ActiveGearbox().Ratio)));
+        gear->setText(
+            CWindowTextService::WindowText(IDC_GEAR_SPEED_LABEL) +
+            QStringLiteral(" (i=%1)").arg(FormatDecimal(m_model.ActiveGearbox().Ratio, 3)));
     if (auto* pulley = qobject_cast<QLabel*>(Control(IDC_PULLEY_SPEED_LABEL)))
-        pulley->setText(CWindowTextService::WindowText(IDC_PULLEY_SPEED_LABEL) + QLatin1Char(' ') +
-                        CWindowTextService::WindowText(c.Gearbox == 1
-                                                           ? IDS_PULLEY_SPEED_WITH_GEAR
-                                                           : IDS_PULLEY_SPEED_WITHOUT_GEAR) +
-                        QString::asprintf(" (i=%.3f)", double(m_model.ActivePulley().Ratio)));
+        pulley->setText(
+            CWindowTextService::WindowText(IDC_PULLEY_SPEED_LABEL) + QLatin1Char(' ') +
+            CWindowTextService::WindowText(c.Gearbox == 1 ? IDS_PULLEY_SPEED_WITH_GEAR
+                                                          : IDS_PULLEY_SPEED_WITHOUT_GEAR) +
+            QStringLiteral(" (i=%1)").arg(FormatDecimal(m_model.ActivePulley().Ratio, 3)));
 }
 
 void CTorvanaDlg::OnGearClicked()
@@ -246,7 +249,7 @@ void CTorvanaDlg::OnMotorSelected(int index)
     }
     ReadMotorData(params, m);
     WriteFields();
-    SetFieldText(IDC_MOTOR_REST_CURRENT, FormatResult(m.RestCurrent));
+    SetFieldText(IDC_MOTOR_REST_CURRENT, FormatResult(m.RestCurrent, DecimalMark()));
     const bool brakeVariant = m.BrakeRotorInertia != 0;
     EnableControl(IDC_BRAKE, brakeVariant);
     if (!brakeVariant) {
@@ -254,8 +257,8 @@ void CTorvanaDlg::OnMotorSelected(int index)
         c.CheckBrake = 0;
     }
     if (auto* inertia = qobject_cast<CEditNegativeNumbers*>(Control(IDC_ROTOR_INERTIA)))
-        inertia->setText(QString::fromLatin1(
-            FormatResult(brakeVariant && c.CheckBrake ? m.BrakeRotorInertia : m.RotorInertia)));
+        inertia->setText(QString::fromLatin1(FormatResult(
+            brakeVariant && c.CheckBrake ? m.BrakeRotorInertia : m.RotorInertia, DecimalMark())));
     Recalculate();
 }
 

@@ -52,7 +52,7 @@ void CTorvanaDlg::ExchangeShortFloat(int id, float& value, bool read)
     if (read)
         value = float(ParseDouble(edit->text()));
     else
-        edit->setText(QString::asprintf("%g", double(value)));
+        edit->setText(FormatShortFloat(value));
 }
 
 namespace {
@@ -96,7 +96,9 @@ QString ShownFieldText(int id, const std::string& stored)
     // the result's three decimals.
     if (IsCountField(id)) {
         bool number = false;
-        const double value = Latin1(stored).toDouble(&number);
+        // The result may come with the window's decimal comma.
+        const double value =
+            Latin1(stored).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&number);
         if (number && std::isfinite(value))
             return CEditNegativeNumbers::FormatCount(value);
     }
@@ -232,7 +234,7 @@ void CTorvanaDlg::WriteResultFields()
 {
     CCalculationParameter& c = m_model.Calculation;
     MotorData& m = m_model.Motor;
-    SetFieldText(IDC_MOTOR_REST_CURRENT, FormatResult(m.RestCurrent));
+    SetFieldText(IDC_MOTOR_REST_CURRENT, FormatResult(m.RestCurrent, DecimalMark()));
     ExchangeText(IDC_SELECTION_RESULT, m.SelectionResult, false);
     ExchangeNumber(IDC_MAX_GEAR_RATIO, c.GearRatioLimit, false);
     CPulleyParameter& p = m_model.ActivePulley();

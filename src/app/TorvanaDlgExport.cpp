@@ -12,6 +12,7 @@
 #include "controls/WindowTextService.h"
 #include "dialogs/MechanismPage.h"
 #include "engine/SafeFormat.h"
+#include "localisation/StringManager.h"
 #include "project/CycleOperations.h"
 #include "project/MotionProfileCsv.h"
 #include "project/Utilisation.h"
@@ -155,7 +156,7 @@ void AppendTable(QString& html, const QString& title, const std::vector<SValueRo
 
 QString Number(double value, int decimals = 3)
 {
-    return QString::number(value, 'f', decimals);
+    return FormatDecimal(value, decimals);
 }
 
 QString UnitText(EUtilisationUnit unit)
@@ -364,7 +365,8 @@ QString CTorvanaDlg::ReportHtml() const
                 continue;
             const std::string text = m_model.Errors.Message(entry.code);
             messages << QString::fromLatin1(
-                entry.hasValues ? SafeFormat(text, {entry.value1, entry.value2}) : text);
+                entry.hasValues ? SafeFormat(text, {entry.value1, entry.value2}, DecimalMark())
+                                : text);
         }
         cells << messages.join(QLatin1Char('\n'));
         html += QStringLiteral("<tr>");
@@ -519,10 +521,9 @@ bool CTorvanaDlg::ExportCycleCsv(const QString& path, bool spreadsheet) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const STorqueProfile& profile = m_profileRecorder.Profile();
-    const char decimalMark = m_language == "German" ? ',' : '.';
-    const std::string csv = spreadsheet
-                                ? MotionProfileSpreadsheetCsv(m_model.Phases, profile, decimalMark)
-                                : MotionProfileCsv(m_model.Phases, profile);
+    const std::string csv =
+        spreadsheet ? MotionProfileSpreadsheetCsv(m_model.Phases, profile, DecimalMark())
+                    : MotionProfileCsv(m_model.Phases, profile);
     file.write(csv.data(), qint64(csv.size()));
     return file.commit();
 }

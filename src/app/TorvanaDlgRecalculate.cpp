@@ -9,6 +9,7 @@
 #include "controls/MyChartCtrl.h"
 #include "dialogs/MechanismPage.h"
 #include "engine/ErrorList.h"
+#include "localisation/StringManager.h"
 #include "resource/ControlIds.h"
 
 namespace Veltrano::Torvana {
@@ -59,6 +60,7 @@ void CTorvanaDlg::ShowResults()
     // mean: the same routine as opening the project.
     CResultCapture results;
     CReportBuilder report(m_calculator, results);
+    report.SetDecimalMark(DecimalMark());
     EvaluateProject(m_model, m_calculator, report, m_model.PhaseIndex);
     WriteFields();
     for (const auto& [id, text] : results.Fields())
@@ -76,6 +78,7 @@ bool CTorvanaDlg::OpenProjectFile(const std::string& path, CRepairList* repairs,
     const CUserAction action(*this);
     CResultCapture results;
     CReportBuilder report(m_calculator, results);
+    report.SetDecimalMark(DecimalMark());
     MotorListContent motors;
     if (!OpenProject(path, m_model, m_calculator, report, *IMotorManager::Instance(), 0, repairs,
                      &motors, versionChanged))

@@ -21,7 +21,7 @@ bool IsDigit(char c)
 
 } // namespace
 
-std::optional<double> ParseNumberText(std::string_view text)
+std::optional<double> ParseNumberText(std::string_view text, char decimalMark)
 {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
@@ -52,7 +52,7 @@ std::optional<double> ParseNumberText(std::string_view text)
     if (mark != std::string_view::npos && text[mark] == ',') {
         const std::size_t before = mark;
         const std::size_t after = text.size() - mark - 1;
-        if (before >= 1 && before <= 3 && text.front() != '0' && after == 3)
+        if (decimalMark != ',' && before >= 1 && before <= 3 && text.front() != '0' && after == 3)
             return std::nullopt;
         plain[mark] = '.';
     }

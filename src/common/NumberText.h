@@ -15,6 +15,9 @@ namespace Veltrano::Common {
 // one to three digits (not starting with 0) and before exactly three digits
 // reads as a thousands group as well as a decimal mark and is refused. No
 // exponent. The value must be finite as a float, since the records hold floats.
-std::optional<double> ParseNumberText(std::string_view text);
+// Where the reader's decimal mark is ',' (decimalMark), no thousands groups are
+// written or expected, so a comma is always the decimal mark; the point is
+// taken as well, as files and many users write it.
+std::optional<double> ParseNumberText(std::string_view text, char decimalMark = '.');
 
 } // namespace Veltrano::Common

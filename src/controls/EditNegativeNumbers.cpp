@@ -110,8 +110,7 @@ double CEditNegativeNumbers::ParseText(const QString& text)
 
 QString CEditNegativeNumbers::FormatNumber(double value)
 {
-    // QString::asprintf formats in the C locale whatever the process locale.
-    return QString::asprintf("%.3f", value);
+    return FormatDecimal(value, 3);
 }
 
 QString CEditNegativeNumbers::FormatCount(double value)
@@ -134,7 +133,8 @@ int CEditNegativeNumbers::NumberWidth(const QLineEdit& field)
 
 std::optional<double> CEditNegativeNumbers::AcceptedNumber() const
 {
-    const std::optional<double> value = Common::ParseNumberText(text().toLatin1().toStdString());
+    const std::optional<double> value =
+        Common::ParseNumberText(text().toLatin1().toStdString(), DecimalMark());
     if (!value || (!m_negativesAllowed && *value < 0) || (m_percent && *value > 100))
         return std::nullopt;
     return value;
@@ -284,6 +284,23 @@ bool CEditNegativeNumbers::focusNextPrevChild(bool next)
     if (candidate && candidate != this)
         candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+QString FormatDecimal(double value, int decimals)
+{
+    // QString::asprintf formats in the C locale whatever the process locale;
+    // the reader's mark replaces its point.
+    QString text = QString::asprintf("%.*f", decimals, value);
+    text.replace(QLatin1Char('.'), QLatin1Char(DecimalMark()));
+    return text;
+}
+
+QLocale DecimalLocale()
+{
+    QLocale locale =
+        DecimalMark() == ',' ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
 }
 
 void ExchangeNumber(QWidget* dialog, int controlId, float& value, EExchange direction)

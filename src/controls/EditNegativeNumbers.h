@@ -2,6 +2,7 @@
 // The numeric field used for every number the user types.
 
 #include <QLineEdit>
+#include <QLocale>
 
 #include <optional>
 
@@ -40,9 +41,10 @@ public:
     bool NegativesAllowed() const { return m_negativesAllowed; }
     int GetControlId() const;
 
-    // The text read as the number the field would take (',' counts as '.'
-    // where it cannot be a thousands group); the value it holds when the text
-    // is no such number. The text on screen is left as it is.
+    // The text read as the number the field would take ('.' and the
+    // language's decimal mark; ',' in an English window only where it cannot
+    // be a thousands group); the value it holds when the text is no such
+    // number. The text on screen is left as it is.
     double ParseNumber() const;
     // The number the text on screen stands for, when the field takes it.
     std::optional<double> AcceptedNumber() const;
@@ -68,7 +70,8 @@ public:
     bool IsChanged() const { return m_changed; }
     double GetFocusValue() const { return m_focusValue; }
 
-    // Formats like the field shows numbers: "%.3f" with a decimal point.
+    // Formats like the field shows numbers: "%.3f" with the decimal mark of
+    // the window's language.
     static QString FormatNumber(double value);
     // As a field of counts shows a number: a whole one without decimals,
     // any other like FormatNumber.
@@ -116,6 +119,14 @@ enum class EExchange
     WriteFields
 };
 void ExchangeNumber(QWidget* dialog, int controlId, float& value, EExchange direction);
+
+// value with decimals fixed decimals and the decimal mark of the window's
+// language, independent of the process locale: every number the window shows
+// outside a numeric field.
+QString FormatDecimal(double value, int decimals);
+// A locale that writes numbers with that mark and without thousands groups,
+// for what formats through a QLocale (the charts' axis labels).
+QLocale DecimalLocale();
 
 // The mark of a field whose text was not taken: a red frame and, as tooltip
 // (shown at once as well), the form and range the field takes, in the current

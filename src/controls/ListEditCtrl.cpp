@@ -3,6 +3,7 @@
 #include "common/NumberText.h"
 #include "controls/EditNegativeNumbers.h"
 #include "controls/ListCtrlEditType.h"
+#include "localisation/StringManager.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -71,7 +72,8 @@ bool CListEditCtrl::IsCompleteNumber(const QString& text, int editType)
 {
     if (!IsValidText(text, editType))
         return false;
-    const std::optional<double> value = Common::ParseNumberText(text.toLatin1().toStdString());
+    const std::optional<double> value =
+        Common::ParseNumberText(text.toLatin1().toStdString(), DecimalMark());
     if (!value)
         return false;
     if (editType == GridEditPercent)

@@ -28,8 +28,11 @@ constexpr float FactoryFriction = 0.3f;
 // The C library's "%lf" scanning: a leading number, whatever follows it.
 bool ScanNumber(const QString& text, float& value)
 {
+    // The fields show the language's decimal mark, which may be a comma.
+    QByteArray latin1 = text.toLatin1();
+    latin1.replace(',', '.');
     double number = 0;
-    if (std::sscanf(text.toLatin1().constData(), "%lf", &number) != 1)
+    if (std::sscanf(latin1.constData(), "%lf", &number) != 1)
         return false;
     value = float(number);
     return true;

@@ -50,9 +50,11 @@ bool IsReadOnlyColumn(int column)
            column == CycleColumnPosition;
 }
 
-QString Number(float value)
+// "%.3f" with the language's decimal mark whatever the locale; a refresh
+// writes thousands of these.
+QString Number(float value, char decimalMark)
 {
-    const std::string text = CycleCellText(value);
+    const std::string text = CycleCellText(value, decimalMark);
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
@@ -257,18 +259,19 @@ void CDlgEffTorqueOverCycle::FillGrid(const std::vector<float>& positions)
 {
     m_grid->DeleteAllItems();
     m_grid->SetInsertThroughParent(false);
+    const char mark = DecimalMark();
     for (std::size_t r = 0; r < m_phases.size(); ++r) {
         const CRouteParameter& phase = m_phases[r];
         CItemInfo row(CycleColumnCount);
         row.SetItemText(CycleColumnPhase, QString::asprintf("%i", int(r + 1)));
-        row.SetItemText(CycleColumnPreviousSpeed, Number(phase.PreviousSpeed));
-        row.SetItemText(CycleColumnMaxSpeed, Number(phase.MaxSpeed));
-        row.SetItemText(CycleColumnMotionTime, Number(phase.MotionTime));
-        row.SetItemText(CycleColumnDistance, Number(phase.Distance));
-        row.SetItemText(CycleColumnAcceleration, Number(phase.Acceleration));
-        row.SetItemText(CycleColumnPosition, Number(positions[r]));
-        row.SetItemText(CycleColumnForce, Number(phase.Force));
-        row.SetItemText(CycleColumnJerk, Number(phase.JerkPercent));
+        row.SetItemText(CycleColumnPreviousSpeed, Number(phase.PreviousSpeed, mark));
+        row.SetItemText(CycleColumnMaxSpeed, Number(phase.MaxSpeed, mark));
+        row.SetItemText(CycleColumnMotionTime, Number(phase.MotionTime, mark));
+        row.SetItemText(CycleColumnDistance, Number(phase.Distance, mark));
+        row.SetItemText(CycleColumnAcceleration, Number(phase.Acceleration, mark));
+        row.SetItemText(CycleColumnPosition, Number(positions[r], mark));
+        row.SetItemText(CycleColumnForce, Number(phase.Force, mark));
+        row.SetItemText(CycleColumnJerk, Number(phase.JerkPercent, mark));
         for (int column = 0; column < CycleColumnCount; ++column) {
             if (IsReadOnlyColumn(column)) {
                 row.SetColor(column, 0, ReadOnlyText);
@@ -343,7 +346,8 @@ bool CDlgEffTorqueOverCycle::CommitCell(std::size_t r, int c)
     if (c == CycleColumnJerk) {
         // The share shapes the ramps and their peak torque; the move itself,
         // and with it every other column, stays as it is.
-        if (!StoreCellText(m_phases[r], c, m_grid->GetItemText(int(r), c).toLatin1().toStdString()))
+        if (!StoreCellText(m_phases[r], c, m_grid->GetItemText(int(r), c).toLatin1().toStdString(),
+                           DecimalMark()))
             return false;
         const int selected = m_grid->GetSelectedItem();
         m_context.PhaseIndex = selected >= 0 ? std::size_t(selected) : m_phases.size();
@@ -355,7 +359,8 @@ bool CDlgEffTorqueOverCycle::CommitCell(std::size_t r, int c)
                              c == CycleColumnDistance || c == CycleColumnAcceleration ||
                              c == CycleColumnForce;
     if (valueColumn) {
-        if (!StoreCellText(m_phases[r], c, m_grid->GetItemText(int(r), c).toLatin1().toStdString()))
+        if (!StoreCellText(m_phases[r], c, m_grid->GetItemText(int(r), c).toLatin1().toStdString(),
+                           DecimalMark()))
             return false;
 
         if (ReversesWithin(m_phases, r)) {

@@ -1,6 +1,7 @@
 #include "dialogs/DlgMotorRanking.h"
 
 #include "controls/ControlId.h"
+#include "controls/EditNegativeNumbers.h"
 #include "localisation/StringManager.h"
 #include "resource/TextIds.h"
 
@@ -103,8 +104,7 @@ public:
         painter->fillRect(QRect(area.left(), area.top(), int(area.width() * share), area.height()),
                           colour.lighter(130));
         painter->setPen(option.palette.color(QPalette::Text));
-        painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter,
-                          QString::number(percent, 'f', 1));
+        painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter, FormatDecimal(percent, 1));
         painter->restore();
     }
 };
@@ -167,13 +167,13 @@ QVariant CMotorRankModel::data(const QModelIndex& index, int role) const
                        : QVariant(Text(IDS_RANKING_STATUS_FIRST + StatusRank(motor.Status)));
     case ColumnRatedPower:
         return sortKey ? QVariant(double(motor.RatedPower))
-                       : QVariant(QString::number(motor.RatedPower, 'f', 3));
+                       : QVariant(FormatDecimal(motor.RatedPower, 3));
     case ColumnInertiaRatio:
         return sortKey ? QVariant(double(motor.InertiaRatio))
-                       : QVariant(QString::number(motor.InertiaRatio, 'f', 3));
+                       : QVariant(FormatDecimal(motor.InertiaRatio, 3));
     case ColumnGearRatio:
         return sortKey ? QVariant(double(motor.GearRatio))
-                       : QVariant(QString::number(motor.GearRatio, 'f', 3));
+                       : QVariant(FormatDecimal(motor.GearRatio, 3));
     case ColumnGearboxType:
         return motor.GearboxType.empty() ? QStringLiteral("-")
                                          : QString::fromLatin1(motor.GearboxType);
@@ -181,13 +181,13 @@ QVariant CMotorRankModel::data(const QModelIndex& index, int role) const
         const double value = motor.InertiaMatchRatio;
         if (sortKey)
             return std::isfinite(value) ? value : -1.0;
-        return std::isfinite(value) ? QString::number(value, 'f', 3) : QStringLiteral("-");
+        return std::isfinite(value) ? FormatDecimal(value, 3) : QStringLiteral("-");
     }
     default: {
         const double value = motor.Utilisation[column - ColumnFirstUtilisation];
         if (sortKey)
             return std::isfinite(value) ? value : -1.0;
-        return std::isfinite(value) ? QString::number(value, 'f', 1) : QStringLiteral("-");
+        return std::isfinite(value) ? FormatDecimal(value, 1) : QStringLiteral("-");
     }
     }
 }

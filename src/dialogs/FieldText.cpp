@@ -15,9 +15,10 @@ namespace Veltrano::Torvana {
 
 bool ParseWholeNumber(const QString& text, double& value)
 {
-    // The same whole numbers a numeric field takes: a decimal comma where it
-    // cannot be a thousands group, finite as the float the record holds.
-    const std::optional<double> parsed = Common::ParseNumberText(text.toLatin1().toStdString());
+    // The same whole numbers a numeric field takes: the language's decimal
+    // mark or a point, finite as the float the record holds.
+    const std::optional<double> parsed =
+        Common::ParseNumberText(text.toLatin1().toStdString(), DecimalMark());
     if (parsed)
         value = *parsed;
     return parsed.has_value();
@@ -25,7 +26,9 @@ bool ParseWholeNumber(const QString& text, double& value)
 
 QString FormatShortFloat(float value)
 {
-    return QString::asprintf("%.6g", static_cast<double>(value));
+    QString text = QString::asprintf("%.6g", static_cast<double>(value));
+    text.replace(QLatin1Char('.'), QLatin1Char(DecimalMark()));
+    return text;
 }
 
 QString InvalidNumberText()

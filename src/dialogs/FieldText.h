@@ -11,12 +11,14 @@ class QWidget;
 
 namespace Veltrano::Torvana {
 
-// The whole text read as one number, blanks around it allowed, a decimal
-// comma where it cannot be a thousands group; false when it is not one or
-// is beyond a float.
+// The whole text read as one number, blanks around it allowed, the
+// language's decimal mark or a point (a comma in an English window only where
+// it cannot be a thousands group); false when it is not one or is beyond a
+// float.
 bool ParseWholeNumber(const QString& text, double& value);
 
-// A float shown with six significant digits ("%g"), as density fields show it.
+// A float shown with six significant digits ("%g") and the language's
+// decimal mark, as density fields show it.
 QString FormatShortFloat(float value);
 
 // Tells the user that field does not hold a number, then puts the focus on

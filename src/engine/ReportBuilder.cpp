@@ -43,9 +43,9 @@ std::string Text(std::uint32_t id)
     return strings->GetText(strings->CurrentLanguage(), id, false);
 }
 
-std::string Format(std::uint32_t id, std::initializer_list<double> args)
+std::string Format(std::uint32_t id, std::initializer_list<double> args, char decimalMark)
 {
-    return SafeFormat(Text(id), args);
+    return SafeFormat(Text(id), args, decimalMark);
 }
 
 void Prepend(std::string& report, const std::string& line)
@@ -105,19 +105,22 @@ float MechanismAngle(const CDriveRecords& records)
     }
 }
 
-// The number a field shows, read back the way the C library reads a number.
+// The number a field shows, read back the way the C library reads a number;
+// a field of the window may show it with a decimal comma.
 double ShownNumber(const IResultSink& sink, int controlId)
 {
-    return MotorValue(sink.GetFieldText(controlId));
+    std::string text = sink.GetFieldText(controlId);
+    std::replace(text.begin(), text.end(), ',', '.');
+    return MotorValue(text);
 }
 
 } // namespace
 
-std::string FormatResult(float value)
+std::string FormatResult(float value, char decimalMark)
 {
-    // Through the formatter that keeps the decimal point whatever the process
+    // Through the formatter that keeps the decimal mark whatever the process
     // locale: the report reads the effective torque back from its field.
-    return SafeFormat("%.3f", {static_cast<double>(value)});
+    return SafeFormat("%.3f", {static_cast<double>(value)}, decimalMark);
 }
 
 CReportBuilder::CReportBuilder(CDriveCalculator& calculator, IResultSink& sink)
@@ -167,7 +170,7 @@ void CReportBuilder::ShowResults(const CCalculationParameter& calculation)
         {FieldBeltForce, calculation.MaxBeltForce},
     };
     for (const auto& [id, value] : fields)
-        m_sink.SetFieldText(id, FormatResult(value));
+        m_sink.SetFieldText(id, FormatResult(value, m_decimalMark));
 }
 
 void CResultCapture::SetFieldText(int controlId, const std::string& text)
@@ -229,9 +232,9 @@ void CReportBuilder::Run(const CDriveRecords& records)
         calc.EffectiveTorque = 0;
     }
 
-    m_sink.SetFieldText(FieldEffectiveTorque, FormatResult(calc.EffectiveTorque));
+    m_sink.SetFieldText(FieldEffectiveTorque, FormatResult(calc.EffectiveTorque, m_decimalMark));
     calc.MechanicalPower = calc.MeanMotorRevs * 6.283185f / 60.0f * calc.EffectiveTorque / 1000.0f;
-    m_sink.SetFieldText(FieldMechanicalPower, FormatResult(calc.MechanicalPower));
+    m_sink.SetFieldText(FieldMechanicalPower, FormatResult(calc.MechanicalPower, m_decimalMark));
 
     // Which kinds of trouble the phases carry.
     MovingPhaseSeen = false;
@@ -283,7 +286,8 @@ void CReportBuilder::Run(const CDriveRecords& records)
     // Compared as shown, the way the user reads it.
     const double shownEffectiveTorque = ShownNumber(m_sink, FieldEffectiveTorque);
     if (shownEffectiveTorque > static_cast<double>(motor.RatedLoadTorque * 0.9f)) {
-        report = Format(TextEffectiveTorque, {shownEffectiveTorque, motor.RatedLoadTorque});
+        report = Format(TextEffectiveTorque, {shownEffectiveTorque, motor.RatedLoadTorque},
+                        m_decimalMark);
         motor.SelectionResult = STATUS_ERROR_EFF;
     }
 
@@ -316,7 +320,9 @@ void CReportBuilder::Run(const CDriveRecords& records)
                     continue;
                 }
                 const std::string line = records.Errors.Message(entry.code) + "\r\n\t ";
-                report += entry.hasValues ? SafeFormat(line, {entry.value1, entry.value2}) : line;
+                report += entry.hasValues
+                              ? SafeFormat(line, {entry.value1, entry.value2}, m_decimalMark)
+                              : line;
             }
         }
         TrimLeft(report);
@@ -344,9 +350,10 @@ void CReportBuilder::Run(const CDriveRecords& records)
             const CDriveCalculator::CInertiaGearRatio gear =
                 CDriveCalculator::GearRatioForInertiaLimit(records);
             if (gear.Needed > 0.0f)
-                Prepend(report, Format(TextInertiaGearRatio, {gear.Needed, gear.Largest}));
+                Prepend(report,
+                        Format(TextInertiaGearRatio, {gear.Needed, gear.Largest}, m_decimalMark));
         }
-        Prepend(report, Format(TextInertiaRatio, {calc.InertiaRatio}));
+        Prepend(report, Format(TextInertiaRatio, {calc.InertiaRatio}, m_decimalMark));
         if (motor.SelectionResult != STATUS_ERROR_EFF)
             motor.SelectionResult = errorPhaseSeen ? STATUS_ERROR : STATUS_NOT_OPTIMAL;
     }
@@ -354,20 +361,24 @@ void CReportBuilder::Run(const CDriveRecords& records)
         const CRouteParameter& first = phases.front();
         if (const ErrorEntry* entry = FindEntry(first, ERR_GEARBOX_TORQUE);
             calc.ReportGearMaxTorque && entry != nullptr)
-            Prepend(report, Format(TextGearboxMaxTorque, {entry->value1, entry->value2}));
+            Prepend(report,
+                    Format(TextGearboxMaxTorque, {entry->value1, entry->value2}, m_decimalMark));
         if (const ErrorEntry* entry = FindEntry(first, ERR_GEARBOX_EFF_TORQUE);
             calc.ReportGearRatedTorque && entry != nullptr)
-            Prepend(report, Format(TextGearboxRatedTorque, {entry->value1, entry->value2}));
+            Prepend(report,
+                    Format(TextGearboxRatedTorque, {entry->value1, entry->value2}, m_decimalMark));
         // Unlike the entry's own values this line shows the motor speed.
         if (calc.ReportGearInputRevs && FindEntry(first, ERR_GEARBOX_SPEED) != nullptr)
             Prepend(report,
-                    Format(TextGearboxSpeed, {records.Gearbox.MaxInputRevs, calc.MaxMotorRevs}));
+                    Format(TextGearboxSpeed, {records.Gearbox.MaxInputRevs, calc.MaxMotorRevs},
+                           m_decimalMark));
     }
     // Only a gearbox taken from the catalogue has a flange known to be its
     // input flange; one entered by hand may give any flange there.
     if (calc.Gearbox == 1 && !records.Gearbox.CatalogueType.empty() &&
         records.Gearbox.Flange > 0.0f && motor.Flange > records.Gearbox.Flange)
-        Prepend(report, Format(TextFlangeTooLarge, {motor.Flange, records.Gearbox.Flange}));
+        Prepend(report,
+                Format(TextFlangeTooLarge, {motor.Flange, records.Gearbox.Flange}, m_decimalMark));
 
     for (const CRouteParameter& phase : phases) {
         const bool noTimeCode = FirstCode(phase) == ERR_NO_MOTION_TIME;
@@ -387,11 +398,12 @@ void CReportBuilder::Run(const CDriveRecords& records)
         calc.ParameterErrorFlag = true;
 
     if (!MovingPhaseSeen && !calc.ParameterErrorFlag && !NoTimePhaseSeen && !PulleyErrorSeen) {
-        report = Format(TextOnlyDwellPhases, {});
+        report = Format(TextOnlyDwellPhases, {}, m_decimalMark);
         const double shown = ShownNumber(m_sink, FieldEffectiveTorque);
         // Only an inclined mechanism has to hold a load while it dwells.
         if (shown > static_cast<double>(motor.RatedLoadTorque) && MechanismAngle(records) > 0) {
-            report += "\r\n" + Format(TextEffectiveTorque, {shown, motor.RatedLoadTorque});
+            report +=
+                "\r\n" + Format(TextEffectiveTorque, {shown, motor.RatedLoadTorque}, m_decimalMark);
             motor.SelectionResult = STATUS_ERROR_EFF;
         } else {
             motor.SelectionResult = STATUS_ONLY_DWELL_PHASES;

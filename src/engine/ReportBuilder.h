@@ -89,6 +89,11 @@ public:
     // Writes the cycle results of the calculation record with "%.3f".
     void ShowResults(const CCalculationParameter& calculation);
 
+    // The decimal mark of every number the fields and the report get: '.'
+    // unless the front end shows another (the window in its language).
+    void SetDecimalMark(char mark) { m_decimalMark = mark; }
+    char DecimalMark() const { return m_decimalMark; }
+
     // The motion of one phase into the calculation record.
     static void ApplyPhase(const CRouteParameter& phase, CCalculationParameter& calculation);
     static void ClearCycleMaxima(CCalculationParameter& calculation);
@@ -106,9 +111,10 @@ private:
 
     CDriveCalculator& m_calculator;
     IResultSink& m_sink;
+    char m_decimalMark = '.';
 };
 
-// "%.3f" of a result value.
-std::string FormatResult(float value);
+// "%.3f" of a result value, with the decimal mark given.
+std::string FormatResult(float value, char decimalMark = '.');
 
 } // namespace Veltrano::Torvana

@@ -43,7 +43,7 @@ private:
 };
 
 void AppendNumber(std::string& out, const std::string& flags, int width, int precision,
-                  char conversion, double value)
+                  char conversion, double value, char decimalMark)
 {
     // The format handed to snprintf is built here from validated parts only.
     std::string pattern(1, '%');
@@ -63,12 +63,15 @@ void AppendNumber(std::string& out, const std::string& flags, int width, int pre
     std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
     std::snprintf(buffer.data(), buffer.size(), pattern.c_str(), value);
     buffer.resize(static_cast<std::size_t>(length));
+    // The C locale writes at most one '.', and only as the decimal point.
+    if (decimalMark != '.')
+        std::replace(buffer.begin(), buffer.end(), '.', decimalMark);
     out += buffer;
 }
 
 } // namespace
 
-std::string SafeFormat(const std::string& format, std::span<const double> args)
+std::string SafeFormat(const std::string& format, std::span<const double> args, char decimalMark)
 {
     std::string out;
     std::size_t next = 0;
@@ -118,14 +121,15 @@ std::string SafeFormat(const std::string& format, std::span<const double> args)
             out.append(format, start, pos - start);
             continue;
         }
-        AppendNumber(out, flags, width, precision, conversion, args[next++]);
+        AppendNumber(out, flags, width, precision, conversion, args[next++], decimalMark);
     }
     return out;
 }
 
-std::string SafeFormat(const std::string& format, std::initializer_list<double> args)
+std::string SafeFormat(const std::string& format, std::initializer_list<double> args,
+                       char decimalMark)
 {
-    return SafeFormat(format, std::span<const double>(args.begin(), args.size()));
+    return SafeFormat(format, std::span<const double>(args.begin(), args.size()), decimalMark);
 }
 
 } // namespace Veltrano::Torvana

@@ -14,10 +14,13 @@ namespace Veltrano::Torvana {
 // 'l' length modifier, which has no effect on these conversions. Each one takes
 // the next argument; when none is left it is copied as written. "%%" gives
 // "%". Anything else after a '%' (%s, %n, %d, %*f, ...) is copied as written
-// and takes no argument. Numbers are written with a decimal point whatever the
-// process locale.
-std::string SafeFormat(const std::string& format, std::span<const double> args);
-std::string SafeFormat(const std::string& format, std::initializer_list<double> args);
+// and takes no argument. Numbers are written with decimalMark ('.' or ',')
+// whatever the process locale; the text around them is copied as it is, so a
+// version or a date in the format keeps its points.
+std::string SafeFormat(const std::string& format, std::span<const double> args,
+                       char decimalMark = '.');
+std::string SafeFormat(const std::string& format, std::initializer_list<double> args,
+                       char decimalMark = '.');
 
 inline constexpr int SafeFormatMaxWidth = 100;
 

@@ -157,6 +157,18 @@ std::string TooltipText(const std::string& language, std::uint32_t id)
     return TooltipText(*IStringManager::Instance(), language, id);
 }
 
+char DecimalMark(const IStringManager& strings, const std::string& language)
+{
+    const std::string text = strings.GetText(language, IDS_DECIMAL_MARK, false);
+    return text == "," ? ',' : '.';
+}
+
+char DecimalMark()
+{
+    const IStringManager* strings = IStringManager::Instance();
+    return DecimalMark(*strings, strings->CurrentLanguage());
+}
+
 bool IsDefaultMaterialName(std::string_view name)
 {
     return name == "Steel" || name == "Stahl";

@@ -96,6 +96,14 @@ std::string TooltipText(const IStringManager& strings, const std::string& langua
 std::string WindowText(const std::string& language, std::uint32_t id);
 std::string TooltipText(const std::string& language, std::uint32_t id);
 
+// The decimal mark of a language as its file gives it (IDS_DECIMAL_MARK):
+// ',' or '.'; '.' for a language that gives neither, so that a language file
+// of the user's own without the text shows numbers as files hold them.
+char DecimalMark(const IStringManager& strings, const std::string& language);
+// The mark of the current language of the process-wide store: the one place
+// the window, its report and its exports take their decimal mark from.
+char DecimalMark();
+
 // The default material's name is a language text, yet the records and the
 // labels hold the name itself. These are the spellings the shipped languages
 // give it; any other name is the user's own and never translated.

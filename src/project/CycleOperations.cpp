@@ -142,14 +142,15 @@ bool CycleColumnTakesNegative(int column)
            column == CycleColumnForce;
 }
 
-ECellRefusal StoreCheckedCellText(CRouteParameter& phase, int column, const std::string& text)
+ECellRefusal StoreCheckedCellText(CRouteParameter& phase, int column, const std::string& text,
+                                  char decimalMark)
 {
     float* quantity = QuantityOfColumn(phase, column);
     if (quantity == nullptr)
         return ECellRefusal::ReadOnly;
     // Only a whole number is taken: an empty cell, a bare sign or a number
     // with something after it would otherwise become 0 or its prefix.
-    const std::optional<double> value = Common::ParseNumberText(text);
+    const std::optional<double> value = Common::ParseNumberText(text, decimalMark);
     if (!value)
         return ECellRefusal::NotANumber;
     if (column == CycleColumnJerk && !(*value >= JerkPercentMin && *value <= JerkPercentMax))
@@ -161,17 +162,18 @@ ECellRefusal StoreCheckedCellText(CRouteParameter& phase, int column, const std:
     return ECellRefusal::None;
 }
 
-bool StoreCellText(CRouteParameter& phase, int column, const std::string& text)
+bool StoreCellText(CRouteParameter& phase, int column, const std::string& text, char decimalMark)
 {
-    return StoreCheckedCellText(phase, column, text) == ECellRefusal::None;
+    return StoreCheckedCellText(phase, column, text, decimalMark) == ECellRefusal::None;
 }
 
-std::string CycleCellText(float value)
+std::string CycleCellText(float value, char decimalMark)
 {
     // to_chars writes a point whatever the process locale says.
     char text[64];
     const auto result =
         std::to_chars(text, text + sizeof text, double(value), std::chars_format::fixed, 3);
+    std::replace(text, result.ptr, '.', decimalMark);
     return std::string(text, result.ptr);
 }
 

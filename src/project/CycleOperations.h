@@ -77,14 +77,17 @@ enum class ECellRefusal
 };
 
 // Stores the text of a committed cell into the phase's quantity of column, as
-// the grid takes a typed or pasted value and a file's cell: ',' counts as
-// '.'; a text refused leaves the value as it was.
-ECellRefusal StoreCheckedCellText(CRouteParameter& phase, int column, const std::string& text);
+// the grid takes a typed or pasted value and a file's cell: read as
+// ParseNumberText reads it for the reader's decimalMark; a text refused
+// leaves the value as it was.
+ECellRefusal StoreCheckedCellText(CRouteParameter& phase, int column, const std::string& text,
+                                  char decimalMark = '.');
 // StoreCheckedCellText; false when nothing was stored.
-bool StoreCellText(CRouteParameter& phase, int column, const std::string& text);
+bool StoreCellText(CRouteParameter& phase, int column, const std::string& text,
+                   char decimalMark = '.');
 
-// A value as the grid shows it: three decimals, a decimal point.
-std::string CycleCellText(float value);
+// A value as the grid shows it: three decimals, the reader's decimal mark.
+std::string CycleCellText(float value, char decimalMark = '.');
 
 // Replaces phase row by a phase to standstill and one from standstill,
 // sharing time and distance in proportion to the start speed s and the end

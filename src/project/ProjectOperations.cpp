@@ -675,11 +675,11 @@ void EvaluateProject(CProjectModel& model, CDriveCalculator& calculator, CReport
     // belong to the mechanism and stay, as the report speaks of them.
     if (totalTime == 0.0f)
         CDriveCalculator::ClearResults(c, model.DirectDrive);
-    WriteRecordResults(model, report.Sink());
+    WriteRecordResults(model, report.Sink(), report.DecimalMark());
     report.BuildReport(model.DriveRecords());
 }
 
-void WriteRecordResults(const CProjectModel& model, IResultSink& sink)
+void WriteRecordResults(const CProjectModel& model, IResultSink& sink, char decimalMark)
 {
     const CCalculationParameter& c = model.Calculation;
     const MotorData& m = model.Motor;
@@ -707,7 +707,7 @@ void WriteRecordResults(const CProjectModel& model, IResultSink& sink)
         {FieldRestCurrent, m.RestCurrent},
     };
     for (const auto& [id, value] : results)
-        sink.SetFieldText(id, FormatResult(value));
+        sink.SetFieldText(id, FormatResult(value, decimalMark));
     sink.SetFieldText(FieldSelectionResult, m.SelectionResult);
 }
 

@@ -179,8 +179,8 @@ void EvaluateProject(CProjectModel& model, CDriveCalculator& calculator, CReport
 
 // Writes the results of the records that are not the report's own fields:
 // gearbox output revs, pulley results, the motor's data and the status, as the
-// main window shows them.
-void WriteRecordResults(const CProjectModel& model, IResultSink& sink);
+// main window shows them, with the decimal mark given.
+void WriteRecordResults(const CProjectModel& model, IResultSink& sink, char decimalMark = '.');
 
 // The whole opening of a project file, shared by every front end: read with
 // repairs, motor selected, evaluated at phaseIndex. False when the file cannot

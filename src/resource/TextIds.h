@@ -243,6 +243,9 @@ inline constexpr unsigned IDS_PASTE_CELL = 27605;      // %1 phase, %2 column, %
 inline constexpr unsigned IDS_PASTE_READ_ONLY = 27606; // why: a calculated column
 inline constexpr unsigned IDS_PASTE_NO_CELL = 27607;   // why: beyond the grid's columns or rows
 inline constexpr unsigned IDS_TEXT_NOT_LATIN1 = 27608; // %1 the refused characters
+// The decimal mark the window, its report and its exports write numbers with
+// in the language: "." or ",". Files and the command line always use ".".
+inline constexpr unsigned IDS_DECIMAL_MARK = 27650;
 
 // Commands of the cycle grid's context menu (their command ids are
 // ID_GRID_INSERT_ROW and ID_GRID_DELETE_ROW).

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace Veltrano::Torvana;
 
@@ -138,7 +139,8 @@ private Q_SLOTS:
             QVERIFY(Holds(torque, step.y()));
         // The effective torque line is the field's figure.
         QCOMPARE(QString::asprintf("%.3f", levels[0]),
-                 qobject_cast<QLineEdit*>(m_window->Control(IDC_EFFECTIVE_TORQUE))->text());
+                 Test::WithPoint(
+                     qobject_cast<QLineEdit*>(m_window->Control(IDC_EFFECTIVE_TORQUE))->text()));
 
         // The first phase is the current one and is shaded.
         QVERIFY(Torque()->PhaseShade()->visible());
@@ -171,8 +173,9 @@ private Q_SLOTS:
         double largest = 0;
         for (const QCPGraphData& point : *TorqueSpeed()->PhasePeaks()->data())
             largest = std::max(largest, point.value);
-        QCOMPARE(QString::asprintf("%.3f", largest),
-                 qobject_cast<QLineEdit*>(m_window->Control(IDC_MAX_TORQUE))->text());
+        QCOMPARE(
+            QString::asprintf("%.3f", largest),
+            Test::WithPoint(qobject_cast<QLineEdit*>(m_window->Control(IDC_MAX_TORQUE))->text()));
     }
 
     // Stepping to another phase moves the shade and the ring with it; a
@@ -452,6 +455,57 @@ private Q_SLOTS:
             QVERIFY2(content.contains(QLatin1String(language.PageOne)), language.PageOne);
             QVERIFY(content.contains(
                 language.Locale.toString(QDate::currentDate(), QLocale::LongFormat)));
+            QVERIFY(content.contains(QStringLiteral("01.00.")));
+        }
+    }
+
+    // The speed axis of the conveyor's cycle (up to 1 m/s) has fractional
+    // ticks: written with the language's mark, without thousands groups.
+    void axisLabelsUseTheLanguagesDecimalMark()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        for (const auto& [command, mark, other] :
+             {std::tuple{ID_LANGUAGE_SECOND, ',', '.'}, std::tuple{ID_LANGUAGE_FIRST, '.', ','}}) {
+            m_window->MenuAction(command)->trigger();
+            CMyChartCtrl* chart = m_window->Chart();
+            chart->replot();
+            const QList<QString> labels = chart->yAxis->tickVectorLabels();
+            const QString all = QStringList(labels).join(QLatin1Char(' '));
+            QVERIFY2(all.contains(QLatin1Char(mark)), qPrintable(all));
+            QVERIFY2(!all.contains(QLatin1Char(other)), qPrintable(all));
+        }
+    }
+
+    // The conveyor's travel of 1000 ms reads "1000,0" to a German reader and
+    // "1000.0" to an English one; the program's version keeps its points.
+    void reportWritesNumbersWithTheLanguagesDecimalMark()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("poppler-utils missing; scripts/setup installs them");
+        LoadProject(TORVANA_EXAMPLES_DIR "/conveyor.xml");
+        const struct
+        {
+            int Command;
+            const char* Travel;
+            const char* OtherTravel;
+            QChar Mark;
+        } languages[] = {
+            {ID_LANGUAGE_SECOND, "1000,0", "1000.0", QLatin1Char(',')},
+            {ID_LANGUAGE_FIRST, "1000.0", "1000,0", QLatin1Char('.')},
+        };
+        for (const auto& language : languages) {
+            m_window->MenuAction(language.Command)->trigger();
+            const QString content = ExportedReportText(pdftotext);
+            QVERIFY(!content.isEmpty());
+            QVERIFY2(content.contains(QLatin1String(language.Travel)), language.Travel);
+            QVERIFY2(!content.contains(QLatin1String(language.OtherTravel)), language.OtherTravel);
+            // The effective torque as the window shows it, with three decimals.
+            const QString effective =
+                qobject_cast<QLineEdit*>(m_window->Control(IDC_EFFECTIVE_TORQUE))->text();
+            QCOMPARE(effective.size() > 4 ? effective.at(effective.size() - 4) : QChar(),
+                     language.Mark);
+            QVERIFY2(content.contains(effective), qPrintable(effective));
             QVERIFY(content.contains(QStringLiteral("01.00.")));
         }
     }

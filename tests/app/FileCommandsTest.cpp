@@ -1025,9 +1025,10 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(settings.Values["Default Efficiency"]), storedEfficiency);
         QCOMPARE(QString::fromStdString(settings.Values["Default Friction Coefficient"]),
                  storedFriction);
-        QCOMPARE(FindControlAs<QLineEdit>(&dialog, IDC_DEFAULT_EFFICIENCY)->text(),
+        QCOMPARE(Test::WithPoint(FindControlAs<QLineEdit>(&dialog, IDC_DEFAULT_EFFICIENCY)->text()),
                  shownEfficiency);
-        QCOMPARE(FindControlAs<QLineEdit>(&dialog, IDC_DEFAULT_FRICTION)->text(), shownFriction);
+        QCOMPARE(Test::WithPoint(FindControlAs<QLineEdit>(&dialog, IDC_DEFAULT_FRICTION)->text()),
+                 shownFriction);
         QVERIFY(FindControlAs<QPushButton>(&dialog, IDOK)->isEnabled());
     }
 
@@ -1064,7 +1065,7 @@ private Q_SLOTS:
         for (const auto& step : steps) {
             commit(step.Id, step.Typed);
             QCOMPARE(ok->isEnabled(), step.OkEnabled);
-            QCOMPARE(FindControlAs<QLineEdit>(&dialog, step.Id)->text(),
+            QCOMPARE(Test::WithPoint(FindControlAs<QLineEdit>(&dialog, step.Id)->text()),
                      QString::fromLatin1(step.Shown));
         }
         // Set defaults, then Cancel: store and values as at opening.

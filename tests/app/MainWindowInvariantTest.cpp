@@ -313,6 +313,7 @@ private:
         CDriveCalculator calculator;
         CResultCapture expected;
         CReportBuilder report(calculator, expected);
+        report.SetDecimalMark(DecimalMark());
         RepairProject(reopened);
         SelectProjectMotor(reopened, *IMotorManager::Instance());
         EvaluateProject(reopened, calculator, report, m_window->Model().PhaseIndex);

@@ -62,6 +62,7 @@
 
 using namespace Veltrano::Torvana;
 using Test::TypeIntoTrapez;
+using Test::WithPoint;
 
 namespace {
 
@@ -119,7 +120,7 @@ private:
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
         QCoreApplication::processEvents();
     }
-    double Shown(int id) const { return Edit(id)->text().toDouble(); }
+    double Shown(int id) const { return WithPoint(Edit(id)->text()).toDouble(); }
 
     // Clicks the button that opens a modal dialog and runs work in the
     // dialog's own event loop; work ends the dialog.
@@ -235,7 +236,7 @@ private Q_SLOTS:
         auto* field = qobject_cast<QLineEdit*>(m_window->Control(IDC_MOTOR_REST_CURRENT));
         QVERIFY(field);
         const QString shown = field->text();
-        QCOMPARE(shown, QStringLiteral("3.776"));
+        QCOMPARE(WithPoint(shown), QStringLiteral("3.776"));
         m_window->WriteFields();
         QCOMPARE(field->text(), shown);
     }
@@ -304,7 +305,7 @@ private Q_SLOTS:
         // Enter commits a decimal comma and leaves the window open.
         Commit(IDC_EXTRA_MOTOR_INERTIA, QStringLiteral("1,5"));
         QCOMPARE(Calc().ExtraMotorInertia, 1.5f);
-        QCOMPARE(Edit(IDC_EXTRA_MOTOR_INERTIA)->text(), QStringLiteral("1.500"));
+        QCOMPARE(WithPoint(Edit(IDC_EXTRA_MOTOR_INERTIA)->text()), QStringLiteral("1.500"));
         QVERIFY(m_window->isVisible());
         QCOMPARE(counter.Count, 1);
 
@@ -323,7 +324,7 @@ private Q_SLOTS:
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("7"));
         QTest::keyClick(edit, Qt::Key_Escape);
-        QCOMPARE(edit->text(), QStringLiteral("1.500"));
+        QCOMPARE(WithPoint(edit->text()), QStringLiteral("1.500"));
         QCOMPARE(Calc().ExtraMotorInertia, 1.5f);
         QVERIFY(m_window->isVisible());
 
@@ -436,8 +437,9 @@ private Q_SLOTS:
         Click(IDC_GEAR_CHECK);
         Click(IDC_GEAR_CHECK);
         const QString gearCaption = Find<QLabel>(IDC_GEAR_SPEED_LABEL)->text();
-        QCOMPARE(gearCaption, CWindowTextService::WindowText(IDC_GEAR_SPEED_LABEL) +
-                                  QStringLiteral(" (i=2.500)"));
+        QCOMPARE(WithPoint(gearCaption),
+                 WithPoint(CWindowTextService::WindowText(IDC_GEAR_SPEED_LABEL)) +
+                     QStringLiteral(" (i=2.500)"));
         QVERIFY(Find<QLabel>(IDC_PULLEY_SPEED_LABEL)
                     ->text()
                     .contains(CWindowTextService::WindowText(IDS_PULLEY_SPEED_WITH_GEAR)));
@@ -571,9 +573,11 @@ private Q_SLOTS:
         QVERIFY(direct > 0);
         Commit(IDC_GEAR_RATIO, QStringLiteral("10"));
         QCOMPARE(Shown(IDC_LOAD_INERTIA), std::round(direct / 100 * 1000) / 1000);
-        QVERIFY(Find<QLabel>(IDC_GEAR_SPEED_LABEL)->text().endsWith(QStringLiteral("(i=10.000)")));
+        QVERIFY(WithPoint(Find<QLabel>(IDC_GEAR_SPEED_LABEL)->text())
+                    .endsWith(QStringLiteral("(i=10.000)")));
         Commit(IDC_GEAR_RATIO, QStringLiteral("5"));
-        QVERIFY(Find<QLabel>(IDC_GEAR_SPEED_LABEL)->text().endsWith(QStringLiteral("(i=5.000)")));
+        QVERIFY(WithPoint(Find<QLabel>(IDC_GEAR_SPEED_LABEL)->text())
+                    .endsWith(QStringLiteral("(i=5.000)")));
         QCOMPARE(Shown(IDC_LOAD_INERTIA), std::round(direct / 25 * 1000) / 1000);
     }
 
@@ -585,7 +589,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("mass"); // -1: refused
         QTest::newRow("decimal comma") << "1,5" << 1.5;
         QTest::newRow("decimal point") << "12.25" << 12.25;
-        for (const char* refused : {"abc", "2o", "1.200,5", "20.5.3", "1e39", "", "-5", "1,200"})
+        // The window starts German, which writes no thousands groups.
+        QTest::newRow("comma before three digits") << "1,200" << 1.2;
+        for (const char* refused : {"abc", "2o", "1.200,5", "20.5.3", "1e39", "", "-5"})
             QTest::newRow(refused[0] ? refused : "empty") << QString::fromLatin1(refused) << -1.0;
     }
     void numberFieldsTakeOnlyNumbers()
@@ -625,7 +631,7 @@ private Q_SLOTS:
             QVERIFY(IsMarkedInvalid(*edit));
             page->WriteFields();
             QVERIFY(!IsMarkedInvalid(*edit));
-            QCOMPARE(edit->text(), QStringLiteral("20.000"));
+            QCOMPARE(WithPoint(edit->text()), QStringLiteral("20.000"));
         }
     }
 
@@ -634,7 +640,7 @@ private Q_SLOTS:
         Click(IDC_GEAR_CHECK);
         Commit(IDC_GEAR_RATIO, QStringLiteral("0,0005"));
         QCOMPARE(m_window->Model().UserGearbox.Ratio, 1.0f);
-        QCOMPARE(Edit(IDC_GEAR_RATIO)->text(), QStringLiteral("1.000"));
+        QCOMPARE(WithPoint(Edit(IDC_GEAR_RATIO)->text()), QStringLiteral("1.000"));
         QCOMPARE(QApplication::focusWidget(), Find(IDC_GEAR_RATIO));
     }
 
@@ -1048,7 +1054,7 @@ private Q_SLOTS:
         QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
         QCOMPARE(m_window->Chart()->GetPoints().size(), 6);
         QVERIFY(!Find<QLineEdit>(IDC_EFFECTIVE_TORQUE)->text().isEmpty());
-        QVERIFY(Find<QLineEdit>(IDC_EFFECTIVE_TORQUE)->text().toDouble() > 0);
+        QVERIFY(WithPoint(Find<QLineEdit>(IDC_EFFECTIVE_TORQUE)->text()).toDouble() > 0);
 
         // With several phases the dialog asks first; No leaves everything.
         QString question;
@@ -1095,7 +1101,7 @@ private Q_SLOTS:
                 poll.stop();
                 for (int id : {IDC_TRAPEZ_MAX_SPEED, IDC_TRAPEZ_ACCELERATION, IDC_TRAPEZ_DISTANCE,
                                IDC_TRAPEZ_ACCEL_TIME, IDC_TRAPEZ_MOTION_TIME, IDC_TRAPEZ_REST_TIME})
-                    fields << dialog->Field(id)->text();
+                    fields << WithPoint(dialog->Field(id)->text());
                 dialog->reject();
             }
         });
@@ -1105,6 +1111,25 @@ private Q_SLOTS:
         QCOMPARE(fields, shown);
         // Cancel leaves the cycle as it was.
         QVERIFY(!PhaseListsDiffer(m_window->Model().Phases, phases));
+    }
+
+    // The cycle grid of a German window reads "100,500" as 100.5 (no thousands
+    // groups there) and shows its figures with the comma.
+    void cycleGridTakesTheGermanDecimalComma()
+    {
+        Commit(IDC_CONVEYOR_WHEEL_DIAMETER, QStringLiteral("50"));
+        Commit(IDC_CONVEYOR_LOAD_MASS, QStringLiteral("10"));
+        RunDialog<CDlgEffTorqueOverCycle>(
+            IDC_MULTI_MOVE_CYCLE, [&](CDlgEffTorqueOverCycle* dialog) {
+                CListCtrlEditType* grid = dialog->GetGrid();
+                TypeIntoCell(grid, 0, CycleColumnMaxSpeed, QStringLiteral("1"));
+                TypeIntoCell(grid, 0, CycleColumnDistance, QStringLiteral("100,500"));
+                QCOMPARE(grid->GetItemText(0, CycleColumnDistance), QStringLiteral("100,500"));
+                QCOMPARE(grid->GetItemText(0, CycleColumnMaxSpeed), QStringLiteral("1,000"));
+                qobject_cast<QPushButton*>(FindControl(dialog, IDOK))->click();
+            });
+        QCOMPARE(m_window->Model().Phases.at(0).Distance, 100.5f);
+        QCOMPARE(m_window->Model().Phases.at(0).MaxSpeed, 1.0f);
     }
 
     // An empty project, a cycle of three phases typed into the grid, OK: the
@@ -1127,7 +1152,8 @@ private Q_SLOTS:
                 TypeIntoCell(grid, 2, CycleColumnMaxSpeed, QStringLiteral("0"));
                 TypeIntoCell(grid, 2, CycleColumnDistance, QStringLiteral("100"));
                 QCOMPARE(grid->GetItemCount(), 3);
-                QCOMPARE(grid->GetItemText(2, CycleColumnPosition), QStringLiteral("500.000"));
+                QCOMPARE(WithPoint(grid->GetItemText(2, CycleColumnPosition)),
+                         QStringLiteral("500.000"));
                 // The dialog shows what the window computed.
                 QCOMPARE(FindControlAs<QLineEdit>(dialog, IDC_CYCLE_EFFECTIVE_TORQUE)->text(),
                          Find<QLineEdit>(IDC_EFFECTIVE_TORQUE)->text());
@@ -1138,7 +1164,7 @@ private Q_SLOTS:
         QVERIFY(m_window->IsForcedChange());
         QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
         const QString shown = Find<QLineEdit>(IDC_EFFECTIVE_TORQUE)->text();
-        QVERIFY(shown.toDouble() > 0);
+        QVERIFY(WithPoint(shown).toDouble() > 0);
 
         QTemporaryDir directory;
         const QString path = directory.filePath(QStringLiteral("cycle.xml"));
@@ -1151,7 +1177,7 @@ private Q_SLOTS:
         QCOMPARE(cli.exitCode(), 0);
         const QJsonObject fields =
             QJsonDocument::fromJson(cli.readAllStandardOutput()).object()["fields"].toObject();
-        QCOMPARE(fields[QString::number(IDC_EFFECTIVE_TORQUE)].toString(), shown);
+        QCOMPARE(fields[QString::number(IDC_EFFECTIVE_TORQUE)].toString(), WithPoint(shown));
     }
 
     void cycleCancelKeepsProject()
@@ -1285,7 +1311,8 @@ private Q_SLOTS:
         QCOMPARE(Find<QLineEdit>(IDC_PULLEY_EFFECTIVE_TEETH)->text(), QStringLiteral("11"));
         for (int id : {IDC_WHEEL1_TEETH, IDC_WHEEL2_TEETH})
             QVERIFY(!Find<QLineEdit>(id)->text().contains(QLatin1Char('.')));
-        QCOMPARE(ShownFieldText(IDC_PULLEY_EFFECTIVE_TEETH, "11.500"), QStringLiteral("11.500"));
+        QCOMPARE(WithPoint(ShownFieldText(IDC_PULLEY_EFFECTIVE_TEETH, "11.500")),
+                 QStringLiteral("11.500"));
     }
 
     void sameFiguresAsTheCommandLine_data()
@@ -1417,12 +1444,12 @@ private Q_SLOTS:
             }
             QVERIFY(!chosen.empty());
             ratio = dialog->CurrentGearRatio();
-            QCOMPARE(
-                proxy
-                    ->index(dialog->Table()->currentIndex().row(), CMotorRankModel::ColumnGearRatio)
-                    .data()
-                    .toString(),
-                QString::number(ratio, 'f', 3));
+            QCOMPARE(WithPoint(proxy
+                                   ->index(dialog->Table()->currentIndex().row(),
+                                           CMotorRankModel::ColumnGearRatio)
+                                   .data()
+                                   .toString()),
+                     QString::number(ratio, 'f', 3));
             QVERIFY(useRatio->isEnabled());
             QTest::mouseClick(useRatio, Qt::LeftButton);
         });

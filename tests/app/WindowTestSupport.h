@@ -45,6 +45,14 @@ inline std::unique_ptr<CTorvanaDlg> OpenFirstStartWindow(CEnterKeyFilter& enterF
     return window;
 }
 
+// A number as the window shows it, with a point for a decimal comma: a
+// first-start window shows German, and the figures of the tests are written
+// with points.
+inline QString WithPoint(QString shown)
+{
+    return shown.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
 // Types into a field of the trapezoid dialog and finishes with Enter.
 inline void TypeIntoTrapez(CDlgTrapez* dialog, int id, const QString& text)
 {

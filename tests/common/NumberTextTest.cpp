@@ -71,6 +71,31 @@ TEST(NumberText, WholeNumbersOnly)
     }
 }
 
+TEST(NumberText, ACommaReaderHasNoThousandsGroups)
+{
+    // Where the comma is the reader's decimal mark, "1,200" is 1.2; the point
+    // stays a decimal mark, as project files and many users write it.
+    const SCase cases[] = {
+        {"1,200", 1.2},
+        {"-12,000", -12.0},
+        {"20,000", 20.0},
+        {"1.200", 1.2},
+        {"0,125", 0.125},
+        {"1,5", 1.5},
+        {"1.200,5", std::nullopt},
+        {"1,200.5", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"2o", std::nullopt},
+    };
+    for (const SCase& c : cases) {
+        const std::optional<double> got = ParseNumberText(c.Text, ',');
+        ASSERT_EQ(got.has_value(), c.Value.has_value()) << '"' << c.Text << '"';
+        if (c.Value) {
+            EXPECT_DOUBLE_EQ(*got, *c.Value) << '"' << c.Text << '"';
+        }
+    }
+}
+
 TEST(NumberText, FiniteAsAFloat)
 {
     // 340282346638528859811704183484516925440 is the largest float; one more

@@ -1,5 +1,6 @@
 #include "controls/EditNegativeNumbers.h"
 #include "controls/ControlId.h"
+#include "localisation/StringManager.h"
 
 #include <QDialog>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Veltrano::Torvana;
@@ -119,6 +121,7 @@ private Q_SLOTS:
     void SetNumberWhileFocusedSelectsNewText();
     void TabSkipsReadOnlyFields();
     void TabLeavesEmbeddedPageAtItsEnds();
+    void ReadsAndShowsTheLanguagesDecimalMark();
 };
 
 // Typed text, how the entry was finished, and what the owner then sees. Typing
@@ -597,6 +600,41 @@ void CEditNegativeNumbersTest::TabLeavesEmbeddedPageAtItsEnds()
     pageLast->setFocus();
     QTest::keyClick(pageLast, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), pageFirst);
+}
+
+// A German reader sees "20,000" for twenty and types "2,000" for two (no
+// thousands groups); the point is still taken. An English reader sees the
+// point, and "2,000" stays ambiguous there.
+void CEditNegativeNumbersTest::ReadsAndShowsTheLanguagesDecimalMark()
+{
+    IStringManager* strings = IStringManager::Instance();
+    QVERIFY(strings->Load(TORVANA_CONFIG_DIR "/Sprachen"));
+    const struct
+    {
+        const char* Language;
+        const char* Twenty;
+        const char* Typed;
+        std::optional<double> Taken;
+    } cases[] = {
+        {"German", "20,000", "2,000", 2.0},   {"German", "20,000", "1.5", 1.5},
+        {"German", "20,000", "-0,25", -0.25}, {"English", "20.000", "2,000", std::nullopt},
+        {"English", "20.000", "1,5", 1.5},    {"English", "20.000", "1.5", 1.5},
+    };
+    for (const auto& c : cases) {
+        QVERIFY(strings->SetCurrentLanguage(c.Language));
+        CEditNegativeNumbers field(true);
+        field.SetNumber(20);
+        QCOMPARE(field.text(), QString::fromLatin1(c.Twenty));
+        // A field of counts shows a whole number without a mark, a fraction
+        // as any other field does.
+        QCOMPARE(CEditNegativeNumbers::FormatCount(20.0), QStringLiteral("20"));
+        QCOMPARE(
+            CEditNegativeNumbers::FormatCount(20.0 + 1.0 / 1024),
+            QString::fromLatin1(c.Twenty).replace(QStringLiteral("000"), QStringLiteral("001")));
+        field.setText(QString::fromLatin1(c.Typed));
+        QCOMPARE(field.AcceptedNumber(), c.Taken);
+    }
+    strings->Clear();
 }
 
 QTEST_MAIN(CEditNegativeNumbersTest)

@@ -139,6 +139,39 @@ TEST_F(ReportBuilderTest, EffectiveTorqueIsWrittenAndReadBackWithAPointUnderACom
     EXPECT_EQ(motor.SelectionResult, STATUS_ERROR_EFF);
 }
 
+TEST_F(ReportBuilderTest, ACommaReaderGetsCommaNumbersAndTheyAreReadBack)
+{
+    // As above, with the mark of a German window: the comparison with 90 %
+    // of the rated torque must read "8,472" as 8.472, not as 8.
+    builder.SetDecimalMark(',');
+    motor.RatedLoadTorque = 9.2f;
+    phases = {MovingPhase()};
+    Build();
+    const std::string shown = sink.GetFieldText(FieldEffectiveTorque);
+    EXPECT_TRUE(shown == "8,471" || shown == "8,472") << shown;
+    EXPECT_EQ(sink.GetFieldText(FieldInertiaRatio), "2,500");
+    EXPECT_EQ(sink.GetFieldText(FieldMaxTorque), FormatResult(8.4715f, ','));
+    EXPECT_NE(sink.report.find(shown + " Nm"), std::string::npos) << sink.report;
+    EXPECT_NE(sink.report.find("9,200 Nm"), std::string::npos) << sink.report;
+    EXPECT_EQ(motor.SelectionResult, STATUS_ERROR_EFF);
+}
+
+TEST_F(ReportBuilderTest, ACommaReaderGetsCommasInThePhaseBlocks)
+{
+    builder.SetDecimalMark(',');
+    motor.MaxLoadTorque = 5; // the move needs 8.4715 Nm
+    phases = {MovingPhase()};
+    Build();
+    const ErrorEntry* torque = nullptr;
+    for (const ErrorEntry& entry : phases[0].Errors)
+        if (entry.code == ERR_MOTOR_TORQUE)
+            torque = &entry;
+    ASSERT_NE(torque, nullptr);
+    EXPECT_NE(sink.report.find("required 8,47 Nm, max. 5,00 Nm."), std::string::npos)
+        << sink.report;
+    EXPECT_EQ(sink.report.find("8.47"), std::string::npos) << sink.report;
+}
+
 TEST_F(ReportBuilderTest, SuspendedCalculationWritesNothingButClearsFlags)
 {
     phases = {MovingPhase()};

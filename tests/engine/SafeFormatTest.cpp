@@ -70,6 +70,15 @@ TEST(SafeFormat, LongOutputIsNotCutShort)
     EXPECT_EQ(SafeFormat("%.0f", {1e300}).size(), 301u);
 }
 
+TEST(SafeFormat, WritesTheDecimalMarkGivenInNumbersOnly)
+{
+    // The text around the numbers keeps its points: a version, a date.
+    EXPECT_EQ(SafeFormat("v01.00.043 %.3f kg, %.1e; %g. %.0f", {20.0, 2.25, 0.5, 3.0}, ','),
+              "v01.00.043 20,000 kg, 2,2e+00; 0,5. 3");
+    EXPECT_EQ(SafeFormat("%.3f", {20.0}, '.'), "20.000");
+    EXPECT_EQ(SafeFormat("%.1f", {kInf}, ','), "inf");
+}
+
 TEST(SafeFormat, WritesADecimalPointUnderACommaLocale)
 {
     const CCommaLocale comma;

@@ -121,6 +121,14 @@ TEST_F(ShippedLanguages, DefineEveryTextTheProgramAsksFor)
     }
 }
 
+TEST_F(ShippedLanguages, GiveTheirReadersDecimalMark)
+{
+    EXPECT_EQ(DecimalMark(s_Strings, "English"), '.');
+    EXPECT_EQ(DecimalMark(s_Strings, "German"), ',');
+    // A language the store does not know writes numbers as files do.
+    EXPECT_EQ(DecimalMark(s_Strings, "Klingon"), '.');
+}
+
 TEST_F(ShippedLanguages, MessageTextsTakeTheirValuesAsFloats)
 {
     for (const char* language : {"English", "German"}) {
