@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+class QCPPainter;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -132,12 +133,19 @@ public:
     // vector graphics on a page of their own); the cycle as CSV. False when
     // the file or device cannot be written.
     QString ReportHtml() const;
+    // The parts of the report, in order.
+    void AppendReportHead(QString& html) const;
+    void AppendDriveTrain(QString& html) const;
+    void AppendPhaseTable(QString& html) const;
     // The report's title block: the project's file name (not its folders),
     // today in the language's long form, the program and its version.
     QString ReportProjectName() const;
     QString ReportDate() const;
     QString ReportProgram() const;
     bool PaintReport(QPagedPaintDevice& device);
+    // The three diagrams in area, under a title and their tabs' captions.
+    void PaintDiagrams(QCPPainter& painter, QPagedPaintDevice& device, QSize area,
+                       const QFont& font);
     bool ExportReportPdf(const QString& path);
     // The cycle as a motion profile: the exchange form, or the spreadsheet
     // form in the window's language.

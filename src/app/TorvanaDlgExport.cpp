@@ -93,12 +93,47 @@ QString Shown(const QWidget* widget)
     return QString();
 }
 
+// A column heading with its unit ("End speed [m/s]") on a line of its own
+// that never breaks: a narrow column broke "[m/ s]" in the middle.
+QString HeadingWithUnit(const QString& text)
+{
+    const qsizetype open = text.lastIndexOf(QStringLiteral(" ["));
+    if (open < 0 || !text.endsWith(QLatin1Char(']')))
+        return Html(text);
+    return Html(text.left(open)) + QStringLiteral("<br><span style=\"white-space:nowrap\">") +
+           Html(text.mid(open + 1)) + QStringLiteral("</span>");
+}
+
 struct SValueRow
 {
     QString Label;
     QString Value;
     QString Unit;
+    // A line of its own that names the rows below it (Value and Unit empty).
+    bool Heading = false;
 };
+
+// A group within a group whose title ends in a unit ("Shaft speeds at v_max
+// [rpm]") gives its rows that unit: on paper a figure must not stand without
+// the heading that says what it is.
+void TakeSubgroupTitle(const QWidget* group, const QGridLayout* grid, std::vector<SValueRow>& rows,
+                       std::size_t first)
+{
+    const auto* box = qobject_cast<const QGroupBox*>(grid->parentWidget());
+    if (!box || box == group || rows.size() == first)
+        return;
+    QString title = Caption(box->title());
+    QString unit;
+    const qsizetype open = title.lastIndexOf(QLatin1Char('['));
+    if (open > 0 && title.endsWith(QLatin1Char(']'))) {
+        unit = title.mid(open);
+        title = title.left(open).trimmed();
+    }
+    for (std::size_t i = first; i < rows.size(); ++i)
+        if (rows[i].Unit.isEmpty())
+            rows[i].Unit = unit;
+    rows.insert(rows.begin() + std::ptrdiff_t(first), SValueRow{title, {}, {}, true});
+}
 
 // The lines of label, value and unit in the grids of a group, as the window
 // shows them: a line counts when it has a field or a list; what stands before
@@ -107,6 +142,7 @@ std::vector<SValueRow> ValueRows(const QWidget* group)
 {
     std::vector<SValueRow> rows;
     for (const QGridLayout* grid : group->findChildren<QGridLayout*>()) {
+        const std::size_t first = rows.size();
         for (int row = 0; row < grid->rowCount(); ++row) {
             SValueRow line;
             bool valueSeen = false;
@@ -131,6 +167,7 @@ std::vector<SValueRow> ValueRows(const QWidget* group)
             if (valueSeen)
                 rows.push_back(line);
         }
+        TakeSubgroupTitle(group, grid, rows, first);
     }
     return rows;
 }
@@ -148,9 +185,11 @@ void AppendTable(QString& html, const QString& title, const std::vector<SValueRo
         return;
     html += QStringLiteral("<h3>%1</h3><table cellspacing=0 cellpadding=1>").arg(Html(title));
     for (const SValueRow& row : rows)
-        html += QStringLiteral("<tr><td width=220>%1</td><td align=right width=170>%2</td>"
-                               "<td>&nbsp;%3</td></tr>")
-                    .arg(Html(row.Label), Html(row.Value), Html(row.Unit));
+        html += row.Heading
+                    ? QStringLiteral("<tr><td colspan=3><i>%1</i></td></tr>").arg(Html(row.Label))
+                    : QStringLiteral("<tr><td width=220>%1</td><td align=right width=170>%2</td>"
+                                     "<td>&nbsp;%3</td></tr>")
+                          .arg(Html(row.Label), Html(row.Value), Html(row.Unit));
     html += QStringLiteral("</table>");
 }
 
@@ -196,7 +235,7 @@ void AppendUtilisation(QString& html, const CUtilisationTable& rows)
     for (unsigned id : {IDS_UTILISATION_COLUMN_LIMIT, IDS_UTILISATION_COLUMN_REQUIRED,
                         IDS_UTILISATION_COLUMN_AVAILABLE, IDS_UTILISATION_COLUMN_PERCENT,
                         IDS_UTILISATION_COLUMN_RESERVE, IDS_UTILISATION_COLUMN_STATUS})
-        html += QStringLiteral("<th>%1</th>").arg(Html(Text(id)));
+        html += QStringLiteral("<th>%1</th>").arg(HeadingWithUnit(Text(id)));
     html += QStringLiteral("</tr>");
     const QString none = QStringLiteral("\u2013");
     const QString nowrap = QStringLiteral("style=\"white-space:nowrap\"");
@@ -276,10 +315,9 @@ QString CTorvanaDlg::ReportProgram() const
            QString::fromLatin1(Common::kProgramVersion);
 }
 
-QString CTorvanaDlg::ReportHtml() const
+void CTorvanaDlg::AppendReportHead(QString& html) const
 {
     const CCalculationParameter& c = m_model.Calculation;
-    QString html = QStringLiteral("<html><body>");
     html += QStringLiteral("<h2>%1</h2>").arg(Html(Text(IDS_REPORT_TITLE)));
     html += QStringLiteral("<table cellspacing=0 cellpadding=1>");
     // The project by its name: a customer has no use for the folders of the
@@ -299,7 +337,11 @@ QString CTorvanaDlg::ReportHtml() const
     // Evaluated afresh from the records, as the ranking evaluates a motor.
     CProjectModel evaluated = m_model;
     AppendUtilisation(html, EvaluateUtilisation(evaluated));
+}
 
+void CTorvanaDlg::AppendDriveTrain(QString& html) const
+{
+    const CCalculationParameter& c = m_model.Calculation;
     // The drive train as the window shows it, stages switched off left out.
     const int machine = int(c.Machine);
     if (QWidget* page = Page(machine))
@@ -321,7 +363,10 @@ QString CTorvanaDlg::ReportHtml() const
                                                 QString::fromLatin1(c.MotorName), QString()});
         AppendTable(html, GroupTitle(group), rows);
     }
+}
 
+void CTorvanaDlg::AppendPhaseTable(QString& html) const
+{
     // The phases with what the cycle found for each.
     const STorqueProfile& profile = m_profileRecorder.Profile();
     html += QStringLiteral("<h3>%1</h3><table border=1 cellspacing=0 cellpadding=1 "
@@ -341,7 +386,7 @@ QString CTorvanaDlg::ReportHtml() const
     for (unsigned id : headings)
         // Widths from the contents: a fixed share for the messages broke the
         // longer German headings in the middle of a word.
-        html += QStringLiteral("<th>%1</th>").arg(Html(Text(id)));
+        html += QStringLiteral("<th>%1</th>").arg(HeadingWithUnit(Text(id)));
     html += QStringLiteral("</tr>");
     for (std::size_t i = 0; i < m_model.Phases.size(); ++i) {
         const CRouteParameter& phase = m_model.Phases[i];
@@ -377,7 +422,14 @@ QString CTorvanaDlg::ReportHtml() const
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
+}
 
+QString CTorvanaDlg::ReportHtml() const
+{
+    QString html = QStringLiteral("<html><body>");
+    AppendReportHead(html);
+    AppendDriveTrain(html);
+    AppendPhaseTable(html);
     // Results, status and the report text.
     if (const QWidget* results = Control(IDC_RESULTS_GROUP))
         AppendTable(html, Text(IDS_REPORT_RESULTS), ValueRows(results));
@@ -390,6 +442,38 @@ QString CTorvanaDlg::ReportHtml() const
             QStringLiteral("<h3>%1</h3><p>%2</p>").arg(Html(Text(IDS_REPORT_TEXT)), Html(report));
     html += QStringLiteral("</body></html>");
     return html;
+}
+
+void CTorvanaDlg::PaintDiagrams(QCPPainter& painter, QPagedPaintDevice& device, QSize area,
+                                const QFont& font)
+{
+    const QRect page(QPoint(0, 0), area);
+    const int body = area.height();
+    QFont title = font;
+    title.setBold(true);
+    title.setPointSizeF(13);
+    painter.setPen(Qt::black);
+    painter.setFont(title);
+    const int titleHeight = QFontMetrics(title, &device).height() + 6;
+    painter.drawText(QRect(0, 0, page.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop,
+                     Text(IDS_REPORT_DIAGRAMS));
+    QFont heading = font;
+    heading.setBold(true);
+    heading.setPointSizeF(10);
+    painter.setFont(heading);
+    const int captionHeight = QFontMetrics(heading, &device).height() + 4;
+    const int slot = (body - titleHeight) / 3;
+    QCustomPlot* plots[] = {m_chart, m_torqueChart, m_torqueSpeedChart};
+    for (int i = 0; i < 3; ++i) {
+        painter.save();
+        painter.translate(0, titleHeight + i * slot);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, 0, page.width(), captionHeight), Qt::AlignLeft | Qt::AlignTop,
+                         Caption(m_chartTabs->tabText(i)));
+        painter.translate(0, captionHeight);
+        plots[i]->toPainter(&painter, page.width(), slot - captionHeight - 8);
+        painter.restore();
+    }
 }
 
 bool CTorvanaDlg::PaintReport(QPagedPaintDevice& device)
@@ -458,31 +542,7 @@ bool CTorvanaDlg::PaintReport(QPagedPaintDevice& device)
     device.newPage();
     frame(total);
     painter.translate(0, band);
-    QFont title = font;
-    title.setBold(true);
-    title.setPointSizeF(13);
-    painter.setPen(Qt::black);
-    painter.setFont(title);
-    const int titleHeight = QFontMetrics(title, &device).height() + 6;
-    painter.drawText(QRect(0, 0, page.width(), titleHeight), Qt::AlignLeft | Qt::AlignTop,
-                     Text(IDS_REPORT_DIAGRAMS));
-    QFont heading = font;
-    heading.setBold(true);
-    heading.setPointSizeF(10);
-    painter.setFont(heading);
-    const int captionHeight = QFontMetrics(heading, &device).height() + 4;
-    const int slot = (body - titleHeight) / 3;
-    QCustomPlot* plots[] = {m_chart, m_torqueChart, m_torqueSpeedChart};
-    for (int i = 0; i < 3; ++i) {
-        painter.save();
-        painter.translate(0, titleHeight + i * slot);
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(0, 0, page.width(), captionHeight), Qt::AlignLeft | Qt::AlignTop,
-                         Caption(m_chartTabs->tabText(i)));
-        painter.translate(0, captionHeight);
-        plots[i]->toPainter(&painter, page.width(), slot - captionHeight - 8);
-        painter.restore();
-    }
+    PaintDiagrams(painter, device, QSize(page.width(), body), font);
     return painter.end();
 }
 
