@@ -200,7 +200,7 @@ void CTorvanaDlg::OpenWindow()
     RegisterTooltips();
     CWindowTextService::Instance().Register(this);
     m_stepMessage = true;
-    calc.SuspendCalculation = false;
+    m_state.SuspendCalculation = false;
 
     qApp->installEventFilter(this);
     FitIntoScreen();

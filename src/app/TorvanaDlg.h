@@ -22,6 +22,7 @@
 #include "app/UserPrompts.h"
 #include "controls/ChartGeometry.h"
 #include "controls/EditNegativeNumbers.h"
+#include "dialogs/MechanismPage.h"
 #include "engine/DriveCalculator.h"
 #include "engine/ReportBuilder.h"
 #include "engine/TorqueProfile.h"
@@ -401,6 +402,7 @@ private:
     bool m_projectNamed = false;
 
     CProjectModel m_model;
+    SWindowState m_state;
     CDriveCalculator m_calculator;
     int m_phaseCount = 1;
 

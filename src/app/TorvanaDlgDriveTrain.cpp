@@ -238,7 +238,7 @@ void CTorvanaDlg::OnMotorSelected(int index)
     const CUserAction action(*this, IDC_MOTOR_LIST_LABEL);
     CCalculationParameter& c = m_model.Calculation;
     MotorData& m = m_model.Motor;
-    c.ResultsCurrent = false;
+    m_state.ResultsCurrent = false;
     m_motorChanged = true;
     // With nothing listed there is no motor: its values read 0 and the name
     // the project had stays for the next refill.

@@ -130,7 +130,7 @@ void CTorvanaDlg::OnTabSelected(int index)
 {
     const CUserAction action(*this);
     CCalculationParameter& c = m_model.Calculation;
-    c.ResultsCurrent = false;
+    m_state.ResultsCurrent = false;
     m_stepMessage = true;
     if (index < 0)
         return;

@@ -149,7 +149,7 @@ void CTorvanaDlg::ExchangeDriveSwitch(int id, unsigned int& flag, bool read,
         return;
     }
     const CCalculationParameter& calc = m_model.Calculation;
-    if (IsChecked(id) != (flag != 0) && !calc.SuspendCalculation && !calc.ResultsCurrent) {
+    if (IsChecked(id) != (flag != 0) && !m_state.SuspendCalculation && !m_state.ResultsCurrent) {
         SetChecked(id, flag != 0);
         // The switch's handler brings groups and records in line, after the
         // exchange that found the difference has finished.

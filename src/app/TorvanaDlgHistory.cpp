@@ -117,7 +117,7 @@ void CTorvanaDlg::ShowReplacedModel(const MotorListContent& motors)
     m_tabs->ShowCurrentPage();
     // The switches are set from the records, not clicked: nothing may run
     // their handlers, which would change the records.
-    m_model.Calculation.ResultsCurrent = true;
+    m_state.ResultsCurrent = true;
     WriteFields();
     SyncDriveTrainWidgets();
     OnTimeMethod(m_model.Calculation.Method == 0);

@@ -554,7 +554,7 @@ void CTorvanaDlg::BuildLanguageMenu()
 
 void CTorvanaDlg::CreatePages()
 {
-    const SPageContext context{m_model.Calculation, m_model.DirectDrive, m_model.Errors};
+    const SPageContext context{m_model.Calculation, m_model.DirectDrive, m_model.Errors, m_state};
     m_conveyorPage = new CDlgConveyorBelt(m_model.Conveyor, context, this, m_pageHost);
     m_ballScrewPage =
         new CDlgBallScrew(m_model.BallScrew, m_model.UserPulley, context, this, m_pageHost);
@@ -630,7 +630,7 @@ void CTorvanaDlg::ConnectControls()
     connect(qobject_cast<QPushButton*>(Control(IDC_SUGGEST_MOTOR)), &QPushButton::clicked, this,
             &CTorvanaDlg::OnSuggestMotor);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
-        m_model.Calculation.ResultsCurrent = false;
+        m_state.ResultsCurrent = false;
         OnTabSelected(index);
     });
     // A click on the tab already shown changes nothing but still re-applies it.

@@ -108,7 +108,7 @@ void CTorvanaDlg::OnMultiMoveCycle()
 void CTorvanaDlg::ShowReplacedPhases()
 {
     CCalculationParameter& c = m_model.Calculation;
-    c.ResultsCurrent = false;
+    m_state.ResultsCurrent = false;
     if (m_model.Phases.empty())
         m_model.Phases.assign(1, CRouteParameter());
     m_phaseCount = int(m_model.Phases.size());

@@ -12,7 +12,7 @@ void CTorvanaDlg::StepPhase(bool forward)
     CCalculationParameter& c = m_model.Calculation;
     c.MaxBeltForce = 0;
     c.MaxBeltSpeed = 0;
-    c.SuspendCalculation = true;
+    m_state.SuspendCalculation = true;
     m_phaseCount = int(m_model.Phases.size());
     if (!forward) {
         if (m_model.PhaseIndex > 0) {
@@ -30,7 +30,7 @@ void CTorvanaDlg::StepPhase(bool forward)
         }
     }
     m_stepMessage = true;
-    c.SuspendCalculation = false;
+    m_state.SuspendCalculation = false;
 }
 
 } // namespace Veltrano::Torvana

@@ -20,7 +20,7 @@ void CTorvanaDlg::Recalculate()
     // here the records take what the fields hold, and the fields the rules'
     // replacements.
     CCalculationParameter& c = m_model.Calculation;
-    if (!c.SuspendCalculation) {
+    if (!m_state.SuspendCalculation) {
         ReadFields();
         m_motorChanged = false;
         float totalTime = 0;
@@ -41,7 +41,7 @@ void CTorvanaDlg::Recalculate()
         UpdateTitleMarkerOutsideAction();
     }
     DrawPhaseProfile();
-    c.ResultsCurrent = true;
+    m_state.ResultsCurrent = true;
     m_stepMessage = false;
 }
 
@@ -93,7 +93,7 @@ bool CTorvanaDlg::OpenProjectFile(const std::string& path, CRepairList* repairs,
 void CTorvanaDlg::LoadPhase()
 {
     Torvana::LoadPhase(m_model.Phases, m_model.PhaseIndex, m_model.Calculation);
-    if (m_model.Calculation.SuspendCalculation) {
+    if (m_state.SuspendCalculation) {
         DrawPhaseProfile();
         return;
     }
@@ -188,7 +188,7 @@ void CTorvanaDlg::DrawPhaseProfile()
 void CTorvanaDlg::OnNumberCommitted(CEditNegativeNumbers*, int controlId)
 {
     const CUserAction action(*this, FieldLabelId(controlId));
-    m_model.Calculation.ResultsCurrent = false;
+    m_state.ResultsCurrent = false;
     OnEditCommitted(controlId);
 }
 
@@ -220,7 +220,7 @@ bool CTorvanaDlg::CheckEfficiency(float& efficiency, float previous, bool& title
 
 void CTorvanaDlg::OnEditCommitted(int id)
 {
-    m_model.Calculation.SuspendCalculation = false;
+    m_state.SuspendCalculation = false;
     if (!OnGearboxFieldCommitted(id))
         OnPulleyFieldCommitted(id);
 }

@@ -270,8 +270,8 @@ void CDlgMechanismPage::OnNumberCommitted(CEditNegativeNumbers* edit, int contro
 
     CCalculationParameter& calc = m_context.Calculation;
     CErrorList& errors = m_context.Errors;
-    calc.SuspendCalculation = false;
-    calc.ResultsCurrent = false;
+    m_context.Window.SuspendCalculation = false;
+    m_context.Window.ResultsCurrent = false;
 
     if (edit->text().contains(QLatin1Char(',')))
         edit->setText(edit->text().replace(QLatin1Char(','), QLatin1Char('.')));

@@ -22,13 +22,27 @@ class CCalculationParameter;
 class CErrorList;
 class CStaticTransparentBitmap;
 
+// The main window's own state between its edits, kept out of the project's
+// records: nothing of it is saved or evaluated.
+struct SWindowState
+{
+    // While set (a phase step loading its phase), the window's recalculation
+    // does nothing.
+    bool SuspendCalculation = false;
+    // A recalculation from an edit has completed; the field exchange leaves the
+    // stage switches alone then.
+    bool ResultsCurrent = false;
+};
+
 // The main window's records that every page works on besides its own
-// mechanism record. Held by reference for the page's life.
+// mechanism record, and the window's state. Held by reference for the page's
+// life.
 struct SPageContext
 {
     CCalculationParameter& Calculation;
     CCalculationParameter& DirectDrive;
     CErrorList& Errors;
+    SWindowState& Window;
 };
 
 // How a committed entry is checked.

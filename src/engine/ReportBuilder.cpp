@@ -192,8 +192,7 @@ void CResultCapture::ShowSelectionResult(const std::string& text)
 void CReportBuilder::BuildReport(const CDriveRecords& records)
 {
     CCalculationParameter& calc = records.Calculation;
-    if (!calc.SuspendCalculation)
-        Run(records);
+    Run(records);
     calc.NotOptimal = false;
     calc.ParameterErrorFlag = false;
     NoTimePhaseSeen = false;

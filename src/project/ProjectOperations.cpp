@@ -144,7 +144,6 @@ void ClearCalculationResults(CCalculationParameter& c)
     c.ReportGearMaxTorque = false;
     c.ReportGearRatedTorque = false;
     c.ReportGearInputRevs = false;
-    c.SuspendCalculation = false;
 }
 
 // The quotient as a ratio, with 1 for a missing divisor or a result that is no

@@ -141,8 +141,6 @@ void CCalculationParameter::SetDefaults()
     ReportGearMaxTorque = false;
     ReportGearRatedTorque = false;
     ReportGearInputRevs = false;
-    SuspendCalculation = false;
-    ResultsCurrent = false;
 }
 
 Persistence::IPersistXML*

@@ -143,10 +143,6 @@ public:
     bool ReportGearMaxTorque = false;
     bool ReportGearRatedTorque = false;
     bool ReportGearInputRevs = false;
-    // While set, the report and the main window's recalculation do nothing.
-    bool SuspendCalculation = false;
-    // The main window's own state: a recalculation from an edit has completed.
-    bool ResultsCurrent = false;
 
 private:
     static bool RegisterProperties();

@@ -185,7 +185,7 @@ struct SPageFixture
         auto* layout = new QVBoxLayout(&Owner);
         Before = new QLineEdit(&Owner);
         layout->addWidget(Before);
-        const SPageContext context{Calculation, DirectDrive, Errors};
+        const SPageContext context{Calculation, DirectDrive, Errors, Window};
         switch (machine) {
         case 0:
             Page = new CDlgConveyorBelt(Conveyor, context, &Owner);
@@ -215,6 +215,7 @@ struct SPageFixture
     CCalculationParameter Calculation;
     CCalculationParameter DirectDrive;
     CErrorList Errors;
+    SWindowState Window;
     CDriveCalculator Calculator;
     CConveyorParameter Conveyor;
     CSteeringRackParameter Rack;

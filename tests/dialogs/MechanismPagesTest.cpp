@@ -182,7 +182,7 @@ void CMechanismPagesTest::CommitRules()
     f.Page->PublishPage();
     f.Calculation.FrictionInvalid = f.Calculation.EfficiencyInvalid = f.Calculation.AngleInvalid =
         !invalidFlag.isEmpty();
-    f.Calculation.ResultsCurrent = true;
+    f.Window.ResultsCurrent = true;
     f.Owner.PageChanged = 0;
 
     TypeInto(f.Edit(editId), typed);
@@ -199,7 +199,7 @@ void CMechanismPagesTest::CommitRules()
         QCOMPARE(f.Calculation.AngleInvalid, invalidFlag == "AngleInvalid");
     // Every commit leaves the results to be recalculated by the main window;
     // a refused entry is no commit and computes nothing.
-    QCOMPARE(f.Calculation.ResultsCurrent, notifications == 0);
+    QCOMPARE(f.Window.ResultsCurrent, notifications == 0);
 }
 
 void CMechanismPagesTest::InvalidEntryKeepsFocus_data()
@@ -271,7 +271,8 @@ void CMechanismPagesTest::OpeningResetsPartOfRecord()
     calc.DefaultFrictionCoeff = DefaultFriction;
     calc.DefaultEfficiency = DefaultEfficiency;
     CErrorList errors;
-    const SPageContext context{calc, direct, errors};
+    SWindowState window;
+    const SPageContext context{calc, direct, errors, window};
     QWidget owner;
 
     CConveyorParameter conveyor;

@@ -172,15 +172,13 @@ TEST_F(ReportBuilderTest, ACommaReaderGetsCommasInThePhaseBlocks)
     EXPECT_EQ(sink.report.find("8.47"), std::string::npos) << sink.report;
 }
 
-TEST_F(ReportBuilderTest, SuspendedCalculationWritesNothingButClearsFlags)
+TEST_F(ReportBuilderTest, EveryReportClearsTheFlagsItReportedOn)
 {
     phases = {MovingPhase()};
-    calc.SuspendCalculation = true;
     calc.NotOptimal = true;
     calc.ParameterErrorFlag = true;
     Build();
-    EXPECT_EQ(sink.reports, 0);
-    EXPECT_TRUE(sink.fields.empty());
+    EXPECT_EQ(sink.reports, 1);
     EXPECT_FALSE(calc.NotOptimal);
     EXPECT_FALSE(calc.ParameterErrorFlag);
 }

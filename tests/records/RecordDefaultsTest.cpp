@@ -102,8 +102,6 @@ TEST_F(RecordDefaults, CalculationResetKeepsSettingsAndCycleSpeedMaxima)
     c.EffectiveTorque = 2;
     c.MaxTotalTorque = 4;
     c.PhaseForce = 10;
-    c.SuspendCalculation = true;
-    c.ResultsCurrent = true;
     c.NotOptimal = true;
     c.Machine = 2;
     c.Comment = "x";
@@ -119,8 +117,6 @@ TEST_F(RecordDefaults, CalculationResetKeepsSettingsAndCycleSpeedMaxima)
     EXPECT_EQ(c.EffectiveTorque, 0.0f);
     EXPECT_EQ(c.MaxTotalTorque, 0.0f);
     EXPECT_EQ(c.PhaseForce, 0.0f);
-    EXPECT_FALSE(c.SuspendCalculation);
-    EXPECT_FALSE(c.ResultsCurrent);
     EXPECT_FALSE(c.NotOptimal);
     EXPECT_EQ(c.Machine, 0u);
     EXPECT_TRUE(c.Comment.empty());
@@ -216,7 +212,7 @@ TEST_F(RecordDefaults, CopiesCarryEverything)
     CCalculationParameter c;
     c.MotorName = "Motor 1";
     c.EffectiveTorque = 1.25f;
-    c.SuspendCalculation = true;
+    c.NotOptimal = true;
     CCalculationParameter& alias = c;
     c = alias;
     EXPECT_EQ(c.MotorName, "Motor 1");
@@ -226,7 +222,7 @@ TEST_F(RecordDefaults, CopiesCarryEverything)
     other = c;
     EXPECT_EQ(other.MotorName, "Motor 1");
     EXPECT_EQ(other.EffectiveTorque, 1.25f);
-    EXPECT_TRUE(other.SuspendCalculation);
+    EXPECT_TRUE(other.NotOptimal);
 }
 
 } // namespace
