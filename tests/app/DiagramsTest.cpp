@@ -156,9 +156,21 @@ private Q_SLOTS:
         QCOMPARE(TorqueSpeed()->EffectivePoint()->data()->at(0)->key, double(profile.MeanRevs));
         QCOMPARE(TorqueSpeed()->EffectivePoint()->data()->at(0)->value,
                  double(profile.EffectiveTorque));
-        // The limits: max load torque up to the rated speed and down to 0.
-        QCOMPARE(TorqueSpeed()->MaxLimit()->data()->size(), 3);
-        QCOMPARE(TorqueSpeed()->RatedLimit()->data()->size(), 2);
+        // The motor's curves from its file, "0:10;2000:10;3000:5" and
+        // "0:3.21;2000:2.86;3000:2": the peak curve down to 0 at its end.
+        const QList<QPointF> peak{{0, 10}, {2000, 10}, {3000, 5}, {3000, 0}};
+        const QList<QPointF> s1{{0, 3.21}, {2000, 2.86}, {3000, 2}};
+        const auto points = [](const QCPCurve* curve) {
+            QList<QPointF> list;
+            for (const QCPCurveData& point : *curve->data())
+                list.append({point.key, double(float(point.value))});
+            return list;
+        };
+        QCOMPARE(points(TorqueSpeed()->MaxLimit()), peak);
+        QCOMPARE(points(TorqueSpeed()->RatedLimit()).size(), s1.size());
+        for (qsizetype i = 0; i < s1.size(); ++i)
+            QVERIFY(
+                qFuzzyCompare(float(points(TorqueSpeed()->RatedLimit())[i].y()), float(s1[i].y())));
         const QCPRange speed = TorqueSpeed()->xAxis->range();
         const QCPRange torque = TorqueSpeed()->yAxis->range();
         QCOMPARE(speed.lower, 0.0);
