@@ -92,6 +92,9 @@ public:
     const STorqueProfile& TorqueProfile() const { return m_profileRecorder.Profile(); }
     // Currents, braking energy and the drive's checks of the last evaluation.
     const SDriveFigures& DriveFigures() const { return m_driveFigures; }
+    // Whether the drive's own braking resistor suffices, in words; warning
+    // when it does not or the drive is missing. Empty without a verdict.
+    static QString ResistorVerdict(const SDriveFigures& figures, bool& warning);
     QAction* MenuAction(int commandId) const;
     const std::string& LanguageName() const { return m_language; }
     const QString& ProjectPath() const { return m_projectPath; }

@@ -124,6 +124,26 @@ std::string CTorvanaDlg::EvaluateDrive(const std::string& report)
     return WithDriveFigureLines(report, m_driveFigures);
 }
 
+QString CTorvanaDlg::ResistorVerdict(const SDriveFigures& f, bool& warning)
+{
+    warning = false;
+    if (!f.Shown)
+        return {};
+    if (!f.MissingDrive.empty()) {
+        warning = true;
+        return CWindowTextService::WindowText(IDS_DRIVE_NOT_IN_CATALOGUE) + QLatin1Char(' ') +
+               Latin1(f.MissingDrive);
+    }
+    if (!f.Known || !f.HasDrive)
+        return {};
+    if (f.ExternalResistorNeeded) {
+        warning = true;
+        return CWindowTextService::WindowText(IDS_EXTERNAL_RESISTOR_NEEDED);
+    }
+    return CWindowTextService::WindowText(
+        f.ResistorEnergy <= 0.0f ? IDS_NO_BRAKING_ENERGY : IDS_INTERNAL_RESISTOR_SUFFICES);
+}
+
 void CTorvanaDlg::ShowDriveFigures()
 {
     RefillDriveList();
@@ -153,22 +173,9 @@ void CTorvanaDlg::ShowDriveFigures()
                          : QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">") + table +
                                QStringLiteral("</table>"));
     // At a glance: does the drive's own resistor take the braking energy?
-    QString verdict;
-    const char* style = SufficesStyle;
-    if (!f.MissingDrive.empty()) {
-        verdict = CWindowTextService::WindowText(IDS_DRIVE_NOT_IN_CATALOGUE) + QLatin1Char(' ') +
-                  Latin1(f.MissingDrive);
-        style = NeededStyle;
-    } else if (f.Known && f.HasDrive) {
-        if (f.ExternalResistorNeeded) {
-            verdict = CWindowTextService::WindowText(IDS_EXTERNAL_RESISTOR_NEEDED);
-            style = NeededStyle;
-        } else if (f.ResistorEnergy <= 0.0f) {
-            verdict = CWindowTextService::WindowText(IDS_NO_BRAKING_ENERGY);
-        } else {
-            verdict = CWindowTextService::WindowText(IDS_INTERNAL_RESISTOR_SUFFICES);
-        }
-    }
+    bool warning = false;
+    const QString verdict = ResistorVerdict(f, warning);
+    const char* style = warning ? NeededStyle : SufficesStyle;
     state->setStyleSheet(QString::fromLatin1(style));
     state->setText(verdict);
     state->setVisible(!verdict.isEmpty());

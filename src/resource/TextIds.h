@@ -285,3 +285,4 @@ inline constexpr unsigned IDS_EXTERNAL_RESISTOR_NEEDED = 27833;
 inline constexpr unsigned IDS_NO_BRAKING_ENERGY = 27834;
 // Where the cycle gives no currents (no torque constant, a parameter error).
 inline constexpr unsigned IDS_DRIVE_FIGURES_UNKNOWN = 27835;
+inline constexpr unsigned IDS_REPORT_DRIVE_FIGURES = 27836; // the printed report's heading
