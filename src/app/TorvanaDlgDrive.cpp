@@ -164,10 +164,21 @@ void CTorvanaDlg::ShowDriveFigures()
         // The drive stands in the list beside the motor.
         if (row.CaptionId == IDS_CAPTION_DRIVE)
             continue;
+        // A current above the drive's stands out as the resistor verdict does.
+        const bool exceeded = (row.CaptionId == IDS_CAPTION_RMS_CURRENT && f.RmsCurrentExceeded) ||
+                              (row.CaptionId == IDS_CAPTION_PEAK_CURRENT && f.PeakCurrentExceeded);
+        QString value = EscapedLatin1(row.Value);
+        if (exceeded)
+            value = QStringLiteral("<span style=\"%1\">%2</span>")
+                        .arg(QString::fromLatin1(NeededStyle), value);
         table += QStringLiteral("<tr><td>%1</td><td align=\"right\">&nbsp;%2</td></tr>")
-                     .arg(CWindowTextService::WindowText(row.CaptionId).toHtmlEscaped(),
-                          EscapedLatin1(row.Value));
+                     .arg(CWindowTextService::WindowText(row.CaptionId).toHtmlEscaped(), value);
     }
+    // The failed checks in full where the figures only mark them.
+    QStringList checks;
+    for (const std::string& line : DriveCheckLines(f))
+        checks << Latin1(line);
+    figures->setToolTip(checks.join(QLatin1Char('\n')));
     figures->setText(table.isEmpty()
                          ? CWindowTextService::WindowText(IDS_DRIVE_FIGURES_UNKNOWN).toHtmlEscaped()
                          : QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">") + table +

@@ -51,6 +51,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
@@ -1471,7 +1472,11 @@ private Q_SLOTS:
         const QJsonObject drive = json.value(QStringLiteral("drive")).toObject();
         QCOMPARE(drive.value(QStringLiteral("DriveName")).toString(),
                  QStringLiteral("Tavisto TA-2"));
-        const QString shown = Find<QLabel>(IDC_DRIVE_FIGURES)->text();
+        // A value the drive cannot take is marked, not changed.
+        QString shown = Find<QLabel>(IDC_DRIVE_FIGURES)->text();
+        QVERIFY(figures.RmsCurrentExceeded);
+        QVERIFY(shown.contains(QStringLiteral("<span")));
+        shown.remove(QRegularExpression(QStringLiteral("</?span[^>]*>")));
         const std::pair<const char*, int> numbers[] = {
             {"RmsCurrent", 3}, {"PeakCurrent", 3},    {"RegenEnergy", 3},   {"PeakBrakingPower", 1},
             {"BusEnergy", 3},  {"ResistorEnergy", 3}, {"ResistorPower", 1}, {"MaxResistance", 1}};
