@@ -2,6 +2,7 @@
 
 #include "app/Latin1Text.h"
 #include "app/TorvanaDlg.h"
+#include "catalogue/DriveCatalogue.h"
 #include "catalogue/GearboxCatalogue.h"
 #include "catalogue/MotorManager.h"
 #include "common/ProgramVersion.h"
@@ -266,6 +267,22 @@ std::string CTorvanaApp::GearboxDirectory()
     return QFile::encodeName(DataDirectory() + QStringLiteral("ZEL-Getriebedateien")).toStdString();
 }
 
+std::string CTorvanaApp::DriveDirectory()
+{
+    return QFile::encodeName(DataDirectory() + QString::fromLatin1(kDriveDirectoryName))
+        .toStdString();
+}
+
+void CTorvanaApp::LoadDrives()
+{
+    // Optional: without the directory no project can name a drive, and the
+    // drive a project names is reported as missing.
+    CDriveCatalogue* drives = CDriveCatalogue::Instance();
+    drives->Clear();
+    if (QFileInfo(DataDirectory() + QString::fromLatin1(kDriveDirectoryName)).isDir())
+        drives->Load(DriveDirectory());
+}
+
 std::string CTorvanaApp::LanguageDirectory()
 {
     return QFile::encodeName(DataDirectory() + QStringLiteral("Sprachen")).toStdString();
@@ -371,6 +388,7 @@ int CTorvanaApp::InitInstance(const QString& project)
     const bool motorsRead = IMotorManager::Instance()->Load(MotorDirectory());
     const bool languagesRead = LoadLanguages(LanguageDirectory());
     CGearboxCatalogue::Instance()->Load(GearboxDirectory());
+    LoadDrives();
     if (!motorsRead) {
         ShowStartFailure(IDS_MOTOR_DIRECTORY_MISSING, MotorDirectory());
         return 1;
@@ -409,6 +427,7 @@ int CTorvanaApp::ExportReport(const QString& project, const QString& pdf)
         return 3;
     }
     CGearboxCatalogue::Instance()->Load(GearboxDirectory());
+    LoadDrives();
     CTorvanaDlg window;
     PrintNotice(DataNotice(*IMotorManager::Instance(), *IStringManager::Instance(),
                            MotorDirectory(), CGearboxCatalogue::Instance()));

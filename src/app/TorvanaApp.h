@@ -95,6 +95,9 @@ public:
     // The gearbox catalogue; without it the program runs, without a catalogue
     // to choose gearboxes from.
     static std::string GearboxDirectory();
+    static std::string DriveDirectory();
+    // The drive catalogue, read afresh.
+    static void LoadDrives();
     static std::string LanguageDirectory();
     // The shipped data: share/torvana/config beside bin/ once installed,
     // config/ beside bin/ in the build tree. With a trailing separator.

@@ -24,6 +24,7 @@
 #include "controls/EditNegativeNumbers.h"
 #include "dialogs/MechanismPage.h"
 #include "engine/DriveCalculator.h"
+#include "engine/DriveFigures.h"
 #include "engine/ReportBuilder.h"
 #include "engine/TorqueProfile.h"
 #include "project/ProjectHistory.h"
@@ -43,6 +44,7 @@ class QCPPainter;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QLayout;
 class QLabel;
 class QMenu;
 class QPagedPaintDevice;
@@ -90,6 +92,11 @@ public:
     CTorqueSpeedChartCtrl* TorqueSpeedChart() const { return m_torqueSpeedChart; }
     // What the last cycle calculation found, phase by phase.
     const STorqueProfile& TorqueProfile() const { return m_profileRecorder.Profile(); }
+    // Currents, braking energy and the drive's checks of the last evaluation.
+    const SDriveFigures& DriveFigures() const { return m_driveFigures; }
+    // Whether the drive's own braking resistor suffices, in words; warning
+    // when it does not or the drive is missing. Empty without a verdict.
+    static QString ResistorVerdict(const SDriveFigures& figures, bool& warning);
     QAction* MenuAction(int commandId) const;
     const std::string& LanguageName() const { return m_language; }
     const QString& ProjectPath() const { return m_projectPath; }
@@ -332,6 +339,14 @@ private:
     // Groups, captions and the Brake box as the records' switches say.
     void SyncDriveTrainWidgets();
     void FillMotorList(const MotorListContent& list);
+    // TorvanaDlgDrive.cpp. The drive: its choice and its figures.
+    QLayout* BuildDriveChoice(QWidget* group);
+    QWidget* BuildDriveFigures(QWidget* group);
+    void OnDriveSelected(int index);
+    void RefillDriveList();
+    // The figures of the evaluation just made, its report with their lines.
+    std::string EvaluateDrive(const std::string& report);
+    void ShowDriveFigures();
 
     // What the user does in the window: TorvanaDlgEvents.cpp, StepPhase in
     // TorvanaDlgPhases.cpp, OnMenuCommand in TorvanaDlgFile.cpp.
@@ -468,6 +483,8 @@ private:
     CTorqueProfileRecorder m_profileRecorder;
     bool m_speedChartHeld = false; // its refresh suspended while another tab is in front
     QComboBox* m_motorList = nullptr;
+    QComboBox* m_driveList = nullptr;
+    SDriveFigures m_driveFigures;
     QPlainTextEdit* m_report_field = nullptr;
     QWidget* m_pageHost = nullptr;
     CDlgConveyorBelt* m_conveyorPage = nullptr;

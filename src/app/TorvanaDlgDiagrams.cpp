@@ -91,6 +91,8 @@ void CTorvanaDlg::DrawTorqueDiagrams()
     for (const CRouteParameter& route : m_model.Phases)
         jerkPercents.push_back(route.JerkPercent);
     m_torqueChart->SetPhaseJerks(std::move(jerkPercents));
+    // Kept as well, for the report's drawing of a diagram behind its tab.
+    m_torqueSpeedChart->SetMotorCurves(m_model.Motor.ContinuousCurve, m_model.Motor.PeakCurve);
     const int phase = int(m_model.PhaseIndex);
     QWidget* shown = m_chartTabs->currentWidget();
     if (shown == m_torqueChart)

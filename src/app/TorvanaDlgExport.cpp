@@ -193,6 +193,43 @@ void AppendTable(QString& html, const QString& title, const std::vector<SValueRo
     html += QStringLiteral("</table>");
 }
 
+// The figures of the drive's currents and braking as the window lists them,
+// each caption's unit in brackets taken into a column of its own, then the
+// verdict on the braking resistor and the checks that failed; nothing when
+// the project and its motor have no such data.
+void AppendDriveFigures(QString& html, const SDriveFigures& figures)
+{
+    if (!figures.Shown)
+        return;
+    std::vector<SValueRow> rows;
+    for (const SDriveFigureRow& row : DriveFigureRows(figures)) {
+        QString caption = Text(row.CaptionId);
+        QString unit;
+        const qsizetype open = caption.lastIndexOf(QStringLiteral(" ["));
+        if (open > 0 && caption.endsWith(QLatin1Char(']'))) {
+            unit = caption.mid(open + 2, caption.size() - open - 3);
+            caption.truncate(open);
+        }
+        rows.push_back({caption, QString::fromLatin1(row.Value), unit});
+    }
+    QStringList messages;
+    bool warning = false;
+    const QString verdict = CTorvanaDlg::ResistorVerdict(figures, warning);
+    if (!verdict.isEmpty() && figures.MissingDrive.empty())
+        messages << verdict;
+    for (const std::string& line : DriveCheckLines(figures))
+        messages << QString::fromLatin1(line);
+    if (rows.empty() && messages.isEmpty())
+        return;
+    const QString title = Text(IDS_REPORT_DRIVE_FIGURES);
+    if (rows.empty())
+        html += QStringLiteral("<h3>%1</h3>").arg(Html(title));
+    else
+        AppendTable(html, title, rows);
+    for (const QString& message : messages)
+        html += QStringLiteral("<p>%1</p>").arg(Html(message));
+}
+
 QString Number(double value, int decimals = 3)
 {
     return FormatDecimal(value, decimals);
@@ -433,6 +470,7 @@ QString CTorvanaDlg::ReportHtml() const
     // Results, status and the report text.
     if (const QWidget* results = Control(IDC_RESULTS_GROUP))
         AppendTable(html, Text(IDS_REPORT_RESULTS), ValueRows(results));
+    AppendDriveFigures(html, m_driveFigures);
     html += QStringLiteral("<h3>%1: %2</h3>")
                 .arg(Html(Text(IDS_REPORT_STATUS)),
                      Html(QString::fromLatin1(m_model.Motor.SelectionResult)));

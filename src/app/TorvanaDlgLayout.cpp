@@ -218,6 +218,9 @@ QWidget* CTorvanaDlg::BuildTopRow()
     layout->addLayout(buttons);
 
     layout->addWidget(BuildChartTabs(row), 1);
+    // Above the motor and its drive, where the groups below have no line
+    // to spare on a low screen.
+    layout->addWidget(BuildDriveFigures(row), 0, Qt::AlignTop);
     return row;
 }
 
@@ -336,6 +339,7 @@ QWidget* CTorvanaDlg::BuildMotorGroup()
     choice->addWidget(typeLabel);
     choice->addWidget(m_motorList, 1);
     layout->addLayout(choice);
+    layout->addLayout(BuildDriveChoice(group));
     layout->addWidget(BuildFieldGroup(MotorFields, this, group));
     layout->addStretch(1);
     return group;

@@ -65,7 +65,8 @@ void CTorvanaDlg::ShowResults()
     WriteFields();
     for (const auto& [id, text] : results.Fields())
         SetFieldText(id, text);
-    SetReportText(results.Report());
+    SetReportText(EvaluateDrive(results.Report()));
+    ShowDriveFigures();
     if (CDlgMechanismPage* page = Page(int(m_model.Calculation.Machine)))
         page->WriteFields();
     SetSpeedCaptions(m_model.Calculation.Gearbox == 1);

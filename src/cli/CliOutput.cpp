@@ -551,7 +551,7 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
         AppendMember(out, key, value);
     }
     out += "\n  },\n";
-    AppendSizingResult(out, model, utilisation);
+    AppendSizingResult(out, model, utilisation, figures);
     out += ",\n";
 
     if (shown)

@@ -118,7 +118,8 @@ std::string MessageJson(const std::vector<std::string>& languages, const std::st
 
 } // namespace
 
-void AppendSizingResult(std::string& out, const CProjectModel& model, const CUtilisationTable& rows)
+void AppendSizingResult(std::string& out, const CProjectModel& model, const CUtilisationTable& rows,
+                        const SDriveFigures* drive)
 {
     out += "  \"sizingResult\": {\n";
 
@@ -148,9 +149,8 @@ void AppendSizingResult(std::string& out, const CProjectModel& model, const CUti
     }
     out += "\n    },\n";
 
-    // The figures the motor has to deliver, as the window shows them. Further
-    // figures of the cycle (the power fed back on braking) take their place
-    // in this list, each with its unit.
+    // The figures the motor has to deliver, as the window shows them, then
+    // what it feeds back on braking where the motor's data give it.
     struct CFigure
     {
         const char* Key;
@@ -160,12 +160,17 @@ void AppendSizingResult(std::string& out, const CProjectModel& model, const CUti
     const auto shown = [&](const char* key, ERankLimit limit) {
         return CFigure{key, rows[limit].Required, UnitText(rows[limit].Unit)};
     };
-    const CFigure figures[] = {
+    std::vector<CFigure> figures{
         shown("rmsTorque", RankEffectiveTorque),
         shown("maximumTorque", RankPeakTorque),
         shown("maximumSpeed", RankMotorSpeed),
         shown("inertiaRatio", RankInertiaRatio),
     };
+    if (drive != nullptr && drive->Shown && drive->Known) {
+        figures.push_back({"regenerativePower", drive->PeakBrakingPower, "W"});
+        if (drive->HasDrive)
+            figures.push_back({"brakingResistorPower", drive->ResistorPower, "W"});
+    }
     for (const CFigure& figure : figures) {
         out += "    \"";
         out += figure.Key;

@@ -134,7 +134,9 @@ std::optional<SAxisRange> PhaseSpan(const STorqueProfile& profile, int index)
     return SAxisRange{phase.StartMs, phase.EndMs};
 }
 
-STorqueSpeedDiagram ComputeTorqueSpeedDiagram(const STorqueProfile& profile)
+STorqueSpeedDiagram ComputeTorqueSpeedDiagram(const STorqueProfile& profile,
+                                              const SpeedTorqueCurve& continuous,
+                                              const SpeedTorqueCurve& peak)
 {
     STorqueSpeedDiagram diagram;
     double speed = profile.RatedRevs;
@@ -157,6 +159,29 @@ STorqueSpeedDiagram ComputeTorqueSpeedDiagram(const STorqueProfile& profile)
     const double rated = profile.RatedRevs;
     diagram.MaxLimit = {{0, profile.MaxLoadTorque}, {rated, profile.MaxLoadTorque}, {rated, 0}};
     diagram.RatedLimit = {{0, profile.RatedLoadTorque}, {rated, profile.RatedLoadTorque}};
+    // A curve holds below its first speed what it holds there, and nothing
+    // beyond its last: the peak curve drops to 0 there, as the rectangle at
+    // the rated speed.
+    const auto curvePoints = [&take](const SpeedTorqueCurve& curve, bool drop) {
+        QVector<QPointF> points;
+        if (curve.front().first > 0.0f)
+            points.append({0.0, curve.front().second});
+        for (const auto& [revs, torque] : curve) {
+            points.append({revs, torque});
+            take(points.back());
+        }
+        if (drop)
+            points.append({curve.back().first, 0.0});
+        return points;
+    };
+    if (!peak.empty()) {
+        diagram.MaxLimit = curvePoints(peak, true);
+        diagram.PeakCurve = true;
+    }
+    if (!continuous.empty()) {
+        diagram.RatedLimit = curvePoints(continuous, false);
+        diagram.ContinuousCurve = true;
+    }
     diagram.Speed = {0, speed > 0 ? speed * 1.1 : 1000};
     diagram.Torque = {0, torque > 0 ? torque * 1.1 : 1};
     return diagram;
@@ -178,6 +203,8 @@ STorqueChartTexts STorqueChartTexts::FromLanguage(const IStringManager& strings)
     texts.MaxLoadTorque = text(IDS_CHART_MAX_TORQUE);
     texts.PhasePeaks = text(IDS_CHART_PHASE_PEAKS);
     texts.EffectivePoint = text(IDS_CHART_EFF_POINT);
+    texts.ContinuousCurve = text(IDS_CAPTION_S1_CURVE);
+    texts.PeakCurve = text(IDS_CAPTION_PEAK_CURVE);
     texts.JerkPeak = text(IDS_CHART_JERK_PEAK);
     return texts;
 }
@@ -315,12 +342,30 @@ void CTorqueSpeedChartCtrl::SetTexts(const STorqueChartTexts& texts)
     m_ratedLimit->setName(texts.RatedLoadTorque);
     m_peaks->setName(texts.PhasePeaks);
     m_effective->setName(texts.EffectivePoint);
+    m_texts = texts;
+    NameLimits(!m_continuous.empty(), !m_peak.empty());
     Refresh();
+}
+
+void CTorqueSpeedChartCtrl::NameLimits(bool continuousCurve, bool peakCurve)
+{
+    m_maxLimit->setName(peakCurve ? m_texts.PeakCurve : m_texts.MaxLoadTorque);
+    m_ratedLimit->setName(continuousCurve ? m_texts.ContinuousCurve : m_texts.RatedLoadTorque);
+    // The curves are what the motor can do, not a rated value: solid.
+    m_maxLimit->setPen(LinePen(MaxColour, peakCurve ? Qt::SolidLine : Qt::DashDotLine));
+}
+
+void CTorqueSpeedChartCtrl::SetMotorCurves(const SpeedTorqueCurve& continuous,
+                                           const SpeedTorqueCurve& peak)
+{
+    m_continuous = continuous;
+    m_peak = peak;
 }
 
 void CTorqueSpeedChartCtrl::ShowProfile(const STorqueProfile& profile, int phase)
 {
-    const STorqueSpeedDiagram diagram = ComputeTorqueSpeedDiagram(profile);
+    const STorqueSpeedDiagram diagram = ComputeTorqueSpeedDiagram(profile, m_continuous, m_peak);
+    NameLimits(diagram.ContinuousCurve, diagram.PeakCurve);
     const auto setCurve = [](QCPCurve* curve, const QVector<QPointF>& points) {
         curve->data()->clear();
         for (const QPointF& point : points)

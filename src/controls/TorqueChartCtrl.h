@@ -3,6 +3,7 @@
 // cycle as steps against the motor's torques, and the operating points of the
 // phases against the motor's limits of torque and speed.
 
+#include "catalogue/MotorData.h"
 #include "controls/ChartGeometry.h"
 #include "engine/TorqueProfile.h"
 
@@ -49,14 +50,21 @@ struct STorqueSpeedDiagram
     QVector<QPointF> PeakPoints;
     // The effective torque at the mean speed.
     QPointF EffectivePoint;
-    // The motor's limits: max load torque up to the rated speed, down to 0.
+    // The motor's limits: max load torque up to the rated speed, down to 0;
+    // or the motor's peak curve, down to 0 at its last speed.
     QVector<QPointF> MaxLimit;
-    // The rated load torque up to the rated speed.
+    // The rated load torque up to the rated speed; or the motor's S1 curve.
     QVector<QPointF> RatedLimit;
-    SAxisRange Speed;  // rpm, from 0, 10 % beyond the largest speed shown
-    SAxisRange Torque; // Nm, from 0, 10 % beyond the largest torque shown
+    bool PeakCurve = false;       // MaxLimit is the peak curve
+    bool ContinuousCurve = false; // RatedLimit is the S1 curve
+    SAxisRange Speed;             // rpm, from 0, 10 % beyond the largest speed shown
+    SAxisRange Torque;            // Nm, from 0, 10 % beyond the largest torque shown
 };
-STorqueSpeedDiagram ComputeTorqueSpeedDiagram(const STorqueProfile& profile);
+// The curves stand in for the rated values' rectangle where the motor gives
+// them (empty ones do not).
+STorqueSpeedDiagram ComputeTorqueSpeedDiagram(const STorqueProfile& profile,
+                                              const SpeedTorqueCurve& continuous = {},
+                                              const SpeedTorqueCurve& peak = {});
 
 // Texts of both diagrams, in the current language.
 struct STorqueChartTexts
@@ -70,6 +78,8 @@ struct STorqueChartTexts
     QString MaxLoadTorque;
     QString PhasePeaks;
     QString EffectivePoint;
+    QString ContinuousCurve;
+    QString PeakCurve;
     QString JerkPeak;
 
     static STorqueChartTexts FromLanguage(const IStringManager& strings);
@@ -133,6 +143,9 @@ public:
     explicit CTorqueSpeedChartCtrl(QWidget* parent = nullptr);
 
     void SetTexts(const STorqueChartTexts& texts);
+    // The motor's speed-torque curves for the drawings to come; empty ones
+    // leave its rated values' rectangle.
+    void SetMotorCurves(const SpeedTorqueCurve& continuous, const SpeedTorqueCurve& peak);
     void ShowProfile(const STorqueProfile& profile, int phase);
 
     QCPCurve* MaxLimit() const { return m_maxLimit; }
@@ -148,6 +161,10 @@ private:
     QCPGraph* m_peaks = nullptr;
     QCPGraph* m_effective = nullptr;
     QCPGraph* m_current = nullptr;
+    STorqueChartTexts m_texts;
+    SpeedTorqueCurve m_continuous;
+    SpeedTorqueCurve m_peak;
+    void NameLimits(bool continuousCurve, bool peakCurve);
 };
 
 } // namespace Veltrano::Torvana

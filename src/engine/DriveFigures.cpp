@@ -141,7 +141,7 @@ SDriveFigures ComputeDriveFigures(const STorqueProfile& profile, const MotorData
     return figures;
 }
 
-std::vector<std::string> DriveFigureLines(const SDriveFigures& f)
+std::vector<std::string> DriveCheckLines(const SDriveFigures& f)
 {
     std::vector<std::string> lines;
     if (!f.Shown)
@@ -172,6 +172,12 @@ std::vector<std::string> DriveFigureLines(const SDriveFigures& f)
                        : Format(IDS_PEAK_CURVE_EXCEEDED,
                                 {static_cast<double>(e.Phase), e.Torque, e.Revs, e.Limit}));
     }
+    return lines;
+}
+
+std::vector<std::string> DriveFigureLines(const SDriveFigures& f)
+{
+    std::vector<std::string> lines = DriveCheckLines(f);
     // The figures themselves only for a project that chose a drive: the
     // report of every other project reads as before unless a curve is
     // exceeded.

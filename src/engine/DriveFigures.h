@@ -108,4 +108,8 @@ std::string WithDriveFigureLines(const std::string& report, const SDriveFigures&
 // and the resistor figures; none when the figures are not shown.
 std::vector<std::string> DriveFigureLines(const SDriveFigures& figures);
 
+// The first of those lines: the drive missing from the catalogue and the
+// checks that failed, none when all passed.
+std::vector<std::string> DriveCheckLines(const SDriveFigures& figures);
+
 } // namespace Veltrano::Torvana

@@ -158,6 +158,11 @@ inline constexpr int IDC_MOTOR_400V = 1605;
 inline constexpr int IDC_BRAKE = 1042;
 inline constexpr int IDC_MOTOR_LIST_LABEL = 1358;
 inline constexpr int IDC_MOTOR_LIST = 1092;
+// The drive of the project and the figures of its currents and braking.
+inline constexpr int IDC_DRIVE_LIST_LABEL = 27840;
+inline constexpr int IDC_DRIVE_LIST = 27841;
+inline constexpr int IDC_DRIVE_FIGURES = 27842;
+inline constexpr int IDC_DRIVE_RESISTOR_STATE = 27843;
 inline constexpr int IDC_MOTOR_STATIC_TORQUE_LABEL = 1357;
 inline constexpr int IDC_MOTOR_STATIC_TORQUE = 1093;
 inline constexpr int IDC_MOTOR_STATIC_TORQUE_UNIT = 1723;

@@ -282,3 +282,10 @@ inline constexpr unsigned IDS_CAPTION_S1_CURVE = 27828;
 inline constexpr unsigned IDS_CAPTION_PEAK_CURVE = 27829;
 inline constexpr unsigned IDS_CAPTION_BUS_ENERGY = 27830;
 inline constexpr unsigned IDS_CAPTION_RESISTOR_ENERGY = 27831;
+// Whether the chosen drive's own braking resistor takes the cycle's energy.
+inline constexpr unsigned IDS_INTERNAL_RESISTOR_SUFFICES = 27832;
+inline constexpr unsigned IDS_EXTERNAL_RESISTOR_NEEDED = 27833;
+inline constexpr unsigned IDS_NO_BRAKING_ENERGY = 27834;
+// Where the cycle gives no currents (no torque constant, a parameter error).
+inline constexpr unsigned IDS_DRIVE_FIGURES_UNKNOWN = 27835;
+inline constexpr unsigned IDS_REPORT_DRIVE_FIGURES = 27836; // the printed report's heading

@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -158,9 +159,21 @@ private Q_SLOTS:
         QCOMPARE(TorqueSpeed()->EffectivePoint()->data()->at(0)->key, double(profile.MeanRevs));
         QCOMPARE(TorqueSpeed()->EffectivePoint()->data()->at(0)->value,
                  double(profile.EffectiveTorque));
-        // The limits: max load torque up to the rated speed and down to 0.
-        QCOMPARE(TorqueSpeed()->MaxLimit()->data()->size(), 3);
-        QCOMPARE(TorqueSpeed()->RatedLimit()->data()->size(), 2);
+        // The motor's curves from its file, "0:10;2000:10;3000:5" and
+        // "0:3.21;2000:2.86;3000:2": the peak curve down to 0 at its end.
+        const QList<QPointF> peak{{0, 10}, {2000, 10}, {3000, 5}, {3000, 0}};
+        const QList<QPointF> s1{{0, 3.21}, {2000, 2.86}, {3000, 2}};
+        const auto points = [](const QCPCurve* curve) {
+            QList<QPointF> list;
+            for (const QCPCurveData& point : *curve->data())
+                list.append({point.key, double(float(point.value))});
+            return list;
+        };
+        QCOMPARE(points(TorqueSpeed()->MaxLimit()), peak);
+        QCOMPARE(points(TorqueSpeed()->RatedLimit()).size(), s1.size());
+        for (qsizetype i = 0; i < s1.size(); ++i)
+            QVERIFY(
+                qFuzzyCompare(float(points(TorqueSpeed()->RatedLimit())[i].y()), float(s1[i].y())));
         const QCPRange speed = TorqueSpeed()->xAxis->range();
         const QCPRange torque = TorqueSpeed()->yAxis->range();
         QCOMPARE(speed.lower, 0.0);
@@ -528,6 +541,50 @@ private Q_SLOTS:
         content = reportText();
         QVERIFY(!content.isEmpty());
         QVERIFY(!content.contains(QStringLiteral("Jerk")));
+    }
+
+    // With a drive chosen the report lists the figures of the window, each
+    // with its unit, and says whether the drive's own resistor suffices.
+    void reportListsTheDriveFigures()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("poppler-utils missing; scripts/setup installs them");
+        m_window->MenuAction(ID_LANGUAGE_FIRST)->trigger();
+        LoadProject(TORVANA_EXAMPLES_DIR "/rack_pulley.xml");
+        auto* list = qobject_cast<QComboBox*>(m_window->Control(IDC_DRIVE_LIST));
+        QVERIFY(list);
+        const int index = list->findText(QStringLiteral("Tavisto TA-2"));
+        QVERIFY(index > 0);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        QCoreApplication::processEvents();
+        const SDriveFigures& figures = m_window->DriveFigures();
+        QVERIFY(figures.HasDrive && figures.Known && figures.ResistorEnergy > 0.0f);
+
+        QString content = ExportedReportText(pdftotext, true);
+        const struct
+        {
+            const char* Caption;
+            float Value;
+            const char* Form;
+            const char* Unit;
+        } rows[] = {
+            {"Motor current (RMS)", figures.RmsCurrent, "%.3f", "A"},
+            {"Peak current", figures.PeakCurrent, "%.3f", "A"},
+            {"Braking energy per cycle", figures.RegenEnergy, "%.3f", "J"},
+            {"Resistor mean power", figures.ResistorPower, "%.1f", "W"},
+            {"Largest resistor", figures.MaxResistance, "%.1f", "Ohm"},
+        };
+        for (const auto& row : rows) {
+            const QString line =
+                QStringLiteral("%1 %2 %3")
+                    .arg(QLatin1String(row.Caption), QString::asprintf(row.Form, double(row.Value)),
+                         QLatin1String(row.Unit));
+            QVERIFY2(content.contains(line), qPrintable(line + "\n" + content));
+        }
+        QVERIFY(content.contains(QStringLiteral("Drive Tavisto TA-2")));
+        QVERIFY(content.contains(QStringLiteral("internal braking resistor suffices")));
     }
 
     // A file that cannot be written is a failure, not a report.

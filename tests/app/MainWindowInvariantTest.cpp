@@ -12,6 +12,7 @@
 #include "app/TorvanaApp.h"
 #include "app/TorvanaDlg.h"
 #include "app/UserPrompts.h"
+#include "catalogue/DriveCatalogue.h"
 #include "catalogue/MotorManager.h"
 #include "controls/ChartGeometry.h"
 #include "controls/ControlId.h"
@@ -21,6 +22,7 @@
 #include "dialogs/MechanismPage.h"
 #include "engine/ReportBuilder.h"
 #include "localisation/StringManager.h"
+#include "project/DriveChoice.h"
 #include "project/ProjectOperations.h"
 #include "resource/CommandIds.h"
 #include "resource/ControlIds.h"
@@ -311,12 +313,17 @@ private:
     {
         CProjectModel reopened = m_window->Model();
         CDriveCalculator calculator;
+        CTorqueProfileRecorder recorder;
+        const CTorqueProfileScope recording(calculator, recorder);
         CResultCapture expected;
         CReportBuilder report(calculator, expected);
         report.SetDecimalMark(DecimalMark());
         RepairProject(reopened);
         SelectProjectMotor(reopened, *IMotorManager::Instance());
         EvaluateProject(reopened, calculator, report, m_window->Model().PhaseIndex);
+        const SDriveFigures figures =
+            EvaluateDriveFigures(reopened, recorder.Profile(), *CDriveCatalogue::Instance());
+        expected.SetReportText(WithDriveFigureLines(expected.Report(), figures));
 
         const QString context = m_log.join(QStringLiteral("\n  "));
         for (const auto& [id, text] : expected.Fields()) {

@@ -5,6 +5,7 @@
 #include "app/TorvanaApp.h"
 #include "app/TorvanaDlg.h"
 #include "app/UserPrompts.h"
+#include "catalogue/DriveCatalogue.h"
 #include "catalogue/GearboxCatalogue.h"
 #include "catalogue/MotorList.h"
 #include "catalogue/MotorManager.h"
@@ -23,6 +24,7 @@
 #include "dialogs/MechanismPage.h"
 #include "localisation/StringManager.h"
 #include "project/CycleOperations.h"
+#include "project/DriveChoice.h"
 #include "project/ProjectOperations.h"
 #include "resource/CommandIds.h"
 #include "resource/ControlIds.h"
@@ -49,6 +51,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
@@ -1408,6 +1411,112 @@ private Q_SLOTS:
         QCOMPARE(Calc().MotorName, chosen);
         QCOMPARE(Find<QComboBox>(IDC_MOTOR_LIST)->currentText().toStdString(), chosen);
         QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
+    }
+
+    // The drive list follows the checked supply voltages, "no drive" first;
+    // a pick from it is one edit that undo takes back, and a drive of a
+    // voltage no longer checked stays the project's choice.
+    void driveChoiceFollowsVoltagesAndUndoes()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/rack_pulley.xml");
+        auto* list = Find<QComboBox>(IDC_DRIVE_LIST);
+        QCOMPARE(Calc().DriveName, std::string());
+        QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(list->itemText(0), CWindowTextService::WindowText(IDS_CAPTION_NO_DRIVE));
+        const std::vector<std::string> at230{"Tavisto TA-2", "Tavisto TA-5", "Tavisto TA-10"};
+        std::vector<std::string> listed = Names(list);
+        listed.erase(listed.begin());
+        QCOMPARE(listed, at230);
+        // Without a drive the figures say nothing about a resistor.
+        QVERIFY(!Find<QLabel>(IDC_DRIVE_RESISTOR_STATE)->isVisible());
+
+        const bool couldUndo = m_window->CanUndo();
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        QCOMPARE(Calc().DriveName, std::string("Tavisto TA-2"));
+        QVERIFY(m_window->DriveFigures().HasDrive);
+        auto* state = Find<QLabel>(IDC_DRIVE_RESISTOR_STATE);
+        QVERIFY(state->isVisible());
+        QCOMPARE(state->text(), CWindowTextService::WindowText(IDS_INTERNAL_RESISTOR_SUFFICES));
+        QAction* undo = m_window->MenuAction(ID_EDIT_UNDO);
+        QString caption = CWindowTextService::WindowText(IDC_DRIVE_LIST_LABEL);
+        caption.remove(QLatin1Char('&'));
+        QVERIFY2(undo->text().endsWith(caption), qPrintable(undo->text()));
+
+        // 400 V instead of 230 V: other drives, the chosen one kept at the end.
+        Click(IDC_MOTOR_400V);
+        Click(IDC_MOTOR_230V);
+        QCOMPARE(Calc().DriveName, std::string("Tavisto TA-2"));
+        listed = Names(list);
+        QCOMPARE(listed.back(), std::string("Tavisto TA-2"));
+        QCOMPARE(list->currentIndex(), list->count() - 1);
+        for (std::size_t i = 1; i + 1 < listed.size(); ++i)
+            QVERIFY2(listed[i].rfind("Tavisto TB-", 0) == 0, listed[i].c_str());
+        Click(IDC_MOTOR_230V);
+        Click(IDC_MOTOR_400V);
+
+        while (!Calc().DriveName.empty() && m_window->CanUndo())
+            undo->trigger();
+        QCOMPARE(Calc().DriveName, std::string());
+        QCOMPARE(list->currentIndex(), 0);
+        QVERIFY(!state->isVisible());
+        QCOMPARE(m_window->CanUndo(), couldUndo);
+    }
+
+    // The figures beside the chart and the report are the command line's for
+    // the project saved with its drive: the same currents, braking energy
+    // and resistor figures.
+    void sameDriveFiguresAsTheCommandLine()
+    {
+        m_window->MenuAction(ID_LANGUAGE_FIRST)->trigger();
+        LoadProject(TORVANA_EXAMPLES_DIR "/rack_pulley.xml");
+        auto* list = Find<QComboBox>(IDC_DRIVE_LIST);
+        const int index = list->findText(QStringLiteral("Tavisto TA-2"));
+        QVERIFY(index > 0);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        QCoreApplication::processEvents();
+        const SDriveFigures& figures = m_window->DriveFigures();
+        QVERIFY(figures.Known && figures.HasDrive);
+        // Braking energy is left for the resistor: every figure counts.
+        QVERIFY(figures.ResistorEnergy > 0.0f);
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("drive.xml"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray::fromStdString(ProjectFileText(m_window->Model().FileRecords())));
+        }
+        QProcess cli;
+        cli.start(QStringLiteral(TORVANA_CLI_PATH),
+                  {QStringLiteral("evaluate"), file, QStringLiteral("--json"),
+                   QStringLiteral("--config"), QStringLiteral(TORVANA_CONFIG_DIR)});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QJsonObject json = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+        const QJsonObject drive = json.value(QStringLiteral("drive")).toObject();
+        QCOMPARE(drive.value(QStringLiteral("DriveName")).toString(),
+                 QStringLiteral("Tavisto TA-2"));
+        // A value the drive cannot take is marked, not changed.
+        QString shown = Find<QLabel>(IDC_DRIVE_FIGURES)->text();
+        QVERIFY(figures.RmsCurrentExceeded);
+        QVERIFY(shown.contains(QStringLiteral("<span")));
+        shown.remove(QRegularExpression(QStringLiteral("</?span[^>]*>")));
+        const std::pair<const char*, int> numbers[] = {
+            {"RmsCurrent", 3}, {"PeakCurrent", 3},    {"RegenEnergy", 3},   {"PeakBrakingPower", 1},
+            {"BusEnergy", 3},  {"ResistorEnergy", 3}, {"ResistorPower", 1}, {"MaxResistance", 1}};
+        for (const auto& [key, decimals] : numbers) {
+            const QString value =
+                QString::number(drive.value(QLatin1String(key)).toDouble(), 'f', decimals);
+            QVERIFY2(
+                shown.contains(QStringLiteral("&nbsp;") + value + QStringLiteral("<")),
+                qPrintable(QStringLiteral("%1 %2 in %3").arg(QLatin1String(key), value, shown)));
+        }
+        QString report = json.value(QStringLiteral("report")).toString();
+        report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(Find<QPlainTextEdit>(IDC_REPORT)->toPlainText(), report);
     }
 
     // A motor and the gear ratio the ranking found for it are taken as one

@@ -4,6 +4,7 @@
 
 #include "app/TorvanaApp.h"
 #include "app/TorvanaDlg.h"
+#include "catalogue/DriveCatalogue.h"
 #include "catalogue/MotorManager.h"
 #include "controls/EditNegativeNumbers.h"
 #include "dialogs/DlgTrapez.h"
@@ -17,14 +18,15 @@
 
 namespace Veltrano::Torvana::Test {
 
-// The settings go to the directory given; the shipped motors and languages
-// are loaded.
+// The settings go to the directory given; the shipped motors, drives and
+// languages are loaded.
 inline bool LoadShippedConfiguration(const QTemporaryDir& settings)
 {
     if (!settings.isValid())
         return false;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     return IMotorManager::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien") &&
+           CDriveCatalogue::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Reglerdateien") &&
            IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen");
 }
 

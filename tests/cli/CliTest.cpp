@@ -1150,7 +1150,9 @@ TEST_F(Cli, AChosenDriveGetsItsFiguresAndChecks)
          {"\"DriveName\": \"Test amp\"", "\"DriveFound\": true", "\"RmsCurrentExceeded\": true",
           "\"PeakCurrentExceeded\": false", "\"ExternalResistorNeeded\": true",
           "\"RegenEnergy\": 3.71", "\"MotorCurrent\": 2.958",
-          "External braking resistor needed: 1.4 W continuous, 43.7 W peak, at most 3478.4 Ohm"})
+          "External braking resistor needed: 1.4 W continuous, 43.7 W peak, at most 3478.4 Ohm",
+          // The sizing result: the peak power fed back and the resistor's mean.
+          "\"regenerativePower\": {\"value\": 43.7", "\"brakingResistorPower\": {\"value\": 1.39"})
         EXPECT_EQ(Count(json.Out, expected) > 0, true) << expected << "\n" << json.Out;
 
     const CRun report = Run({"evaluate", project.string(), "--config", config.string()});

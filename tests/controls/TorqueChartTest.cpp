@@ -87,6 +87,49 @@ private Q_SLOTS:
         QCOMPARE(speed.EffectivePoint, QPointF(500, 1));
     }
 
+    // The motor's curves stand in for the rectangle of its rated values,
+    // each on its own; a curve from above 0 rpm holds its first torque from
+    // 0, the peak curve drops to 0 at its last speed, and the axes take the
+    // curves in.
+    void motorCurves()
+    {
+        const STorqueProfile profile = Profile({{0, 100, 1, 1, 0, 1000}});
+        const SpeedTorqueCurve s1{{500, 2.5f}, {4000, 1.5f}};
+        const SpeedTorqueCurve peak{{0, 7}, {2000, 7}, {5000, 3}};
+
+        const STorqueSpeedDiagram rectangle = ComputeTorqueSpeedDiagram(profile);
+        QVERIFY(!rectangle.PeakCurve && !rectangle.ContinuousCurve);
+        QCOMPARE(rectangle.MaxLimit, (QVector<QPointF>{{0, 6}, {3000, 6}, {3000, 0}}));
+        QCOMPARE(rectangle.RatedLimit, (QVector<QPointF>{{0, 2}, {3000, 2}}));
+
+        const STorqueSpeedDiagram onlyS1 = ComputeTorqueSpeedDiagram(profile, s1);
+        QVERIFY(onlyS1.ContinuousCurve && !onlyS1.PeakCurve);
+        QCOMPARE(onlyS1.RatedLimit, (QVector<QPointF>{{0, 2.5}, {500, 2.5}, {4000, 1.5}}));
+        QCOMPARE(onlyS1.MaxLimit, rectangle.MaxLimit);
+        QCOMPARE(onlyS1.Speed.Upper, 4400.0);
+
+        const STorqueSpeedDiagram both = ComputeTorqueSpeedDiagram(profile, s1, peak);
+        QVERIFY(both.ContinuousCurve && both.PeakCurve);
+        QCOMPARE(both.MaxLimit, (QVector<QPointF>{{0, 7}, {2000, 7}, {5000, 3}, {5000, 0}}));
+        QCOMPARE(both.Speed.Upper, 5500.0);
+        QCOMPARE(both.Torque.Upper, 7.7);
+
+        // The widget names them as curves, and back as limits without them.
+        CTorqueSpeedChartCtrl chart;
+        STorqueChartTexts texts;
+        texts.MaxLoadTorque = QStringLiteral("max");
+        texts.PeakCurve = QStringLiteral("peak curve");
+        chart.SetTexts(texts);
+        chart.SetMotorCurves(s1, peak);
+        chart.ShowProfile(profile, 0);
+        QCOMPARE(chart.MaxLimit()->data()->size(), 4);
+        QCOMPARE(chart.MaxLimit()->name(), QStringLiteral("peak curve"));
+        chart.SetMotorCurves({}, {});
+        chart.ShowProfile(profile, 0);
+        QCOMPARE(chart.MaxLimit()->data()->size(), 3);
+        QCOMPARE(chart.MaxLimit()->name(), QStringLiteral("max"));
+    }
+
     // A ramp with jerk reaches its total torque between its jerk parts; a
     // phase at constant speed or without jerk shows its step alone.
     void jerkPeaks()
