@@ -8,6 +8,7 @@
 #include "catalogue/DriveCatalogue.h"
 #include "controls/ControlId.h"
 #include "controls/WindowTextService.h"
+#include "localisation/StringManager.h"
 #include "project/DriveChoice.h"
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"
@@ -121,7 +122,7 @@ std::string CTorvanaDlg::EvaluateDrive(const std::string& report)
 {
     m_driveFigures =
         EvaluateDriveFigures(m_model, m_profileRecorder.Profile(), *CDriveCatalogue::Instance());
-    return WithDriveFigureLines(report, m_driveFigures);
+    return WithDriveFigureLines(report, m_driveFigures, DecimalMark());
 }
 
 QString CTorvanaDlg::ResistorVerdict(const SDriveFigures& f, bool& warning)
@@ -160,7 +161,7 @@ void CTorvanaDlg::ShowDriveFigures()
         return;
     block->setFixedWidth(FiguresWidth(figures->fontMetrics()));
     QString table;
-    for (const SDriveFigureRow& row : DriveFigureRows(f)) {
+    for (const SDriveFigureRow& row : DriveFigureRows(f, DecimalMark())) {
         // The drive stands in the list beside the motor.
         if (row.CaptionId == IDS_CAPTION_DRIVE)
             continue;
@@ -176,7 +177,7 @@ void CTorvanaDlg::ShowDriveFigures()
     }
     // The failed checks in full where the figures only mark them.
     QStringList checks;
-    for (const std::string& line : DriveCheckLines(f))
+    for (const std::string& line : DriveCheckLines(f, DecimalMark()))
         checks << Latin1(line);
     figures->setToolTip(checks.join(QLatin1Char('\n')));
     figures->setText(table.isEmpty()

@@ -202,12 +202,12 @@ void AppendDriveFigures(QString& html, const SDriveFigures& figures)
     if (!figures.Shown)
         return;
     std::vector<SValueRow> rows;
-    for (const SDriveFigureRow& row : DriveFigureRows(figures)) {
+    for (const SDriveFigureRow& row : DriveFigureRows(figures, DecimalMark())) {
         QString caption = Text(row.CaptionId);
         QString unit;
         const qsizetype open = caption.lastIndexOf(QStringLiteral(" ["));
         if (open > 0 && caption.endsWith(QLatin1Char(']'))) {
-            unit = caption.mid(open + 2, caption.size() - open - 3);
+            unit = caption.mid(open + 1);
             caption.truncate(open);
         }
         rows.push_back({caption, QString::fromLatin1(row.Value), unit});
@@ -217,7 +217,7 @@ void AppendDriveFigures(QString& html, const SDriveFigures& figures)
     const QString verdict = CTorvanaDlg::ResistorVerdict(figures, warning);
     if (!verdict.isEmpty() && figures.MissingDrive.empty())
         messages << verdict;
-    for (const std::string& line : DriveCheckLines(figures))
+    for (const std::string& line : DriveCheckLines(figures, DecimalMark()))
         messages << QString::fromLatin1(line);
     if (rows.empty() && messages.isEmpty())
         return;

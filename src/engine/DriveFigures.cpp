@@ -23,9 +23,9 @@ std::string Text(std::uint32_t id)
     return strings->GetText(strings->CurrentLanguage(), id, false);
 }
 
-std::string Format(std::uint32_t id, std::initializer_list<double> args)
+std::string Format(std::uint32_t id, std::initializer_list<double> args, char decimalMark)
 {
-    return SafeFormat(Text(id), args);
+    return SafeFormat(Text(id), args, decimalMark);
 }
 
 // The mechanical energy a phase returns (J), its mean torque over a speed
@@ -141,8 +141,11 @@ SDriveFigures ComputeDriveFigures(const STorqueProfile& profile, const MotorData
     return figures;
 }
 
-std::vector<std::string> DriveCheckLines(const SDriveFigures& f)
+std::vector<std::string> DriveCheckLines(const SDriveFigures& f, char decimalMark)
 {
+    const auto Format = [decimalMark](std::uint32_t id, std::initializer_list<double> args) {
+        return Torvana::Format(id, args, decimalMark);
+    };
     std::vector<std::string> lines;
     if (!f.Shown)
         return lines;
@@ -175,9 +178,12 @@ std::vector<std::string> DriveCheckLines(const SDriveFigures& f)
     return lines;
 }
 
-std::vector<std::string> DriveFigureLines(const SDriveFigures& f)
+std::vector<std::string> DriveFigureLines(const SDriveFigures& f, char decimalMark)
 {
-    std::vector<std::string> lines = DriveCheckLines(f);
+    const auto Format = [decimalMark](std::uint32_t id, std::initializer_list<double> args) {
+        return Torvana::Format(id, args, decimalMark);
+    };
+    std::vector<std::string> lines = DriveCheckLines(f, decimalMark);
     // The figures themselves only for a project that chose a drive: the
     // report of every other project reads as before unless a curve is
     // exceeded.
@@ -195,12 +201,14 @@ std::vector<std::string> DriveFigureLines(const SDriveFigures& f)
     return lines;
 }
 
-std::vector<SDriveFigureRow> DriveFigureRows(const SDriveFigures& f)
+std::vector<SDriveFigureRow> DriveFigureRows(const SDriveFigures& f, char decimalMark)
 {
     std::vector<SDriveFigureRow> rows;
     if (!f.Shown || !f.Known)
         return rows;
-    const auto number = [](double value, const char* form) { return SafeFormat(form, {value}); };
+    const auto number = [decimalMark](double value, const char* form) {
+        return SafeFormat(form, {value}, decimalMark);
+    };
     rows.push_back({IDS_CAPTION_DRIVE,
                     f.HasDrive
                         ? f.Drive.Name
@@ -218,11 +226,12 @@ std::vector<SDriveFigureRow> DriveFigureRows(const SDriveFigures& f)
     return rows;
 }
 
-std::string WithDriveFigureLines(const std::string& report, const SDriveFigures& figures)
+std::string WithDriveFigureLines(const std::string& report, const SDriveFigures& figures,
+                                 char decimalMark)
 {
     std::string text = report;
     const bool closed = text.empty() || text.back() == '\n';
-    for (const std::string& line : DriveFigureLines(figures)) {
+    for (const std::string& line : DriveFigureLines(figures, decimalMark)) {
         if (!closed)
             text += "\r\n";
         text += line;

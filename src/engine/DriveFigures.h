@@ -87,7 +87,8 @@ SDriveFigures ComputeDriveFigures(const STorqueProfile& profile, const MotorData
                                   const DriveData* drive);
 
 // One figure as a front end lists it: its caption (a text id) and its value
-// as text, "%.3f" (powers and resistances "%.1f"), the drive by its name.
+// as text, "%.3f" (powers and resistances "%.1f") with the reader's decimal
+// mark, the drive by its name.
 struct SDriveFigureRow
 {
     unsigned CaptionId = 0;
@@ -97,19 +98,20 @@ struct SDriveFigureRow
 // The cycle's figures in the order a front end lists them: the drive (or
 // "no drive"), currents, braking energy and power, and with a drive what
 // bus and resistor take; none when the figures are not shown or not known.
-std::vector<SDriveFigureRow> DriveFigureRows(const SDriveFigures& figures);
+std::vector<SDriveFigureRow> DriveFigureRows(const SDriveFigures& figures, char decimalMark = '.');
 
 // report with the figures' lines after it, each ended as the report's own
 // lines end; report itself when there are none.
-std::string WithDriveFigureLines(const std::string& report, const SDriveFigures& figures);
+std::string WithDriveFigureLines(const std::string& report, const SDriveFigures& figures,
+                                 char decimalMark = '.');
 
 // The report's lines for the figures in the current language (Latin-1): the
 // failed checks, then, with a drive chosen, the currents, the braking energy
 // and the resistor figures; none when the figures are not shown.
-std::vector<std::string> DriveFigureLines(const SDriveFigures& figures);
+std::vector<std::string> DriveFigureLines(const SDriveFigures& figures, char decimalMark = '.');
 
 // The first of those lines: the drive missing from the catalogue and the
 // checks that failed, none when all passed.
-std::vector<std::string> DriveCheckLines(const SDriveFigures& figures);
+std::vector<std::string> DriveCheckLines(const SDriveFigures& figures, char decimalMark = '.');
 
 } // namespace Veltrano::Torvana

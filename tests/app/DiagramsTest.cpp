@@ -570,11 +570,11 @@ private Q_SLOTS:
             const char* Form;
             const char* Unit;
         } rows[] = {
-            {"Motor current (RMS)", figures.RmsCurrent, "%.3f", "A"},
-            {"Peak current", figures.PeakCurrent, "%.3f", "A"},
-            {"Braking energy per cycle", figures.RegenEnergy, "%.3f", "J"},
-            {"Resistor mean power", figures.ResistorPower, "%.1f", "W"},
-            {"Largest resistor", figures.MaxResistance, "%.1f", "Ohm"},
+            {"Motor current (RMS)", figures.RmsCurrent, "%.3f", "[A]"},
+            {"Peak current", figures.PeakCurrent, "%.3f", "[A]"},
+            {"Braking energy per cycle", figures.RegenEnergy, "%.3f", "[J]"},
+            {"Resistor mean power", figures.ResistorPower, "%.1f", "[W]"},
+            {"Largest resistor", figures.MaxResistance, "%.1f", "[Ohm]"},
         };
         for (const auto& row : rows) {
             const QString line =

@@ -323,7 +323,7 @@ private:
         EvaluateProject(reopened, calculator, report, m_window->Model().PhaseIndex);
         const SDriveFigures figures =
             EvaluateDriveFigures(reopened, recorder.Profile(), *CDriveCatalogue::Instance());
-        expected.SetReportText(WithDriveFigureLines(expected.Report(), figures));
+        expected.SetReportText(WithDriveFigureLines(expected.Report(), figures, DecimalMark()));
 
         const QString context = m_log.join(QStringLiteral("\n  "));
         for (const auto& [id, text] : expected.Fields()) {
