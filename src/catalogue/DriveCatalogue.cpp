@@ -2,16 +2,12 @@
 
 #include "catalogue/MotorData.h"
 #include "catalogue/MotorList.h"
-#include "persistence/MetaInfoParser.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace Veltrano::Torvana {
-
-using Persistence::CXmlElement;
-using Persistence::CXmlElementStack;
 
 DriveData ReadDriveData(const DriveParameterTable& params)
 {
@@ -68,58 +64,10 @@ CDriveCatalogue* CDriveCatalogue::Instance()
     return &instance;
 }
 
-bool CDriveCatalogue::Load(const std::string& directory)
-{
-    Clear();
-    return ForEachXmlFile(
-        directory,
-        [this](const std::string& path) {
-            ReadFile(path, [&](Persistence::CMetaInfoParser& parser) {
-                return parser.ParseFile(path, *this, false);
-            });
-        },
-        [this](const CSkippedFile& file) { m_Skipped.push_back(file); });
-}
-
-void CDriveCatalogue::Clear()
-{
-    m_CurrentTable = nullptr;
-    m_Drives.clear();
-    m_Skipped.clear();
-}
-
-void CDriveCatalogue::ParseText(const std::string& path, const std::string& text)
-{
-    ReadFile(path,
-             [&](Persistence::CMetaInfoParser& parser) { return parser.ParseText(text, *this); });
-}
-
-template <typename TParse> void CDriveCatalogue::ReadFile(const std::string& path, TParse parse)
-{
-    m_CurrentTable = nullptr;
-    m_CurrentFile = path;
-    std::string reason;
-    if (!parse(*Persistence::CMetaInfoParser::Instance()))
-        reason = Persistence::LastParseReason();
-    m_CurrentTable = nullptr;
-    // A drive with a value missing or out of range would size nothing
-    // sensibly: it is not offered.
-    const auto drive = m_Drives.find(path);
-    if (drive != m_Drives.end()) {
-        const std::string invalid = InvalidDrive(drive->second);
-        if (!invalid.empty()) {
-            m_Drives.erase(drive);
-            reason += (reason.empty() ? "" : "; ") + ("left out: " + invalid);
-        }
-    }
-    if (!reason.empty())
-        m_Skipped.push_back({path, reason});
-}
-
 std::vector<std::string> CDriveCatalogue::DriveNames() const
 {
     std::vector<std::string> names;
-    for (const auto& [path, params] : m_Drives)
+    for (const auto& [path, params] : Tables())
         names.push_back(params.at(DRIVE_NAME));
     return names;
 }
@@ -127,7 +75,7 @@ std::vector<std::string> CDriveCatalogue::DriveNames() const
 std::vector<std::string> CDriveCatalogue::DriveNames(int voltage) const
 {
     std::vector<std::string> names;
-    for (const auto& [path, params] : m_Drives) {
+    for (const auto& [path, params] : Tables()) {
         const auto found = params.find(DRIVE_VOLTAGE);
         if (found != params.end() && std::trunc(MotorValue(found->second)) == voltage)
             names.push_back(params.at(DRIVE_NAME));
@@ -138,30 +86,13 @@ std::vector<std::string> CDriveCatalogue::DriveNames(int voltage) const
 
 bool CDriveCatalogue::GetDrive(const std::string& name, DriveData& drive) const
 {
-    for (const auto& [path, params] : m_Drives) {
+    for (const auto& [path, params] : Tables()) {
         if (params.at(DRIVE_NAME) == name) {
             drive = ReadDriveData(params);
             return true;
         }
     }
     return false;
-}
-
-Persistence::IPersistXML* CDriveCatalogue::OnStartElement(const CXmlElementStack& stack)
-{
-    const CXmlElement& current = stack[0];
-    if (stack.size() == 2) {
-        if (current.GetName() == "AmplifierParams" && stack[1].GetName() == "Amplifier") {
-            m_CurrentTable = &m_Drives[m_CurrentFile];
-            m_CurrentTable->clear();
-        }
-    } else if (stack.size() == 3 && current.GetName() == "Param" && m_CurrentTable != nullptr) {
-        int id = 0;
-        std::string value;
-        if (current.FindAttributeInt("Id", id) && current.FindAttribute("Va", value))
-            m_CurrentTable->emplace(id, std::move(value));
-    }
-    return nullptr;
 }
 
 } // namespace Veltrano::Torvana

@@ -3,8 +3,7 @@
 // directory, read as the motor files are, each drive's parameters kept as the
 // texts of its file and read into numbers on demand.
 
-#include "localisation/XmlDirectory.h"
-#include "persistence/PersistXML.h"
+#include "catalogue/ParameterFiles.h"
 
 #include <map>
 #include <string>
@@ -53,16 +52,11 @@ DriveData ReadDriveData(const DriveParameterTable& params);
 // they can.
 std::string InvalidDrive(const DriveParameterTable& params);
 
-class CDriveCatalogue final : public Persistence::IPersistXML
+// A file that describes no drive is left out and named in SkippedFiles.
+class CDriveCatalogue final : public CParameterFiles
 {
 public:
-    // Forgets all drives, then reads every *.xml below directory; false only
-    // when directory cannot be listed. A file that describes no drive is left
-    // out and named in SkippedFiles.
-    bool Load(const std::string& directory);
-    void Clear();
-    // Reads one drive file's text as if it were the file at path.
-    void ParseText(const std::string& path, const std::string& text);
+    CDriveCatalogue() : CParameterFiles("Amplifier", "AmplifierParams") {}
 
     // Every drive's name in file path order.
     std::vector<std::string> DriveNames() const;
@@ -70,24 +64,17 @@ public:
     std::vector<std::string> DriveNames(int voltage) const;
     // The first drive in file path order named name; false when there is none.
     bool GetDrive(const std::string& name, DriveData& drive) const;
-    const std::vector<CSkippedFile>& SkippedFiles() const { return m_Skipped; }
 
     // The process-wide catalogue, created empty on first use.
     static CDriveCatalogue* Instance();
 
-    Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
-    void OnEndElement(const Persistence::CXmlElementStack&) override {}
-    void Write(Persistence::IWriter&) const override {}
-    std::size_t MaxDocumentBytes() const override { return Persistence::kMaxDataFileBytes; }
-    bool KeepsCharacterData() const override { return false; }
-
 private:
-    template <typename TParse> void ReadFile(const std::string& path, TParse parse);
-
-    std::string m_CurrentFile;
-    DriveParameterTable* m_CurrentTable = nullptr;
-    std::map<std::string, DriveParameterTable> m_Drives;
-    std::vector<CSkippedFile> m_Skipped;
+    // A drive with a value missing or out of range would size nothing
+    // sensibly: it is not offered.
+    std::string Refusal(const ParameterTable& params) const override
+    {
+        return InvalidDrive(params);
+    }
 };
 
 } // namespace Veltrano::Torvana

@@ -5,8 +5,7 @@
 // keeps what came before the fault, a value that is no finite number leaves
 // its gearbox out. Each gearbox is offered in the ratios its file lists.
 
-#include "localisation/XmlDirectory.h"
-#include "persistence/PersistXML.h"
+#include "catalogue/ParameterFiles.h"
 
 #include <map>
 #include <optional>
@@ -54,19 +53,13 @@ std::vector<float> GearboxRatios(const std::string& text);
 // read as a number, as for a motor).
 CCatalogueGearbox ReadGearboxData(const GearboxParameterTable& params);
 
-class CGearboxCatalogue final : public Persistence::IPersistXML
+class CGearboxCatalogue final : public CParameterFiles
 {
 public:
+    CGearboxCatalogue() : CParameterFiles("Drive", "GearboxParams") {}
+
     // The process-wide catalogue, created on first use.
     static CGearboxCatalogue* Instance();
-
-    // Forgets all gearboxes, then reads every *.xml below directory; false
-    // only when directory cannot be listed.
-    bool Load(const std::string& directory);
-    void Clear();
-    // Reads one gearbox file's text as if it were the file at path; Load
-    // reads every file through the same steps.
-    void ParseText(const std::string& path, const std::string& text);
 
     // The gearboxes offered, in file path order: those with a type name and
     // at least one ratio.
@@ -74,29 +67,13 @@ public:
     // The first gearbox offered in file path order whose type equals type
     // exactly.
     std::optional<CCatalogueGearbox> Find(const std::string& type) const;
-    // File path to parameters, in byte order of the paths.
-    const std::map<std::string, GearboxParameterTable>& Tables() const { return m_Gearboxes; }
-
-    // The files the last Load left out or read only in part, each once with
-    // its reason, in the order met; as lines ("File:'path': reason").
-    const std::vector<CSkippedFile>& SkippedFiles() const { return m_Skipped; }
-    const std::vector<std::string>& LoadProblems() const { return m_Problems; }
-
-    Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
-    void OnEndElement(const Persistence::CXmlElementStack&) override {}
-    void Write(Persistence::IWriter&) const override {}
-    std::size_t MaxDocumentBytes() const override { return Persistence::kMaxDataFileBytes; }
-    bool KeepsCharacterData() const override { return false; }
 
 private:
-    template <typename TParse> void ReadFile(const std::string& path, TParse parse);
-    void AddProblem(const CSkippedFile& file);
-
-    std::string m_CurrentFile;
-    std::vector<std::string> m_Problems;
-    std::vector<CSkippedFile> m_Skipped;
-    GearboxParameterTable* m_CurrentTable = nullptr;
-    std::map<std::string, GearboxParameterTable> m_Gearboxes;
+    // A value that is no number a float can hold would turn every figure
+    // computed with the gearbox into nonsense, a ratio list with a word that
+    // is no ratio would offer ratios the file does not mean: such a gearbox
+    // is not offered.
+    std::string Refusal(const ParameterTable& params) const override;
 };
 
 } // namespace Veltrano::Torvana

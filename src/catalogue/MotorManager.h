@@ -3,8 +3,8 @@
 // file path, each motor's parameters kept as the texts of its file.
 
 #include "catalogue/MotorData.h"
+#include "catalogue/ParameterFiles.h"
 #include "localisation/XmlDirectory.h"
-#include "persistence/PersistXML.h"
 
 #include <map>
 #include <string>
@@ -38,44 +38,32 @@ public:
 // nothing can be sized, and the motor list would stay empty.
 bool HasNamedMotor(const IMotorManager& catalogue);
 
-class CMotorManager final : public IMotorManager, public Persistence::IPersistXML
+class CMotorManager final : public IMotorManager, public CParameterFiles
 {
 public:
-    bool Load(const std::string& directory) override;
-    void Clear() override;
+    CMotorManager() : CParameterFiles("Drive", "MotorParams") {}
+
+    bool Load(const std::string& directory) override { return CParameterFiles::Load(directory); }
+    void Clear() override { CParameterFiles::Clear(); }
     void GetMotorNames(std::vector<std::string>& list) const override;
     void GetMotor(const std::string& name, MotorParameterTable& params) const override;
-    std::vector<CSkippedFile> SkippedFiles() const override { return m_Skipped; }
-
-    Persistence::IPersistXML* OnStartElement(const Persistence::CXmlElementStack& stack) override;
-    void OnEndElement(const Persistence::CXmlElementStack&) override {}
-    void Write(Persistence::IWriter&) const override {}
-    // A motor file is small and holds attributes only.
-    std::size_t MaxDocumentBytes() const override { return Persistence::kMaxDataFileBytes; }
-    bool KeepsCharacterData() const override { return false; }
-
-    // SkippedFiles as lines ("File:'path': reason"); a file refused for its
-    // size is named there with the limit, a motor left out for a value that
-    // is no finite number with the parameter's Id.
-    const std::vector<std::string>& LoadProblems() const { return m_Problems; }
-
-    // Reads one motor file's text as if it were the file at path; Load reads
-    // every file through the same steps.
-    void ParseText(const std::string& path, const std::string& text);
+    // A motor file refused for its size is named with the limit, a motor left
+    // out for a value that is no finite number with the parameter's Id.
+    std::vector<CSkippedFile> SkippedFiles() const override
+    {
+        return CParameterFiles::SkippedFiles();
+    }
 
     // File path to parameters, in byte order of the paths.
-    const std::map<std::string, MotorParameterTable>& Motors() const { return m_Motors; }
+    const std::map<std::string, MotorParameterTable>& Motors() const { return Tables(); }
 
 private:
-    void Parse(const std::string& path);
-    template <typename TParse> void ReadFile(const std::string& path, TParse parse);
-    void AddProblem(const CSkippedFile& file);
-
-    std::string m_CurrentFile;
-    std::vector<std::string> m_Problems;
-    std::vector<CSkippedFile> m_Skipped;
-    MotorParameterTable* m_CurrentTable = nullptr;
-    std::map<std::string, MotorParameterTable> m_Motors;
+    // A value that is no number a float can hold would turn every figure
+    // computed with the motor into nonsense: such a motor is not offered.
+    std::string Refusal(const ParameterTable& params) const override;
+    // A malformed speed-torque curve: the motor stays, only the curve is not
+    // used.
+    std::string Remark(const ParameterTable& params) const override;
 };
 
 } // namespace Veltrano::Torvana
