@@ -20,14 +20,14 @@
 #include "app/RecentFileList.h"
 #include "app/TorvanaApp.h"
 #include "app/UserPrompts.h"
+#include "catalogue/MotorManager.h"
 #include "controls/ChartGeometry.h"
 #include "controls/EditNegativeNumbers.h"
 #include "dialogs/MechanismPage.h"
-#include "engine/DriveCalculator.h"
 #include "engine/DriveFigures.h"
 #include "engine/ReportBuilder.h"
 #include "engine/TorqueProfile.h"
-#include "project/ProjectHistory.h"
+#include "project/ProjectDocument.h"
 #include "project/ProjectOperations.h"
 
 #include <QHash>
@@ -91,9 +91,9 @@ public:
     CTorqueChartCtrl* TorqueChart() const { return m_torqueChart; }
     CTorqueSpeedChartCtrl* TorqueSpeedChart() const { return m_torqueSpeedChart; }
     // What the last cycle calculation found, phase by phase.
-    const STorqueProfile& TorqueProfile() const { return m_profileRecorder.Profile(); }
+    const STorqueProfile& TorqueProfile() const { return m_document.TorqueProfile(); }
     // Currents, braking energy and the drive's checks of the last evaluation.
-    const SDriveFigures& DriveFigures() const { return m_driveFigures; }
+    const SDriveFigures& DriveFigures() const { return m_document.DriveFigures(); }
     // Whether the drive's own braking resistor suffices, in words; warning
     // when it does not or the drive is missing. Empty without a verdict.
     static QString ResistorVerdict(const SDriveFigures& figures, bool& warning);
@@ -184,8 +184,8 @@ public:
     // every user action that changes what Save would write is one edit.
     void UndoEdit();
     void RedoEdit();
-    bool CanUndo() const { return m_history.CanUndo(); }
-    bool CanRedo() const { return m_history.CanRedo(); }
+    bool CanUndo() const { return m_document.History().CanUndo(); }
+    bool CanRedo() const { return m_document.History().CanRedo(); }
 
     // TorvanaDlgMotion.cpp. The motion entered in its dialogs (Trapez, Alt+T;
     // Multi move cycle, Alt+M).
@@ -344,8 +344,6 @@ private:
     QWidget* BuildDriveFigures(QWidget* group);
     void OnDriveSelected(int index);
     void RefillDriveList();
-    // The figures of the evaluation just made, its report with their lines.
-    std::string EvaluateDrive(const std::string& report);
     void ShowDriveFigures();
 
     // What the user does in the window: TorvanaDlgEvents.cpp, StepPhase in
@@ -387,7 +385,6 @@ private:
     // undone or redone, a project opened): motor list, pages, tab, fields and
     // groups; the evaluation at the end of the action does the rest.
     void ShowReplacedModel(const MotorListContent& motors);
-    void RestoreEdit(const CProjectModel& model);
     void BuildEditMenu();
     void UpdateEditMenu();
     // The words that name an edit: the caption of the control or of a
@@ -416,9 +413,12 @@ private:
     IUserPrompts* m_prompts = nullptr;
     bool m_projectNamed = false;
 
-    CProjectModel m_model;
+    // The project the window shows: its records, their evaluation and the
+    // edits for undo and redo. The window's fields and pages write into the
+    // records during a user action; the figures come from the document.
+    CProjectDocument m_document{*IMotorManager::Instance()};
+    CProjectModel& m_model = m_document.Records();
     SWindowState m_state;
-    CDriveCalculator m_calculator;
     int m_phaseCount = 1;
 
     // The project as last opened, saved or created, to bring back after a
@@ -439,13 +439,9 @@ private:
     std::vector<std::string> m_languageNames;
     std::array<float, 6> m_trapezInputs{};
 
-    // The edits for undo and redo, and the project as the last action left
-    // it (a mechanism page writes its record before it tells the window, so
-    // the state before an action is the one the action before left).
-    CProjectHistory m_history;
-    CProjectModel m_settledModel;
-    std::string m_settledText;
     // The text Save would write, as the last evaluation left the records.
+    // An action settles in the document against the state the action before
+    // left (a mechanism page writes its record before it tells the window).
     std::string m_evaluatedText;
     int m_actionNameId = 0;
     bool m_restoringEdit = false;   // the action brings back an edit: no new one
@@ -480,11 +476,9 @@ private:
     QTabWidget* m_chartTabs = nullptr;
     CTorqueChartCtrl* m_torqueChart = nullptr;
     CTorqueSpeedChartCtrl* m_torqueSpeedChart = nullptr;
-    CTorqueProfileRecorder m_profileRecorder;
     bool m_speedChartHeld = false; // its refresh suspended while another tab is in front
     QComboBox* m_motorList = nullptr;
     QComboBox* m_driveList = nullptr;
-    SDriveFigures m_driveFigures;
     QPlainTextEdit* m_report_field = nullptr;
     QWidget* m_pageHost = nullptr;
     CDlgConveyorBelt* m_conveyorPage = nullptr;

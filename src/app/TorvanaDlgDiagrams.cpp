@@ -44,9 +44,8 @@ QWidget* CTorvanaDlg::BuildChartTabs(QWidget* parent)
     for (QWidget* page : {static_cast<QWidget*>(m_chart), static_cast<QWidget*>(m_torqueChart),
                           static_cast<QWidget*>(m_torqueSpeedChart)})
         m_chartTabs->addTab(page, QString());
-    // Every cycle the window's engine runs is recorded for the diagrams; a
+    // The document records every cycle it evaluates for the diagrams; a
     // diagram behind its tab is drawn when it comes to the front.
-    m_calculator.SetCycleObserver(&m_profileRecorder);
     // The speed chart collects its changes while behind its tab and draws
     // them once when it comes back.
     connect(m_chartTabs, &QTabWidget::currentChanged, this, [this] {
@@ -65,7 +64,6 @@ void CTorvanaDlg::ReleaseDiagrams()
     // The tabs lose their pages while the window's children go, and would
     // report a new current tab to a window that is gone.
     disconnect(m_chartTabs, nullptr, this, nullptr);
-    m_calculator.SetCycleObserver(nullptr);
 }
 
 void CTorvanaDlg::ApplyDiagramTexts()
@@ -96,9 +94,9 @@ void CTorvanaDlg::DrawTorqueDiagrams()
     const int phase = int(m_model.PhaseIndex);
     QWidget* shown = m_chartTabs->currentWidget();
     if (shown == m_torqueChart)
-        m_torqueChart->ShowProfile(m_profileRecorder.Profile(), phase);
+        m_torqueChart->ShowProfile(m_document.TorqueProfile(), phase);
     else if (shown == m_torqueSpeedChart)
-        m_torqueSpeedChart->ShowProfile(m_profileRecorder.Profile(), phase);
+        m_torqueSpeedChart->ShowProfile(m_document.TorqueProfile(), phase);
 }
 
 } // namespace Veltrano::Torvana

@@ -118,13 +118,6 @@ void CTorvanaDlg::RefillDriveList()
     m_driveList->setCurrentIndex(selected);
 }
 
-std::string CTorvanaDlg::EvaluateDrive(const std::string& report)
-{
-    m_driveFigures =
-        EvaluateDriveFigures(m_model, m_profileRecorder.Profile(), *CDriveCatalogue::Instance());
-    return WithDriveFigureLines(report, m_driveFigures, DecimalMark());
-}
-
 QString CTorvanaDlg::ResistorVerdict(const SDriveFigures& f, bool& warning)
 {
     warning = false;
@@ -152,7 +145,7 @@ void CTorvanaDlg::ShowDriveFigures()
     auto* state = qobject_cast<QLabel*>(Control(IDC_DRIVE_RESISTOR_STATE));
     if (!figures || !state)
         return;
-    const SDriveFigures& f = m_driveFigures;
+    const SDriveFigures& f = m_document.DriveFigures();
     QWidget* block = figures->parentWidget();
     // Shown for a motor or project with the data, and then the same width
     // whatever the cycle gives, so that the chart beside it keeps its place.

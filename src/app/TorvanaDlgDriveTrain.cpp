@@ -196,8 +196,7 @@ void CTorvanaDlg::OnDensityClicked(int wheel)
 
 void CTorvanaDlg::RefillMotorList()
 {
-    const MotorListContent list =
-        Torvana::RefillMotorList(*IMotorManager::Instance(), m_model.Calculation, m_model.Motor);
+    const MotorListContent list = m_document.RefillMotors();
     FillMotorList(list);
     OnMotorSelected(list.Selected);
 }

@@ -405,7 +405,7 @@ void CTorvanaDlg::AppendDriveTrain(QString& html) const
 void CTorvanaDlg::AppendPhaseTable(QString& html) const
 {
     // The phases with what the cycle found for each.
-    const STorqueProfile& profile = m_profileRecorder.Profile();
+    const STorqueProfile& profile = m_document.TorqueProfile();
     html += QStringLiteral("<h3>%1</h3><table border=1 cellspacing=0 cellpadding=1 "
                            "width=100% style=\"font-size:small\"><tr>")
                 .arg(Html(Text(IDS_REPORT_PHASES)));
@@ -470,7 +470,7 @@ QString CTorvanaDlg::ReportHtml() const
     // Results, status and the report text.
     if (const QWidget* results = Control(IDC_RESULTS_GROUP))
         AppendTable(html, Text(IDS_REPORT_RESULTS), ValueRows(results));
-    AppendDriveFigures(html, m_driveFigures);
+    AppendDriveFigures(html, m_document.DriveFigures());
     html += QStringLiteral("<h3>%1: %2</h3>")
                 .arg(Html(Text(IDS_REPORT_STATUS)),
                      Html(QString::fromLatin1(m_model.Motor.SelectionResult)));
@@ -518,8 +518,8 @@ bool CTorvanaDlg::PaintReport(QPagedPaintDevice& device)
 {
     // Every diagram with the last evaluation, the hidden ones too.
     const int phase = int(m_model.PhaseIndex);
-    m_torqueChart->ShowProfile(m_profileRecorder.Profile(), phase);
-    m_torqueSpeedChart->ShowProfile(m_profileRecorder.Profile(), phase);
+    m_torqueChart->ShowProfile(m_document.TorqueProfile(), phase);
+    m_torqueSpeedChart->ShowProfile(m_document.TorqueProfile(), phase);
 
     QCPPainter painter;
     if (!painter.begin(&device))
@@ -618,7 +618,7 @@ bool CTorvanaDlg::ExportCycleCsv(const QString& path, bool spreadsheet) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const STorqueProfile& profile = m_profileRecorder.Profile();
+    const STorqueProfile& profile = m_document.TorqueProfile();
     const std::string csv =
         spreadsheet ? MotionProfileSpreadsheetCsv(m_model.Phases, profile, DecimalMark())
                     : MotionProfileCsv(m_model.Phases, profile);

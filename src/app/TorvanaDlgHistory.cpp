@@ -83,24 +83,24 @@ void CTorvanaDlg::UpdateEditMenu()
         action->setText(text);
         action->setEnabled(enabled);
     };
-    caption(ID_EDIT_UNDO, m_history.CanUndo(), m_history.UndoNameId());
-    caption(ID_EDIT_REDO, m_history.CanRedo(), m_history.RedoNameId());
+    const CProjectHistory& history = m_document.History();
+    caption(ID_EDIT_UNDO, history.CanUndo(), history.UndoNameId());
+    caption(ID_EDIT_REDO, history.CanRedo(), history.RedoNameId());
 }
 
 void CTorvanaDlg::SettleEdit()
 {
     // What the evaluation just before made of the records.
-    std::string text = m_evaluatedText.empty() ? ProjectFileText(m_model.FileRecords())
-                                               : std::move(m_evaluatedText);
+    std::string text = m_evaluatedText.empty() ? m_document.FileText() : std::move(m_evaluatedText);
     m_evaluatedText.clear();
     if (m_projectReplaced)
-        m_history.Clear();
-    else if (!m_restoringEdit && !m_settledText.empty() && text != m_settledText)
-        m_history.Record(m_actionNameId, m_settledModel, m_model);
+        m_document.StartHistory(std::move(text));
+    else if (m_restoringEdit)
+        m_document.Rebase(std::move(text));
+    else
+        m_document.Settle(m_actionNameId, std::move(text));
     m_projectReplaced = false;
     m_restoringEdit = false;
-    m_settledModel = m_model;
-    m_settledText = std::move(text);
     UpdateEditMenu();
 }
 
@@ -123,31 +123,24 @@ void CTorvanaDlg::ShowReplacedModel(const MotorListContent& motors)
     OnTimeMethod(m_model.Calculation.Method == 0);
 }
 
-void CTorvanaDlg::RestoreEdit(const CProjectModel& model)
-{
-    // Assigned, not replaced: the pages hold on to the records.
-    RestoreProject(m_model, model);
-    const MotorListContent motors =
-        Torvana::RefillMotorList(*IMotorManager::Instance(), m_model.Calculation, m_model.Motor);
-    ShowReplacedModel(motors);
-}
-
 void CTorvanaDlg::UndoEdit()
 {
-    if (!m_history.CanUndo())
+    if (!CanUndo())
         return;
     const CUserAction action(*this);
     m_restoringEdit = true;
-    RestoreEdit(m_history.Undo());
+    m_document.Undo();
+    ShowReplacedModel(m_document.Motors());
 }
 
 void CTorvanaDlg::RedoEdit()
 {
-    if (!m_history.CanRedo())
+    if (!CanRedo())
         return;
     const CUserAction action(*this);
     m_restoringEdit = true;
-    RestoreEdit(m_history.Redo());
+    m_document.Redo();
+    ShowReplacedModel(m_document.Motors());
 }
 
 } // namespace Veltrano::Torvana

@@ -58,14 +58,13 @@ void CTorvanaDlg::ShowResults()
 {
     // Whatever the handlers left in the records, the screen shows what they
     // mean: the same routine as opening the project.
-    CResultCapture results;
-    CReportBuilder report(m_calculator, results);
-    report.SetDecimalMark(DecimalMark());
-    EvaluateProject(m_model, m_calculator, report, m_model.PhaseIndex);
+    m_document.SetDecimalMark(DecimalMark());
+    m_document.Evaluate();
     WriteFields();
+    const CResultCapture& results = m_document.Result();
     for (const auto& [id, text] : results.Fields())
         SetFieldText(id, text);
-    SetReportText(EvaluateDrive(results.Report()));
+    SetReportText(results.Report());
     ShowDriveFigures();
     if (CDlgMechanismPage* page = Page(int(m_model.Calculation.Machine)))
         page->WriteFields();
@@ -77,14 +76,10 @@ bool CTorvanaDlg::OpenProjectFile(const std::string& path, CRepairList* repairs,
                                   bool* versionChanged)
 {
     const CUserAction action(*this);
-    CResultCapture results;
-    CReportBuilder report(m_calculator, results);
-    report.SetDecimalMark(DecimalMark());
-    MotorListContent motors;
-    if (!OpenProject(path, m_model, m_calculator, report, *IMotorManager::Instance(), 0, repairs,
-                     &motors, versionChanged))
+    m_document.SetDecimalMark(DecimalMark());
+    if (!m_document.Open(path, repairs, versionChanged))
         return false;
-    ShowReplacedModel(motors);
+    ShowReplacedModel(m_document.Motors());
     // Another project: the edits of the one before cannot be undone in it.
     m_projectReplaced = true;
     m_stepMessage = true;

@@ -66,6 +66,12 @@ public:
     std::string GetFieldText(int controlId) const override;
     void SetReportText(const std::string& text) override { m_Report = text; }
     void ShowSelectionResult(const std::string& text) override;
+    // Forgets every field and the report.
+    void Clear()
+    {
+        m_Fields.clear();
+        m_Report.clear();
+    }
 
     // Field id to its last text, ascending by id.
     const std::map<int, std::string>& Fields() const { return m_Fields; }

@@ -42,14 +42,16 @@ void CProjectDocument::SetDefaults(float efficiency, float frictionCoeff)
 
 bool CProjectDocument::Open(const std::string& path, CRepairList* repairs, bool* versionChanged)
 {
-    m_History.Clear();
+    m_Result.Clear();
     const bool opened = OpenProject(path, m_Model, m_Calculator, m_Report, m_Catalogue, 0, repairs,
                                     &m_Motors, versionChanged);
-    if (opened)
-        AddDriveFigures();
-    else
+    if (!opened) {
         m_DriveFigures = SDriveFigures();
-    return opened;
+        return false;
+    }
+    AddDriveFigures();
+    StartHistory(FileText());
+    return true;
 }
 
 void CProjectDocument::SetDriveCatalogue(const CDriveCatalogue& drives)
@@ -74,7 +76,8 @@ bool CProjectDocument::SetDrive(int nameId, const std::string& name)
 void CProjectDocument::AddDriveFigures()
 {
     m_DriveFigures = EvaluateDriveFigures(m_Model, m_Profile.Profile(), *m_Drives);
-    const std::string report = WithDriveFigureLines(m_Result.Report(), m_DriveFigures);
+    const std::string report =
+        WithDriveFigureLines(m_Result.Report(), m_DriveFigures, m_Report.DecimalMark());
     if (report != m_Result.Report())
         m_Result.SetReportText(report);
 }
@@ -97,21 +100,50 @@ bool CProjectDocument::Save(const std::string& path)
 
 void CProjectDocument::Evaluate()
 {
-    m_Motors = RefillMotorList(m_Catalogue, m_Model.Calculation, m_Model.Motor);
+    // A field the evaluation does not write this time shows nothing of an
+    // evaluation before.
+    m_Result.Clear();
     EvaluateProject(m_Model, m_Calculator, m_Report, m_Model.PhaseIndex);
     AddDriveFigures();
 }
 
+const MotorListContent& CProjectDocument::RefillMotors()
+{
+    m_Motors = RefillMotorList(m_Catalogue, m_Model.Calculation, m_Model.Motor);
+    return m_Motors;
+}
+
+bool CProjectDocument::Settle(int nameId, std::string fileText)
+{
+    const bool changed = !m_SettledText.empty() && fileText != m_SettledText;
+    if (changed)
+        m_History.Record(nameId, m_Settled, m_Model);
+    Rebase(std::move(fileText));
+    return changed;
+}
+
+void CProjectDocument::Rebase(std::string fileText)
+{
+    m_Settled = m_Model;
+    m_SettledText = std::move(fileText);
+}
+
+void CProjectDocument::StartHistory(std::string fileText)
+{
+    m_History.Clear();
+    Rebase(std::move(fileText));
+}
+
 bool CProjectDocument::Edit(int nameId, const std::function<void(CProjectModel&)>& change)
 {
-    const CProjectModel before = m_Model;
-    const std::string beforeText = FileText();
+    // Records filled without an action before (a document never opened)
+    // are where this edit starts.
+    if (m_SettledText.empty())
+        Rebase(FileText());
     change(m_Model);
+    RefillMotors();
     Evaluate();
-    if (FileText() == beforeText)
-        return false;
-    m_History.Record(nameId, before, m_Model);
-    return true;
+    return Settle(nameId, FileText());
 }
 
 bool CProjectDocument::SetInput(int fieldId, float value)
@@ -131,7 +163,9 @@ void CProjectDocument::ShowPhase(std::size_t index)
 void CProjectDocument::Restore(const CProjectModel& model)
 {
     RestoreProject(m_Model, model);
+    RefillMotors();
     Evaluate();
+    Rebase(FileText());
 }
 
 bool CProjectDocument::Undo()

@@ -52,6 +52,13 @@ public:
     bool Save(const std::string& path);
 
     const CProjectModel& Model() const { return m_Model; }
+    // The records themselves, for a front end whose fields and pages write
+    // into them in place during one user action; the action ends in Evaluate
+    // and Settle, as an Edit does.
+    CProjectModel& Records() { return m_Model; }
+    // The decimal mark of the result fields, the report and its drive
+    // figures: '.' unless the front end shows another.
+    void SetDecimalMark(char mark) { m_Report.SetDecimalMark(mark); }
     // The texts of the result fields, the status and the report of the last
     // evaluation, as the window shows them.
     const CResultCapture& Result() const { return m_Result; }
@@ -82,6 +89,23 @@ public:
     // The phase shown; not an edit.
     void ShowPhase(std::size_t index);
 
+    // Evaluates the records as they are: the result, the torque profile and
+    // the drive figures; settles no edit.
+    void Evaluate();
+    // The motors of the records' voltages, the motor chosen against them and
+    // its data read from the catalogue.
+    const MotorListContent& RefillMotors();
+    // Ends a user action on the records: when fileText (the text Save would
+    // write of the records as they are, made by the caller) differs from the
+    // one the action before left, the action becomes a step of the history
+    // named by nameId. True when it did.
+    bool Settle(int nameId, std::string fileText);
+    // The records as they are are where the next action starts, without an
+    // edit (an edit brought back); StartHistory forgets every edit before
+    // (another project).
+    void Rebase(std::string fileText);
+    void StartHistory(std::string fileText);
+
     const CProjectHistory& History() const { return m_History; }
     // Back to the project before the last edit, or on to the one after the
     // next; false when there is none.
@@ -89,7 +113,6 @@ public:
     bool Redo();
 
 private:
-    void Evaluate();
     void AddDriveFigures();
     void Restore(const CProjectModel& model);
 
@@ -104,6 +127,10 @@ private:
     CReportBuilder m_Report{m_Calculator, m_Result};
     MotorListContent m_Motors;
     CProjectHistory m_History;
+    // The project as the last settled action left it, and its file text
+    // (empty before the first).
+    CProjectModel m_Settled;
+    std::string m_SettledText;
 };
 
 } // namespace Veltrano::Torvana
