@@ -178,13 +178,8 @@ void CTorvanaDlg::ExchangeMotionFields(bool read)
     ExchangeCheck(IDC_MOTOR_48V, c.MotorCurrent48V, read);
     ExchangeCheck(IDC_MOTOR_230V, c.MotorCurrent230V, read);
     ExchangeCheck(IDC_MOTOR_400V, c.MotorCurrent400V, read);
-    ExchangeNumber(IDC_PREVIOUS_SPEED, c.PreviousSpeed, read);
-    ExchangeNumber(IDC_MAX_SPEED, c.MaxSpeed, read);
-    ExchangeNumber(IDC_PHASE_FORCE, c.PhaseForce, read);
-    ExchangeNumber(IDC_MOTION_TIME, c.MotionTime, read);
-    ExchangeNumber(IDC_ACCELERATION, c.Acceleration, read);
-    ExchangeNumber(IDC_ACCEL_TIME, c.AccelTime, read);
-    ExchangeNumber(IDC_DISTANCE, c.Distance, read);
+    for (const CMotionBinding& motion : MotionBindings)
+        ExchangeNumber(motion.FieldId, c.*motion.Member, read);
     ExchangeDriveSwitch(IDC_PULLEY_CHECK, c.Pulley, read, &CTorvanaDlg::OnPulleyClicked);
     ExchangeDriveSwitch(IDC_GEAR_CHECK, c.Gearbox, read, &CTorvanaDlg::OnGearClicked);
     for (const CInputBinding<CCalculationParameter>& input : CalculationBindings)
