@@ -1,6 +1,7 @@
 #include "project/ProjectOperations.h"
 
 #include "engine/ReportBuilder.h"
+#include "engine/ResultFields.h"
 #include "project/InputFields.h"
 #include "project/ProjectHistory.h"
 #include "project/PulleyInputMethod.h"
@@ -692,6 +693,16 @@ TEST(InputFields, EveryFieldIsBoundToTheMemberItsFileAttributeNames)
         }
     }
     EXPECT_EQ(FindMotionBinding(IDC_GEAR_RATIO), nullptr);
+
+    // A field shows a result or takes an input, never both, and shows one
+    // member.
+    auto expectResultsOnce = [&fieldIds](const auto& table) {
+        for (const auto& binding : table)
+            EXPECT_TRUE(fieldIds.insert(binding.FieldId).second) << binding.FieldId;
+    };
+    expectResultsOnce(CalculationResultBindings);
+    expectResultsOnce(PulleyResultBindings);
+    expectResultsOnce(MotorResultBindings);
 }
 
 // ---------------------------------------------------------------------------
