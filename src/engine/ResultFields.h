@@ -69,4 +69,44 @@ inline constexpr CResultBinding<MotorData> MotorResultBindings[] = {
     {IDC_MOTOR_MASS, &MotorData::Mass, EResultFormat::ShortFloat},
 };
 
+// What the results are called outside the window: the key of the command
+// line's JSON and the caption of its text output, with the unit as the text
+// shows it (Latin-1). In the order the JSON lists them.
+struct CResultName
+{
+    int FieldId;
+    const char* Key;
+    const char* Caption;
+    const char* Unit;
+};
+
+inline constexpr CResultName ResultNames[] = {
+    {IDC_EFFECTIVE_TORQUE, "EffectiveTorque", "Eff. torque over cycle", "Nm"},
+    {IDC_MAX_TORQUE, "MaxTorque", "Max. torque", "Nm"},
+    {IDC_ACCEL_TORQUE, "AccelTorque", "Accel. torque", "Nm"},
+    {IDC_FRICTION_TORQUE, "FrictionTorque", "Friction torque", "Nm"},
+    {IDC_LIFT_TORQUE, "LiftTorque", "Vert. torque rise", "Nm"},
+    {IDC_LOAD_INERTIA, "LoadInertia", "Load inertia", "kgcm\xB2"},
+    {IDC_INERTIA_RATIO, "InertiaRatio", "Inertia ratio (lambda)", ""},
+    {IDC_MECHANICAL_POWER, "MechanicalPower", "Mechanical power", "kW"},
+    {IDC_MOTOR_REVS, "MaxMotorRevs", "Max. motor revs", "rpm"},
+    {IDC_MEAN_MOTOR_REVS, "MeanMotorRevs", "Mean motor revs", "rpm"},
+    {IDC_GEAR_OUTPUT_REVS, "MaxGearOutputRevs", "Max. gear output revs", "rpm"},
+    {IDC_PULLEY_OUTPUT_REVS, "MaxPulleyOutputRevs", "Max. pulley output revs", "rpm"},
+    {IDC_MAX_GEAR_RATIO, "MaxGearRatio", "Max. gear ratio", ""},
+    {IDC_MAX_BELT_SPEED, "MaxBeltSpeed", "Max. belt speed", "m/s"},
+    {IDC_MAX_BELT_FORCE, "MaxBeltForce", "Max. belt force", "N"},
+    {IDC_ROTOR_INERTIA, "RotorInertia", "Rotor inertia", "kgcm\xB2"},
+    {IDC_MOTOR_REST_CURRENT, "RestCurrent", "Rest current", "A"},
+};
+
+// The names of result field fieldId; null for a field without.
+inline const CResultName* FindResultName(int fieldId)
+{
+    for (const CResultName& name : ResultNames)
+        if (name.FieldId == fieldId)
+            return &name;
+    return nullptr;
+}
+
 } // namespace Veltrano::Torvana

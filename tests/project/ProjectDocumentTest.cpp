@@ -3,6 +3,7 @@
 
 #include "project/ProjectDocument.h"
 
+#include "engine/ResultFields.h"
 #include "localisation/StringManager.h"
 #include "project/CycleOperations.h"
 #include "project/InputFields.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 using namespace Veltrano::Torvana;
@@ -141,6 +143,29 @@ TEST_F(ProjectDocument, AMotionFieldSetsThePhaseShownAndCompletesIt)
     EXPECT_EQ(document.Result().GetFieldText(FieldEffectiveTorque), torqueBefore);
     ASSERT_TRUE(document.Redo());
     EXPECT_EQ(document.FileText(), edited);
+}
+
+// Every result the command line names is one the evaluation writes, under
+// a name of its own.
+TEST_F(ProjectDocument, EveryNamedResultIsWrittenByTheEvaluation)
+{
+    CProjectDocument document(Catalogue());
+    document.SetDefaults(90.0f, 0.3f);
+    ASSERT_TRUE(document.Open(TORVANA_EXAMPLES_DIR "/rack_pulley.xml"));
+    std::set<std::string> keys;
+    std::set<int> ids;
+    for (const CResultName& name : ResultNames) {
+        SCOPED_TRACE(name.Key);
+        EXPECT_TRUE(keys.insert(name.Key).second);
+        EXPECT_TRUE(ids.insert(name.FieldId).second);
+        EXPECT_EQ(FindResultName(name.FieldId), &name);
+        const std::string text = document.Result().GetFieldText(name.FieldId);
+        ASSERT_FALSE(text.empty());
+        char* end = nullptr;
+        std::strtod(text.c_str(), &end);
+        EXPECT_EQ(*end, '\0') << text;
+    }
+    EXPECT_EQ(FindResultName(IDC_REPORT), nullptr);
 }
 
 TEST_F(ProjectDocument, AStageSwitchedOnIsOneEditWithItsDerivedValues)
