@@ -248,7 +248,6 @@ void CTorvanaDlg::OnMotorSelected(int index)
     }
     ReadMotorData(params, m);
     WriteFields();
-    SetFieldText(IDC_MOTOR_REST_CURRENT, FormatResult(m.RestCurrent, DecimalMark()));
     const bool brakeVariant = m.BrakeRotorInertia != 0;
     EnableControl(IDC_BRAKE, brakeVariant);
     if (!brakeVariant) {

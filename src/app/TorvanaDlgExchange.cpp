@@ -8,6 +8,7 @@
 #include "controls/WindowTextService.h"
 #include "dialogs/FieldText.h"
 #include "engine/ErrorList.h"
+#include "engine/ResultFields.h"
 #include "localisation/StringManager.h"
 #include "project/InputFields.h"
 #include "records/GearboxParameter.h"
@@ -178,13 +179,8 @@ void CTorvanaDlg::ExchangeMotionFields(bool read)
     ExchangeCheck(IDC_MOTOR_48V, c.MotorCurrent48V, read);
     ExchangeCheck(IDC_MOTOR_230V, c.MotorCurrent230V, read);
     ExchangeCheck(IDC_MOTOR_400V, c.MotorCurrent400V, read);
-    ExchangeNumber(IDC_PREVIOUS_SPEED, c.PreviousSpeed, read);
-    ExchangeNumber(IDC_MAX_SPEED, c.MaxSpeed, read);
-    ExchangeNumber(IDC_PHASE_FORCE, c.PhaseForce, read);
-    ExchangeNumber(IDC_MOTION_TIME, c.MotionTime, read);
-    ExchangeNumber(IDC_ACCELERATION, c.Acceleration, read);
-    ExchangeNumber(IDC_ACCEL_TIME, c.AccelTime, read);
-    ExchangeNumber(IDC_DISTANCE, c.Distance, read);
+    for (const CMotionBinding& motion : MotionBindings)
+        ExchangeNumber(motion.FieldId, c.*motion.Member, read);
     ExchangeDriveSwitch(IDC_PULLEY_CHECK, c.Pulley, read, &CTorvanaDlg::OnPulleyClicked);
     ExchangeDriveSwitch(IDC_GEAR_CHECK, c.Gearbox, read, &CTorvanaDlg::OnGearClicked);
     for (const CInputBinding<CCalculationParameter>& input : CalculationBindings)
@@ -195,13 +191,9 @@ void CTorvanaDlg::ExchangeMotionFields(bool read)
 void CTorvanaDlg::ExchangeMotorFields(bool read)
 {
     MotorData& m = m_model.Motor;
-    ExchangeShortFloat(IDC_MOTOR_STATIC_TORQUE, m.StaticTorque, read);
-    ExchangeShortFloat(IDC_MOTOR_RATED_TORQUE, m.RatedLoadTorque, read);
-    ExchangeShortFloat(IDC_MOTOR_MAX_TORQUE, m.MaxLoadTorque, read);
-    ExchangeShortFloat(IDC_MOTOR_RATED_REVS, m.RatedRevs, read);
-    ExchangeShortFloat(IDC_TORQUE_CONSTANT, m.TorqueConstant, read);
-    ExchangeShortFloat(IDC_MOTOR_FLANGE, m.Flange, read);
-    ExchangeShortFloat(IDC_MOTOR_MASS, m.Mass, read);
+    for (const CResultBinding<MotorData>& figure : MotorResultBindings)
+        if (figure.Format == EResultFormat::ShortFloat)
+            ExchangeShortFloat(figure.FieldId, m.*figure.Member, read);
 }
 
 void CTorvanaDlg::ExchangeStageFields(bool read)
@@ -234,30 +226,23 @@ void CTorvanaDlg::WriteResultFields()
 {
     CCalculationParameter& c = m_model.Calculation;
     MotorData& m = m_model.Motor;
-    SetFieldText(IDC_MOTOR_REST_CURRENT, FormatResult(m.RestCurrent, DecimalMark()));
-    ExchangeText(IDC_SELECTION_RESULT, m.SelectionResult, false);
-    ExchangeNumber(IDC_MAX_GEAR_RATIO, c.GearRatioLimit, false);
-    CPulleyParameter& p = m_model.ActivePulley();
-    ExchangeNumber(IDC_PULLEY_INERTIA, p.TotalInertia, false);
-    ExchangeNumber(IDC_PULLEY_EFFECTIVE_TEETH, p.EffectiveTeeth, false);
-    ExchangeNumber(IDC_BELT_LENGTH, p.BeltLength, false);
-    const std::pair<int, float*> results[] = {
-        {IDC_MAX_BELT_SPEED, &c.MaxBeltSpeed},
-        {IDC_MAX_BELT_FORCE, &c.MaxBeltForce},
-        {IDC_FRICTION_TORQUE, &c.MaxFrictionTorque},
-        {IDC_ACCEL_TORQUE, &c.MaxAccelTorque},
-        {IDC_MAX_TORQUE, &c.MaxTotalTorque},
-        {IDC_LIFT_TORQUE, &c.MaxLiftTorque},
-        {IDC_LOAD_INERTIA, &c.ReflectedInertia},
-        {IDC_INERTIA_RATIO, &c.InertiaRatio},
-        {IDC_MECHANICAL_POWER, &c.MechanicalPower},
-        {IDC_MOTOR_REVS, &c.MaxMotorRevs},
-        {IDC_MEAN_MOTOR_REVS, &c.MeanMotorRevsShown},
-        {IDC_GEAR_OUTPUT_REVS, &c.MaxGearOutputRevs},
-        {IDC_PULLEY_OUTPUT_REVS, &c.MaxPulleyOutputRevs},
+    // A number field shows the figure as it shows any number; a text field
+    // takes the result's text.
+    auto write = [this](int id, float value) {
+        if (qobject_cast<CEditNegativeNumbers*>(Control(id)))
+            ExchangeNumber(id, value, false);
+        else
+            SetFieldText(id, FormatResult(value, DecimalMark()));
     };
-    for (const auto& [id, value] : results)
-        ExchangeNumber(id, *value, false);
+    for (const CResultBinding<MotorData>& result : MotorResultBindings)
+        if (result.Format == EResultFormat::Decimals)
+            write(result.FieldId, m.*result.Member);
+    ExchangeText(IDC_SELECTION_RESULT, m.SelectionResult, false);
+    for (const CResultBinding<CCalculationParameter>& result : CalculationResultBindings)
+        write(result.FieldId, c.*result.Member);
+    const CPulleyParameter& p = m_model.ActivePulley();
+    for (const CResultBinding<CPulleyParameter>& result : PulleyResultBindings)
+        write(result.FieldId, p.*result.Member);
     if (auto* phase = qobject_cast<QLineEdit*>(Control(IDC_PHASE_NUMBER)))
         phase->setText(QString::number(m_model.PhaseIndex + 1));
     if (auto* count = qobject_cast<QLineEdit*>(Control(IDC_PHASE_COUNT)))

@@ -2,9 +2,11 @@
 
 #include "cli/SizingJson.h"
 #include "engine/DriveCalculator.h"
+#include "engine/ResultFields.h"
 #include "engine/SafeFormat.h"
 #include "localisation/StringManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -247,36 +249,21 @@ void PhaseSection(std::string& out, const CProjectModel& model)
 
 void ResultSection(std::string& out, const CCliResultSink& sink)
 {
-    struct CResultLine
-    {
-        int Id;
-        const char* Label;
-        const char* Unit;
-    };
-    static const CResultLine lines[] = {
-        {FieldEffectiveTorque, "Eff. torque over cycle", "Nm"},
-        {FieldMaxTorque, "Max. torque", "Nm"},
-        {FieldAccelTorque, "Accel. torque", "Nm"},
-        {FieldFrictionTorque, "Friction torque", "Nm"},
-        {FieldLiftTorque, "Vert. torque rise", "Nm"},
-        {FieldMotorRevs, "Max. motor revs", "rpm"},
-        {FieldMeanMotorRevs, "Mean motor revs", "rpm"},
-        {FieldGearOutputRevs, "Max. gear output revs", "rpm"},
-        {FieldPulleyOutputRevs, "Max. pulley output revs", "rpm"},
-        {FieldMaxGearRatio, "Max. gear ratio", ""},
-        {FieldLoadInertia, "Load inertia", "kgcm\xB2"},
-        {FieldInertiaRatio, "Inertia ratio (lambda)", ""},
-        {FieldMechanicalPower, "Mechanical power", "kW"},
-        {FieldBeltSpeed, "Max. belt speed", "m/s"},
-        {FieldBeltForce, "Max. belt force", "N"},
+    // The figures of the sizing first, then the speeds, then the mechanism's.
+    static const int shown[] = {
+        FieldEffectiveTorque,  FieldMaxTorque,    FieldAccelTorque,   FieldFrictionTorque,
+        FieldLiftTorque,       FieldMotorRevs,    FieldMeanMotorRevs, FieldGearOutputRevs,
+        FieldPulleyOutputRevs, FieldMaxGearRatio, FieldLoadInertia,   FieldInertiaRatio,
+        FieldMechanicalPower,  FieldBeltSpeed,    FieldBeltForce,
     };
     out += "Results:\n";
-    for (const CResultLine& line : lines) {
-        auto it = sink.Fields().find(line.Id);
+    for (const int id : shown) {
+        const CResultName& name = *FindResultName(id);
+        auto it = sink.Fields().find(id);
         if (it == sink.Fields().end())
-            Line(out, line.Label, "-");
+            Line(out, name.Caption, "-");
         else
-            Line(out, line.Label, it->second, line.Unit);
+            Line(out, name.Caption, it->second, name.Unit);
     }
 }
 
@@ -352,6 +339,15 @@ std::string JsonString(const std::string& latin1)
 }
 
 namespace {
+
+// A unit as the JSON names it: the superscript two written as a digit, so
+// that a reader needs no more than ASCII for a unit.
+std::string AsciiUnit(const std::string& unit)
+{
+    std::string ascii = unit;
+    std::replace(ascii.begin(), ascii.end(), '\xB2', '2');
+    return ascii;
+}
 
 // "%.9g" of a float, or null for a value JSON cannot hold. to_chars with a
 // precision gives the digits of printf in the C locale, without printf's
@@ -475,39 +471,14 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
     out += repairs.empty() ? "],\n" : "\n  ],\n";
 
     // The results as the fields show them, as numbers with their units.
-    struct CResult
-    {
-        const char* Key;
-        int Field;
-        const char* Unit;
-    };
-    static constexpr CResult kResults[] = {
-        {"EffectiveTorque", FieldEffectiveTorque, "Nm"},
-        {"MaxTorque", FieldMaxTorque, "Nm"},
-        {"AccelTorque", FieldAccelTorque, "Nm"},
-        {"FrictionTorque", FieldFrictionTorque, "Nm"},
-        {"LiftTorque", FieldLiftTorque, "Nm"},
-        {"LoadInertia", FieldLoadInertia, "kgcm2"},
-        {"InertiaRatio", FieldInertiaRatio, ""},
-        {"MechanicalPower", FieldMechanicalPower, "kW"},
-        {"MaxMotorRevs", FieldMotorRevs, "rpm"},
-        {"MeanMotorRevs", FieldMeanMotorRevs, "rpm"},
-        {"MaxGearOutputRevs", FieldGearOutputRevs, "rpm"},
-        {"MaxPulleyOutputRevs", FieldPulleyOutputRevs, "rpm"},
-        {"MaxGearRatio", FieldMaxGearRatio, ""},
-        {"MaxBeltSpeed", FieldBeltSpeed, "m/s"},
-        {"MaxBeltForce", FieldBeltForce, "N"},
-        {"RotorInertia", FieldRotorInertia, "kgcm2"},
-        {"RestCurrent", FieldRestCurrent, "A"},
-    };
     out += "  \"results\": {";
     const char* resultSeparator = "\n";
-    for (const CResult& result : kResults) {
+    for (const CResultName& result : ResultNames) {
         out += resultSeparator;
         out += "    \"";
         out += result.Key;
         out += "\": {\"value\": ";
-        const std::string text = sink.GetFieldText(result.Field);
+        const std::string text = sink.GetFieldText(result.FieldId);
         const double value = ParseShownNumber(text);
         if (text.empty() || !std::isfinite(value)) {
             out += "null";
@@ -517,7 +488,7 @@ std::string FormatJson(const CProjectModel& model, const CCliResultSink& sink,
             const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
             out.append(buffer, written.ptr);
         }
-        out += ", \"unit\": " + JsonString(result.Unit) + "}";
+        out += ", \"unit\": " + JsonString(AsciiUnit(result.Unit)) + "}";
         resultSeparator = ",\n";
     }
     out += "\n  },\n";

@@ -2,6 +2,7 @@
 
 #include "catalogue/MotorData.h"
 #include "engine/ErrorList.h"
+#include "engine/ResultFields.h"
 #include "engine/SafeFormat.h"
 #include "localisation/StringManager.h"
 #include "resource/TextIds.h"
@@ -153,24 +154,13 @@ void CReportBuilder::ClearCycleMaxima(CCalculationParameter& calculation)
 
 void CReportBuilder::ShowResults(const CCalculationParameter& calculation)
 {
-    const std::pair<int, float> fields[] = {
-        {FieldMaxTorque, calculation.MaxTotalTorque},
-        {FieldAccelTorque, calculation.MaxAccelTorque},
-        {FieldFrictionTorque, calculation.MaxFrictionTorque},
-        {FieldLiftTorque, calculation.MaxLiftTorque},
-        {FieldMaxGearRatio, calculation.MaxGearRatio},
-        {FieldMotorRevs, calculation.MaxMotorRevs},
-        {FieldMeanMotorRevs, calculation.MeanMotorRevsShown},
-        {FieldGearOutputRevs, calculation.MaxGearOutputRevs},
-        {FieldPulleyOutputRevs, calculation.MaxPulleyOutputRevs},
-        {FieldInertiaRatio, calculation.InertiaRatio},
-        {FieldLoadInertia, calculation.ReflectedInertia},
-        {FieldMechanicalPower, calculation.MechanicalPower},
-        {FieldBeltSpeed, calculation.MaxBeltSpeed},
-        {FieldBeltForce, calculation.MaxBeltForce},
-    };
-    for (const auto& [id, value] : fields)
-        m_sink.SetFieldText(id, FormatResult(value, m_decimalMark));
+    for (const CResultBinding<CCalculationParameter>& result : CalculationResultBindings) {
+        // Over the cycle the gear ratio is the largest the phases allow, not
+        // the limit of the move shown.
+        const float value = result.FieldId == FieldMaxGearRatio ? calculation.MaxGearRatio
+                                                                : calculation.*result.Member;
+        m_sink.SetFieldText(result.FieldId, FormatResult(value, m_decimalMark));
+    }
 }
 
 void CResultCapture::SetFieldText(int controlId, const std::string& text)

@@ -2,6 +2,7 @@
 
 #include "common/NumberText.h"
 #include "engine/MoveCompletion.h"
+#include "project/InputFields.h"
 
 #include <algorithm>
 #include <charconv>
@@ -32,56 +33,25 @@ bool AreFinite(std::initializer_list<float> values)
     return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
-int CompletionField(int column)
+// The motion field that enters the quantity of column; the end speed for a
+// column of none.
+const CMotionBinding& CompletionBinding(int column)
 {
-    switch (column) {
-    case CycleColumnMotionTime:
-        return MoveMotionTime;
-    case CycleColumnDistance:
-        return MoveDistance;
-    case CycleColumnAcceleration:
-        return MoveAcceleration;
-    case CycleColumnForce:
-        return MovePhaseForce;
-    default:
-        return MoveMaxSpeed;
-    }
-}
-
-float ValueOfField(const CCalculationParameter& c, int field)
-{
-    switch (field) {
-    case MoveMotionTime:
-        return c.MotionTime;
-    case MoveDistance:
-        return c.Distance;
-    case MoveAcceleration:
-        return c.Acceleration;
-    case MovePhaseForce:
-        return c.PhaseForce;
-    default:
-        return c.MaxSpeed;
-    }
+    for (const CMotionBinding& binding : MotionBindings)
+        if (binding.Column != CMotionBinding::NoColumn && binding.Column == column)
+            return binding;
+    return *FindMotionBinding(MoveMaxSpeed);
 }
 
 float* QuantityOfColumn(CRouteParameter& phase, int column)
 {
-    switch (column) {
-    case CycleColumnMaxSpeed:
-        return &phase.MaxSpeed;
-    case CycleColumnMotionTime:
-        return &phase.MotionTime;
-    case CycleColumnDistance:
-        return &phase.Distance;
-    case CycleColumnAcceleration:
-        return &phase.Acceleration;
-    case CycleColumnForce:
-        return &phase.Force;
-    case CycleColumnJerk:
+    // The jerk share shapes the ramps; no field of the window enters it.
+    if (column == CycleColumnJerk)
         return &phase.JerkPercent;
-    default:
-        return nullptr;
-    }
+    for (const CMotionBinding& binding : MotionBindings)
+        if (binding.Column != CMotionBinding::NoColumn && binding.Column == column)
+            return &(phase.*binding.PhaseMember);
+    return nullptr;
 }
 
 } // namespace
@@ -142,24 +112,33 @@ bool CycleColumnTakesNegative(int column)
            column == CycleColumnForce;
 }
 
-ECellRefusal StoreCheckedCellText(CRouteParameter& phase, int column, const std::string& text,
-                                  char decimalMark)
+ECellRefusal StoreCheckedCellValue(CRouteParameter& phase, int column, double value)
 {
     float* quantity = QuantityOfColumn(phase, column);
     if (quantity == nullptr)
+        return ECellRefusal::ReadOnly;
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        return ECellRefusal::NotANumber;
+    if (column == CycleColumnJerk && !(value >= JerkPercentMin && value <= JerkPercentMax))
+        return ECellRefusal::OutOfRange;
+    // "-0" is no value below 0.
+    if (!CycleColumnTakesNegative(column) && value < 0)
+        return ECellRefusal::Negative;
+    *quantity = static_cast<float>(value);
+    return ECellRefusal::None;
+}
+
+ECellRefusal StoreCheckedCellText(CRouteParameter& phase, int column, const std::string& text,
+                                  char decimalMark)
+{
+    if (QuantityOfColumn(phase, column) == nullptr)
         return ECellRefusal::ReadOnly;
     // Only a whole number is taken: an empty cell, a bare sign or a number
     // with something after it would otherwise become 0 or its prefix.
     const std::optional<double> value = Common::ParseNumberText(text, decimalMark);
     if (!value)
         return ECellRefusal::NotANumber;
-    if (column == CycleColumnJerk && !(*value >= JerkPercentMin && *value <= JerkPercentMax))
-        return ECellRefusal::OutOfRange;
-    // "-0" is no value below 0.
-    if (!CycleColumnTakesNegative(column) && *value < 0)
-        return ECellRefusal::Negative;
-    *quantity = static_cast<float>(*value);
-    return ECellRefusal::None;
+    return StoreCheckedCellValue(phase, column, *value);
 }
 
 bool StoreCellText(CRouteParameter& phase, int column, const std::string& text, char decimalMark)
@@ -291,12 +270,12 @@ void CompletePhase(CPhaseList& phases, std::size_t row, int column,
     phase.Distance = std::fabs(phase.Distance);
     CopyPhaseToCalculation(phase, calculation);
 
-    const int field = CompletionField(column);
+    const CMotionBinding& entered = CompletionBinding(column);
     // The values come from the phase, not from fields of a window.
     CMoveCompletion completion;
     completion.CalledFromCycleGrid = true;
     completion.ReadFieldsFirst = false;
-    completion.CompleteMove(calculation, field, ValueOfField(calculation, field));
+    completion.CompleteMove(calculation, entered.FieldId, calculation.*entered.Member);
 
     CRouteParameter completed = phase;
     CopyCalculationToPhase(calculation, completed);

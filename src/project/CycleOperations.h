@@ -82,6 +82,8 @@ enum class ECellRefusal
 // leaves the value as it was.
 ECellRefusal StoreCheckedCellText(CRouteParameter& phase, int column, const std::string& text,
                                   char decimalMark = '.');
+// The same for a value that is a number already, such as a field's.
+ECellRefusal StoreCheckedCellValue(CRouteParameter& phase, int column, double value);
 // StoreCheckedCellText; false when nothing was stored.
 bool StoreCellText(CRouteParameter& phase, int column, const std::string& text,
                    char decimalMark = '.');

@@ -5,10 +5,12 @@
 // window's fields and the mechanism pages bind through it, so a field cannot
 // be bound to one member on screen and stand for another elsewhere.
 
+#include "project/CycleOperations.h"
 #include "records/CalculationParameter.h"
 #include "records/GearboxParameter.h"
 #include "records/MechanismParameters.h"
 #include "records/PulleyParameter.h"
+#include "records/RouteParameter.h"
 #include "resource/ControlIds.h"
 
 #include <span>
@@ -84,6 +86,48 @@ inline constexpr CInputBinding<CPulleyParameter> PulleyBindings[] = {
 inline constexpr CInputBinding<CCalculationParameter> CalculationBindings[] = {
     {IDC_EXTRA_MOTOR_INERTIA, &CCalculationParameter::ExtraMotorInertia, "ExtraMotorInertia"},
 };
+
+// The motion of the phase shown. The calculation record carries it while it is
+// shown and computed; the phase keeps it, and the file keeps it with the
+// phase. A value entered goes into the phase as the cycle grid's column of the
+// same quantity takes it; the previous speed and the acceleration time have
+// no column, as the completion derives them from the others.
+struct CMotionBinding
+{
+    static constexpr int NoColumn = -1;
+
+    int FieldId;
+    float CCalculationParameter::*Member;
+    float CRouteParameter::*PhaseMember;
+    const char* Key; // the attribute of the phase's element in a project file
+    int Column;      // ECycleColumn, or NoColumn
+};
+
+inline constexpr CMotionBinding MotionBindings[] = {
+    {IDC_PREVIOUS_SPEED, &CCalculationParameter::PreviousSpeed, &CRouteParameter::PreviousSpeed,
+     "PreviousSpeed", CMotionBinding::NoColumn},
+    {IDC_MAX_SPEED, &CCalculationParameter::MaxSpeed, &CRouteParameter::MaxSpeed, "MaxSpeed",
+     CycleColumnMaxSpeed},
+    {IDC_PHASE_FORCE, &CCalculationParameter::PhaseForce, &CRouteParameter::Force, "Force",
+     CycleColumnForce},
+    {IDC_MOTION_TIME, &CCalculationParameter::MotionTime, &CRouteParameter::MotionTime,
+     "MotionTime", CycleColumnMotionTime},
+    {IDC_ACCELERATION, &CCalculationParameter::Acceleration, &CRouteParameter::Acceleration,
+     "Acceleration", CycleColumnAcceleration},
+    {IDC_ACCEL_TIME, &CCalculationParameter::AccelTime, &CRouteParameter::AccelerationTime,
+     "AccelerationTime", CMotionBinding::NoColumn},
+    {IDC_DISTANCE, &CCalculationParameter::Distance, &CRouteParameter::Distance, "Distance",
+     CycleColumnDistance},
+};
+
+// The motion field fieldId; null when it is none.
+inline const CMotionBinding* FindMotionBinding(int fieldId)
+{
+    for (const CMotionBinding& binding : MotionBindings)
+        if (binding.FieldId == fieldId)
+            return &binding;
+    return nullptr;
+}
 
 // The member of record that field fieldId is bound to; null when the table
 // has no such field.

@@ -1,5 +1,6 @@
 #include "project/ProjectDocument.h"
 
+#include "project/CycleOperations.h"
 #include "project/DriveChoice.h"
 #include "project/InputFields.h"
 #include "project/ProjectFile.h"
@@ -148,10 +149,32 @@ bool CProjectDocument::Edit(int nameId, const std::function<void(CProjectModel&)
 
 bool CProjectDocument::SetInput(int fieldId, float value)
 {
+    if (const CMotionBinding* motion = FindMotionBinding(fieldId))
+        return SetMotion(*motion, value);
     if (InputMember(m_Model, fieldId) == nullptr)
         return false;
     return Edit(fieldId,
                 [fieldId, value](CProjectModel& model) { *InputMember(model, fieldId) = value; });
+}
+
+// The phase shown takes the value as the cycle grid takes its cell, and the
+// phases are completed from it as the grid completes them.
+bool CProjectDocument::SetMotion(const CMotionBinding& motion, float value)
+{
+    if (m_Model.Phases.empty())
+        return false;
+    const std::size_t row = m_Model.PhaseIndex;
+    CPhaseList phases = m_Model.Phases;
+    if (StoreCheckedCellValue(phases[row], motion.Column, value) != ECellRefusal::None)
+        return false;
+    // The grid asks where a motion that now reverses is to stop or be split;
+    // a document has no one to ask.
+    if (ReversesWithin(phases, row) || ReversesToNext(phases, row))
+        return false;
+    CCalculationParameter calculation = m_Model.Calculation;
+    CompletePhasesFrom(phases, row, motion.Column, calculation);
+    PrepareCycleRows(phases, [](std::size_t) { return false; });
+    return Edit(motion.FieldId, [&phases](CProjectModel& model) { model.Phases = phases; });
 }
 
 void CProjectDocument::ShowPhase(std::size_t index)

@@ -22,6 +22,8 @@
 
 namespace Veltrano::Torvana {
 
+struct CMotionBinding;
+
 class CProjectDocument
 {
 public:
@@ -84,7 +86,11 @@ public:
     // file text changed.
     bool Edit(int nameId, const std::function<void(CProjectModel&)>& change);
     // An entered number by the id of its field (the input tables); false for
-    // a field the tables do not know or a value that changes nothing.
+    // a field the tables do not know or a value that changes nothing. A
+    // motion field sets the phase shown, which completes its motion and the
+    // phases after it; refused for a quantity derived from the others (the
+    // previous speed, the acceleration time), a value the cycle grid would
+    // refuse, and one that makes the motion reverse.
     bool SetInput(int fieldId, float value);
     // The phase shown; not an edit.
     void ShowPhase(std::size_t index);
@@ -115,6 +121,7 @@ public:
 private:
     void AddDriveFigures();
     void Restore(const CProjectModel& model);
+    bool SetMotion(const CMotionBinding& motion, float value);
 
     const IMotorManager& m_Catalogue;
     const CDriveCatalogue* m_Drives = CDriveCatalogue::Instance();

@@ -1,6 +1,7 @@
 #include "project/ProjectOperations.h"
 
 #include "engine/ReportBuilder.h"
+#include "engine/ResultFields.h"
 #include "persistence/PersistXML.h"
 
 #include <algorithm>
@@ -683,30 +684,20 @@ void WriteRecordResults(const CProjectModel& model, IResultSink& sink, char deci
     const CCalculationParameter& c = model.Calculation;
     const MotorData& m = model.Motor;
     const CPulleyParameter& p = c.Pulley == 1 ? model.UserPulley : model.NeutralPulley;
-    const std::pair<int, float> results[] = {
-        {FieldMaxTorque, c.MaxTotalTorque},
-        {FieldAccelTorque, c.MaxAccelTorque},
-        {FieldFrictionTorque, c.MaxFrictionTorque},
-        {FieldLiftTorque, c.MaxLiftTorque},
-        {FieldMaxGearRatio, c.GearRatioLimit},
-        {FieldMotorRevs, c.MaxMotorRevs},
-        {FieldMeanMotorRevs, c.MeanMotorRevsShown},
-        {FieldGearOutputRevs, c.MaxGearOutputRevs},
-        {FieldPulleyOutputRevs, c.MaxPulleyOutputRevs},
-        {FieldInertiaRatio, c.InertiaRatio},
-        {FieldLoadInertia, c.ReflectedInertia},
-        {FieldMechanicalPower, c.MechanicalPower},
-        {FieldBeltSpeed, c.MaxBeltSpeed},
-        {FieldBeltForce, c.MaxBeltForce},
-        {FieldPulleyInertia, p.TotalInertia},
-        {FieldPulleyEffectiveTeeth, p.EffectiveTeeth},
-        {FieldPulleyBeltLength, p.BeltLength},
-        {FieldRotorInertia,
-         m.BrakeRotorInertia != 0.0f && c.CheckBrake != 0 ? m.BrakeRotorInertia : m.RotorInertia},
-        {FieldRestCurrent, m.RestCurrent},
-    };
-    for (const auto& [id, value] : results)
-        sink.SetFieldText(id, FormatResult(value, decimalMark));
+    for (const CResultBinding<CCalculationParameter>& result : CalculationResultBindings)
+        sink.SetFieldText(result.FieldId, FormatResult(c.*result.Member, decimalMark));
+    for (const CResultBinding<CPulleyParameter>& result : PulleyResultBindings)
+        sink.SetFieldText(result.FieldId, FormatResult(p.*result.Member, decimalMark));
+    // The catalogue's figures are the window's to show; the sink takes the
+    // motor's results.
+    for (const CResultBinding<MotorData>& result : MotorResultBindings)
+        if (result.Format == EResultFormat::Decimals)
+            sink.SetFieldText(result.FieldId, FormatResult(m.*result.Member, decimalMark));
+    sink.SetFieldText(FieldRotorInertia,
+                      FormatResult(m.BrakeRotorInertia != 0.0f && c.CheckBrake != 0
+                                       ? m.BrakeRotorInertia
+                                       : m.RotorInertia,
+                                   decimalMark));
     sink.SetFieldText(FieldSelectionResult, m.SelectionResult);
 }
 

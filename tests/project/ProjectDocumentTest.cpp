@@ -3,7 +3,9 @@
 
 #include "project/ProjectDocument.h"
 
+#include "engine/ResultFields.h"
 #include "localisation/StringManager.h"
+#include "project/CycleOperations.h"
 #include "project/InputFields.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 using namespace Veltrano::Torvana;
@@ -94,6 +97,75 @@ TEST_F(ProjectDocument, AnEditGivesTheFiguresOfTheEditedProjectAndUndoesExactly)
     // Opening another project forgets the edits of this one.
     ASSERT_TRUE(document.Open(TORVANA_EXAMPLES_DIR "/rack_pulley.xml"));
     EXPECT_FALSE(document.History().CanUndo());
+}
+
+TEST_F(ProjectDocument, AMotionFieldSetsThePhaseShownAndCompletesIt)
+{
+    CProjectDocument document(Catalogue());
+    document.SetDefaults(90.0f, 0.3f);
+    ASSERT_TRUE(document.Open(TORVANA_EXAMPLES_DIR "/conveyor.xml"));
+    // The second phase runs 1000 ms at a constant 0.5 m/s over 500 mm.
+    document.ShowPhase(1);
+    const std::string opened = document.FileText();
+    const CPhaseList before = document.Model().Phases;
+    const std::string torqueBefore = document.Result().GetFieldText(FieldEffectiveTorque);
+
+    // Twice the time at the same speed is twice the distance; the phases
+    // around it keep their motion.
+    ASSERT_TRUE(document.SetInput(IDC_MOTION_TIME, 2000.0f));
+    const CPhaseList& phases = document.Model().Phases;
+    ASSERT_EQ(phases.size(), before.size());
+    EXPECT_EQ(phases[1].MotionTime, 2000.0f);
+    EXPECT_EQ(phases[1].Distance, 1000.0f);
+    EXPECT_EQ(phases[1].MaxSpeed, 0.5f);
+    EXPECT_EQ(phases[1].Acceleration, 0.0f);
+    EXPECT_FALSE(
+        PhaseListsDiffer({phases[0], phases[2], phases[3]}, {before[0], before[2], before[3]}));
+    EXPECT_EQ(document.Model().PhaseIndex, 1u);
+    EXPECT_EQ(document.Model().Calculation.MotionTime, 2000.0f);
+    EXPECT_EQ(document.Model().Calculation.Distance, 1000.0f);
+    EXPECT_NE(document.Result().GetFieldText(FieldEffectiveTorque), torqueBefore);
+    EXPECT_EQ(document.History().UndoNameId(), IDC_MOTION_TIME);
+    ExpectSameAsReopened(document);
+    const std::string edited = document.FileText();
+
+    // Refused, and no edit: a quantity the completion derives, a time below
+    // 0, an end speed against the start speed of 0.5 m/s.
+    EXPECT_FALSE(document.SetInput(IDC_PREVIOUS_SPEED, 1.0f));
+    EXPECT_FALSE(document.SetInput(IDC_ACCEL_TIME, 100.0f));
+    EXPECT_FALSE(document.SetInput(IDC_MOTION_TIME, -1.0f));
+    EXPECT_FALSE(document.SetInput(IDC_MAX_SPEED, -0.5f));
+    EXPECT_EQ(document.FileText(), edited);
+
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(document.FileText(), opened);
+    EXPECT_EQ(document.Model().Phases[1].MotionTime, 1000.0f);
+    EXPECT_EQ(document.Result().GetFieldText(FieldEffectiveTorque), torqueBefore);
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(document.FileText(), edited);
+}
+
+// Every result the command line names is one the evaluation writes, under
+// a name of its own.
+TEST_F(ProjectDocument, EveryNamedResultIsWrittenByTheEvaluation)
+{
+    CProjectDocument document(Catalogue());
+    document.SetDefaults(90.0f, 0.3f);
+    ASSERT_TRUE(document.Open(TORVANA_EXAMPLES_DIR "/rack_pulley.xml"));
+    std::set<std::string> keys;
+    std::set<int> ids;
+    for (const CResultName& name : ResultNames) {
+        SCOPED_TRACE(name.Key);
+        EXPECT_TRUE(keys.insert(name.Key).second);
+        EXPECT_TRUE(ids.insert(name.FieldId).second);
+        EXPECT_EQ(FindResultName(name.FieldId), &name);
+        const std::string text = document.Result().GetFieldText(name.FieldId);
+        ASSERT_FALSE(text.empty());
+        char* end = nullptr;
+        std::strtod(text.c_str(), &end);
+        EXPECT_EQ(*end, '\0') << text;
+    }
+    EXPECT_EQ(FindResultName(IDC_REPORT), nullptr);
 }
 
 TEST_F(ProjectDocument, AStageSwitchedOnIsOneEditWithItsDerivedValues)

@@ -1,6 +1,7 @@
 #include "project/ProjectOperations.h"
 
 #include "engine/ReportBuilder.h"
+#include "engine/ResultFields.h"
 #include "project/InputFields.h"
 #include "project/ProjectHistory.h"
 #include "project/PulleyInputMethod.h"
@@ -660,6 +661,48 @@ TEST(InputFields, EveryFieldIsBoundToTheMemberItsFileAttributeNames)
     ExpectBindingsAgreeWithTheFile<CCalculationParameter>(CalculationBindings, fieldIds);
     CConveyorParameter conveyor;
     EXPECT_EQ(BoundInput<CConveyorParameter>(ConveyorBindings, conveyor, IDC_GEAR_RATIO), nullptr);
+
+    // A motion field: its phase's attribute names the phase's member, the
+    // phase shown carries it into the calculation member, and the grid's
+    // column enters that same member.
+    for (const CMotionBinding& binding : MotionBindings) {
+        SCOPED_TRACE(binding.Key);
+        EXPECT_TRUE(fieldIds.insert(binding.FieldId).second) << binding.FieldId;
+        EXPECT_EQ(FindMotionBinding(binding.FieldId), &binding);
+        CRouteParameter phase;
+        phase.*binding.PhaseMember = 123.25f;
+        const int id = phase.FindId(binding.Key);
+        ASSERT_GE(id, 0);
+        Veltrano::Common::CAny value;
+        ASSERT_TRUE(phase.GetValue(id, value));
+        const float* read = Veltrano::Common::AnyCast<float>(&value);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(*read, 123.25f);
+
+        CCalculationParameter calculation;
+        CopyPhaseToCalculation(phase, calculation);
+        EXPECT_EQ(calculation.*binding.Member, 123.25f);
+
+        CRouteParameter entered;
+        const ECellRefusal refusal = StoreCheckedCellValue(entered, binding.Column, 7.5);
+        if (binding.Column == CMotionBinding::NoColumn) {
+            EXPECT_EQ(refusal, ECellRefusal::ReadOnly);
+        } else {
+            EXPECT_EQ(refusal, ECellRefusal::None);
+            EXPECT_EQ(entered.*binding.PhaseMember, 7.5f);
+        }
+    }
+    EXPECT_EQ(FindMotionBinding(IDC_GEAR_RATIO), nullptr);
+
+    // A field shows a result or takes an input, never both, and shows one
+    // member.
+    auto expectResultsOnce = [&fieldIds](const auto& table) {
+        for (const auto& binding : table)
+            EXPECT_TRUE(fieldIds.insert(binding.FieldId).second) << binding.FieldId;
+    };
+    expectResultsOnce(CalculationResultBindings);
+    expectResultsOnce(PulleyResultBindings);
+    expectResultsOnce(MotorResultBindings);
 }
 
 // ---------------------------------------------------------------------------
