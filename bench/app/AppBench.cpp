@@ -204,7 +204,8 @@ private:
     {
         CProjectModel& model = m_window->Model();
         if (!m_window->OpenProjectFile(Scratch().LongCycle.string()) ||
-            model.Phases.size() != std::size_t(kPhaseCount) || model.Calculation.Machine != 0) {
+            model.Phases.size() != std::size_t(kPhaseCount) ||
+            model.Calculation.Machine != EMechanism::ConveyorBelt) {
             m_error = "the long cycle did not load as a conveyor project";
             return;
         }

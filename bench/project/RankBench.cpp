@@ -86,7 +86,7 @@ struct CSetup
         while (Project.Phases.size() < std::size_t(kPhaseCount))
             Project.Phases.push_back(pattern[Project.Phases.size() % pattern.size()]);
         CCalculationParameter& c = Project.Calculation;
-        c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = 1;
+        c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = ESwitch::On;
         SelectProjectMotor(Project, Catalogue);
         SlowProject = Project;
         SlowProject.Conveyor.WheelDiameter = kSlowWheelDiameter;
@@ -155,7 +155,7 @@ void BM_EvaluateEachMotorAndRatio(benchmark::State& state)
         for (const std::string& name : setup.Catalogue.Names()) {
             for (const float ratio : ratios) {
                 CProjectModel model = setup.SlowProject;
-                model.Calculation.Gearbox = 1;
+                model.Calculation.Gearbox = ESwitch::On;
                 model.UserGearbox.Ratio = ratio;
                 model.Calculation.MotorName = name;
                 MotorParameterTable params;

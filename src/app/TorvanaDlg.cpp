@@ -4,6 +4,7 @@
 #include "app/TorvanaDlg.h"
 
 #include "app/MainWindowControls.h"
+#include "app/MechanismTabs.h"
 #include "app/TorvanaApp.h"
 #include "controls/ControlId.h"
 #include "controls/ExTabCtrl.h"
@@ -29,17 +30,6 @@ void InitTorvanaResources()
 
 namespace Veltrano::Torvana {
 
-namespace {
-
-enum Machine : unsigned
-{
-    MachineConveyor = 0,
-    MachineRack = 1,
-    MachineBallScrew = 2,
-};
-
-} // namespace
-
 CTorvanaDlg::CTorvanaDlg(QWidget* parent) : QMainWindow(parent)
 {
     InitTorvanaResources();
@@ -57,12 +47,12 @@ CTorvanaDlg::~CTorvanaDlg()
 
 CDlgMechanismPage* CTorvanaDlg::Page(int machine) const
 {
-    switch (machine) {
-    case MachineConveyor:
+    switch (TabMechanism(machine)) {
+    case EMechanism::ConveyorBelt:
         return m_conveyorPage;
-    case MachineRack:
+    case EMechanism::SteeringRack:
         return m_rackPage;
-    case MachineBallScrew:
+    case EMechanism::BallScrew:
         return m_ballScrewPage;
     default:
         return nullptr;
@@ -172,12 +162,12 @@ void CTorvanaDlg::OpenWindow()
     FitStatusField();
 
     // The stages start switched off.
-    calc.Gearbox = 0;
-    calc.Pulley = 0;
+    calc.Gearbox = ESwitch::Off;
+    calc.Pulley = ESwitch::Off;
 
     CreatePages();
 
-    calc.MotorCurrent48V = calc.MotorCurrent230V = calc.MotorCurrent400V = 1;
+    calc.MotorCurrent48V = calc.MotorCurrent230V = calc.MotorCurrent400V = ESwitch::On;
     for (int id : {IDC_MOTOR_48V, IDC_MOTOR_230V, IDC_MOTOR_400V})
         SetChecked(id, true);
     RefillMotorList();
@@ -187,7 +177,7 @@ void CTorvanaDlg::OpenWindow()
 
     ShowStartGroups();
 
-    m_tabs->setCurrentIndex(int(calc.Machine));
+    m_tabs->setCurrentIndex(MechanismTab(calc.Machine));
     m_tabs->ShowCurrentPage();
     m_model.Errors.Clear();
     WriteFields();

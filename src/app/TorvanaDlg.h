@@ -368,8 +368,8 @@ private:
     void ExchangeShortFloat(int id, float& value, bool read);
     void ExchangeText(int id, std::string& value, bool read);
     void ExchangeCheck(int id, unsigned int& value, bool read);
-    void ExchangeCheck(int id, int& value, bool read);
-    void ExchangeDriveSwitch(int id, unsigned int& flag, bool read, void (CTorvanaDlg::*handler)());
+    void ExchangeCheck(int id, ESwitch& value, bool read);
+    void ExchangeDriveSwitch(int id, ESwitch& flag, bool read, void (CTorvanaDlg::*handler)());
     void DoDataExchange(bool read);
     void ExchangeMotionFields(bool read);
     void ExchangeMotorFields(bool read);

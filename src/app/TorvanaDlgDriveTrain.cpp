@@ -54,8 +54,9 @@ void CTorvanaDlg::SetSpeedCaptions(bool gearOn)
     if (auto* pulley = qobject_cast<QLabel*>(Control(IDC_PULLEY_SPEED_LABEL)))
         pulley->setText(
             CWindowTextService::WindowText(IDC_PULLEY_SPEED_LABEL) + QLatin1Char(' ') +
-            CWindowTextService::WindowText(c.Gearbox == 1 ? IDS_PULLEY_SPEED_WITH_GEAR
-                                                          : IDS_PULLEY_SPEED_WITHOUT_GEAR) +
+            CWindowTextService::WindowText(c.Gearbox == ESwitch::On
+                                               ? IDS_PULLEY_SPEED_WITH_GEAR
+                                               : IDS_PULLEY_SPEED_WITHOUT_GEAR) +
             QStringLiteral(" (i=%1)").arg(FormatDecimal(m_model.ActivePulley().Ratio, 3)));
 }
 
@@ -65,7 +66,7 @@ void CTorvanaDlg::OnGearClicked()
     CCalculationParameter& c = m_model.Calculation;
     const bool checked = IsChecked(IDC_GEAR_CHECK);
     EnableGroup(GearboxGroup, checked);
-    c.Gearbox = checked ? 1 : 0;
+    c.Gearbox = ToSwitch(checked);
     WriteFields();
     if (checked && SameGearbox(m_model.UserGearbox, m_model.NeutralGearbox) && m_gearTitleSet)
         m_model.UserGearbox.Efficiency = c.DefaultEfficiency;
@@ -83,14 +84,14 @@ void CTorvanaDlg::OnPulleyClicked()
     const bool checked = IsChecked(IDC_PULLEY_CHECK);
     EnableGroup(PulleyGroup, checked);
     if (checked) {
-        c.Pulley = 1;
+        c.Pulley = ESwitch::On;
         if (SamePulley(m_model.UserPulley, m_model.NeutralPulley) && m_pulleyTitleSet)
             m_model.UserPulley.Efficiency = c.DefaultEfficiency;
         ShowControl(IDC_PULLEY_OUTPUT_REVS, true);
         SetSpeedCaptions(false);
         ShowControl(IDC_PULLEY_SPEED_LABEL, true);
     } else {
-        c.Pulley = 0;
+        c.Pulley = ESwitch::Off;
         m_model.UserPulley.ClearResults();
         ShowControl(IDC_PULLEY_OUTPUT_REVS, false);
         ShowControl(IDC_PULLEY_SPEED_LABEL, false);
@@ -111,7 +112,7 @@ void CTorvanaDlg::OnBrakeClicked()
 
 void CTorvanaDlg::ApplyInputMethod()
 {
-    if (m_model.Calculation.Pulley != 1)
+    if (m_model.Calculation.Pulley != ESwitch::On)
         return;
     const CPulleyInputFields fields = ApplyPulleyInputMethod(m_model.ActivePulley());
     if (fields.Mode == CPulleyInputFields::ModeNone)
@@ -150,7 +151,7 @@ void CTorvanaDlg::CheckPulleyComplete()
 
 void CTorvanaDlg::RecalculatePulley()
 {
-    if (m_model.Calculation.Pulley != 1)
+    if (m_model.Calculation.Pulley != ESwitch::On)
         return;
     ReadFields();
     ApplyInputMethod();
@@ -213,13 +214,13 @@ void CTorvanaDlg::FillMotorList(const MotorListContent& list)
 void CTorvanaDlg::SyncDriveTrainWidgets()
 {
     const CCalculationParameter& c = m_model.Calculation;
-    const bool gear = c.Gearbox == 1;
-    const bool pulley = c.Pulley == 1;
+    const bool gear = c.Gearbox == ESwitch::On;
+    const bool pulley = c.Pulley == ESwitch::On;
     // The field exchange leaves the switches alone while results are current;
     // they must show the records, or the next read would switch a stage off.
     SetChecked(IDC_GEAR_CHECK, gear);
     SetChecked(IDC_PULLEY_CHECK, pulley);
-    SetChecked(IDC_BRAKE, c.CheckBrake != 0);
+    SetChecked(IDC_BRAKE, c.CheckBrake != ESwitch::Off);
     EnableGroup(GearboxGroup, gear);
     EnableGroup(PulleyGroup, pulley);
     if (pulley)
@@ -252,11 +253,12 @@ void CTorvanaDlg::OnMotorSelected(int index)
     EnableControl(IDC_BRAKE, brakeVariant);
     if (!brakeVariant) {
         SetChecked(IDC_BRAKE, false);
-        c.CheckBrake = 0;
+        c.CheckBrake = ESwitch::Off;
     }
     if (auto* inertia = qobject_cast<CEditNegativeNumbers*>(Control(IDC_ROTOR_INERTIA)))
         inertia->setText(QString::fromLatin1(FormatResult(
-            brakeVariant && c.CheckBrake ? m.BrakeRotorInertia : m.RotorInertia, DecimalMark())));
+            brakeVariant && c.CheckBrake != ESwitch::Off ? m.BrakeRotorInertia : m.RotorInertia,
+            DecimalMark())));
     Recalculate();
 }
 
@@ -264,30 +266,30 @@ void CTorvanaDlg::OnVoltageClicked(int id)
 {
     const CUserAction action(*this, id);
     CCalculationParameter& c = m_model.Calculation;
-    int& flag = id == IDC_MOTOR_48V
-                    ? c.MotorCurrent48V
-                    : (id == IDC_MOTOR_230V ? c.MotorCurrent230V : c.MotorCurrent400V);
+    ESwitch& flag = id == IDC_MOTOR_48V
+                        ? c.MotorCurrent48V
+                        : (id == IDC_MOTOR_230V ? c.MotorCurrent230V : c.MotorCurrent400V);
     bool otherChecked = false;
     for (int other : {IDC_MOTOR_48V, IDC_MOTOR_230V, IDC_MOTOR_400V})
         if (other != id && IsChecked(other))
             otherChecked = true;
-    if (otherChecked && flag == 1) {
+    if (otherChecked && flag == ESwitch::On) {
         SetChecked(id, false);
-        flag = 0;
-    } else if (flag == 0) {
+        flag = ESwitch::Off;
+    } else if (flag == ESwitch::Off) {
         SetChecked(id, true);
-        flag = 1;
+        flag = ESwitch::On;
     }
     // The last box can be unchecked. The flag follows the box before the
     // list is refilled, so that the list (empty then, and no motor) is the
     // one the saved project shows when it is opened again. The refill's own
     // field exchange must not check the box again.
     const bool state = IsChecked(id);
-    flag = state ? 1 : 0;
+    flag = ToSwitch(state);
     if (!m_refillSuppressed)
         RefillMotorList();
     SetChecked(id, state);
-    flag = state ? 1 : 0;
+    flag = ToSwitch(state);
     Recalculate();
 }
 

@@ -3,6 +3,7 @@
 #include "app/TorvanaDlg.h"
 
 #include "app/MainWindowControls.h"
+#include "app/MechanismTabs.h"
 #include "controls/ControlId.h"
 #include "controls/Messages.h"
 #include "dialogs/MechanismPage.h"
@@ -134,7 +135,7 @@ void CTorvanaDlg::OnTabSelected(int index)
     m_stepMessage = true;
     if (index < 0)
         return;
-    c.Machine = unsigned(index);
+    c.Machine = TabMechanism(index);
     if (CDlgMechanismPage* page = Page(index)) {
         page->ApplyBrakeRule();
         page->WriteFields();
@@ -152,7 +153,7 @@ void CTorvanaDlg::OnTimeMethod(bool time)
     const CUserAction action(*this);
     EnableGroup(TimeFields, time);
     EnableGroup(DistanceFields, !time);
-    m_model.Calculation.Method = time ? 0 : 1;
+    m_model.Calculation.Method = time ? EInputMethod::Time : EInputMethod::Distance;
     WriteFields();
 }
 

@@ -134,24 +134,25 @@ void CTorvanaDlg::ExchangeCheck(int id, unsigned int& value, bool read)
     else
         SetChecked(id, value != 0);
 }
-void CTorvanaDlg::ExchangeCheck(int id, int& value, bool read)
+void CTorvanaDlg::ExchangeCheck(int id, ESwitch& value, bool read)
 {
     if (read)
-        value = IsChecked(id) ? 1 : 0;
+        value = ToSwitch(IsChecked(id));
     else
-        SetChecked(id, value != 0);
+        SetChecked(id, value != ESwitch::Off);
 }
 
-void CTorvanaDlg::ExchangeDriveSwitch(int id, unsigned int& flag, bool read,
+void CTorvanaDlg::ExchangeDriveSwitch(int id, ESwitch& flag, bool read,
                                       void (CTorvanaDlg::*handler)())
 {
     if (read) {
-        flag = IsChecked(id) ? 1 : 0;
+        flag = ToSwitch(IsChecked(id));
         return;
     }
     const CCalculationParameter& calc = m_model.Calculation;
-    if (IsChecked(id) != (flag != 0) && !m_state.SuspendCalculation && !m_state.ResultsCurrent) {
-        SetChecked(id, flag != 0);
+    if (IsChecked(id) != (flag != ESwitch::Off) && !m_state.SuspendCalculation &&
+        !m_state.ResultsCurrent) {
+        SetChecked(id, flag != ESwitch::Off);
         // The switch's handler brings groups and records in line, after the
         // exchange that found the difference has finished.
         QMetaObject::invokeMethod(this, handler, Qt::QueuedConnection);
@@ -173,9 +174,9 @@ void CTorvanaDlg::ExchangeMotionFields(bool read)
 {
     CCalculationParameter& c = m_model.Calculation;
     if (read)
-        c.Method = IsChecked(IDC_ENTER_DISTANCE) ? 1 : 0;
+        c.Method = IsChecked(IDC_ENTER_DISTANCE) ? EInputMethod::Distance : EInputMethod::Time;
     else
-        SetChecked(c.Method == 0 ? IDC_ENTER_TIME : IDC_ENTER_DISTANCE, true);
+        SetChecked(c.Method == EInputMethod::Time ? IDC_ENTER_TIME : IDC_ENTER_DISTANCE, true);
     ExchangeCheck(IDC_MOTOR_48V, c.MotorCurrent48V, read);
     ExchangeCheck(IDC_MOTOR_230V, c.MotorCurrent230V, read);
     ExchangeCheck(IDC_MOTOR_400V, c.MotorCurrent400V, read);
@@ -202,13 +203,15 @@ void CTorvanaDlg::ExchangeStageFields(bool read)
     // A switched-off stage shows the neutral record, which keeps its defaults
     // for the window's life: what is read back from its fields goes nowhere.
     CGearboxParameter discardedGearbox = m_model.NeutralGearbox;
-    CGearboxParameter& g = read && c.Gearbox != 1 ? discardedGearbox : m_model.ActiveGearbox();
+    CGearboxParameter& g =
+        read && c.Gearbox != ESwitch::On ? discardedGearbox : m_model.ActiveGearbox();
     ExchangeText(IDC_GEAR_TYPE, g.Type, read);
     for (const CInputBinding<CGearboxParameter>& input : GearboxBindings)
         ExchangeNumber(input.FieldId, g.*input.Member, read);
 
     CPulleyParameter discardedPulley = m_model.NeutralPulley;
-    CPulleyParameter& p = read && c.Pulley != 1 ? discardedPulley : m_model.ActivePulley();
+    CPulleyParameter& p =
+        read && c.Pulley != ESwitch::On ? discardedPulley : m_model.ActivePulley();
     for (const CInputBinding<CPulleyParameter>& input : PulleyBindings)
         ExchangeNumber(input.FieldId, p.*input.Member, read);
     ExchangeShortFloat(IDC_WHEEL1_DENSITY, p.Wheel1Density, read);

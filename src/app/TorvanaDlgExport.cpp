@@ -3,6 +3,7 @@
 // also brings a cycle in.
 #include "app/TorvanaDlg.h"
 
+#include "app/MechanismTabs.h"
 #include "app/TorvanaApp.h"
 #include "common/ProgramVersion.h"
 
@@ -380,13 +381,13 @@ void CTorvanaDlg::AppendDriveTrain(QString& html) const
 {
     const CCalculationParameter& c = m_model.Calculation;
     // The drive train as the window shows it, stages switched off left out.
-    const int machine = int(c.Machine);
-    if (QWidget* page = Page(machine))
-        AppendTable(html, Caption(m_tabs->tabText(machine)), ValueRows(page));
+    const int tab = MechanismTab(c.Machine);
+    if (QWidget* page = Page(tab))
+        AppendTable(html, Caption(m_tabs->tabText(tab)), ValueRows(page));
     std::vector<int> groups{};
-    if (c.Pulley == 1)
+    if (c.Pulley == ESwitch::On)
         groups.push_back(IDC_PULLEY_GROUP);
-    if (c.Gearbox == 1)
+    if (c.Gearbox == ESwitch::On)
         groups.push_back(IDC_GEARBOX_GROUP);
     groups.push_back(IDC_MOTOR_GROUP);
     for (int id : groups) {

@@ -207,9 +207,9 @@ void CTorvanaDlg::NewProject()
     m_projectReplaced = true;
     ResetProjectRecords();
     CCalculationParameter& c = m_model.Calculation;
-    c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = 1;
+    c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = ESwitch::On;
     c.Version = kProjectVersion;
-    c.Method = 0;
+    c.Method = EInputMethod::Time;
     {
         const QSignalBlocker blocker(m_tabs);
         m_tabs->setCurrentIndex(0);
@@ -247,8 +247,8 @@ void CTorvanaDlg::ResetProjectRecords()
     m_model.UserPulley.SetDefaults();
     c.DefaultEfficiency = defaultEfficiency;
     c.DefaultFrictionCoeff = defaultFriction;
-    c.CheckBrake = 0;
-    c.Machine = 0;
+    c.CheckBrake = ESwitch::Off;
+    c.Machine = EMechanism::ConveyorBelt;
     m_model.Errors.Clear();
     m_model.BallScrew.Efficiency = defaultEfficiency;
     m_model.UserGearbox.Efficiency = defaultEfficiency;

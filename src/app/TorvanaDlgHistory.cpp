@@ -4,6 +4,7 @@
 #include "app/TorvanaDlg.h"
 
 #include "app/MainWindowControls.h"
+#include "app/MechanismTabs.h"
 #include "catalogue/MotorManager.h"
 #include "controls/ControlId.h"
 #include "controls/ExTabCtrl.h"
@@ -112,7 +113,7 @@ void CTorvanaDlg::ShowReplacedModel(const MotorListContent& motors)
         Page(machine)->WriteFields();
     {
         const QSignalBlocker blocker(m_tabs);
-        m_tabs->setCurrentIndex(int(m_model.Calculation.Machine));
+        m_tabs->setCurrentIndex(MechanismTab(m_model.Calculation.Machine));
     }
     m_tabs->ShowCurrentPage();
     // The switches are set from the records, not clicked: nothing may run
@@ -120,7 +121,7 @@ void CTorvanaDlg::ShowReplacedModel(const MotorListContent& motors)
     m_state.ResultsCurrent = true;
     WriteFields();
     SyncDriveTrainWidgets();
-    OnTimeMethod(m_model.Calculation.Method == 0);
+    OnTimeMethod(m_model.Calculation.Method == EInputMethod::Time);
 }
 
 void CTorvanaDlg::UndoEdit()

@@ -2,6 +2,7 @@
 // committed numeric field sets off (OnEditCommitted).
 #include "app/TorvanaDlg.h"
 
+#include "app/MechanismTabs.h"
 #include "catalogue/MotorManager.h"
 #include "controls/ExTabCtrl.h"
 
@@ -33,7 +34,7 @@ void CTorvanaDlg::Recalculate()
         }
         if (m_model.PhaseIndex >= std::size_t(m_phaseCount))
             return;
-        if (c.Pulley == 1) {
+        if (c.Pulley == ESwitch::On) {
             ApplyInputMethod();
             CheckPulleyComplete();
         }
@@ -66,9 +67,9 @@ void CTorvanaDlg::ShowResults()
         SetFieldText(id, text);
     SetReportText(results.Report());
     ShowDriveFigures();
-    if (CDlgMechanismPage* page = Page(int(m_model.Calculation.Machine)))
+    if (CDlgMechanismPage* page = Page(MechanismTab(m_model.Calculation.Machine)))
         page->WriteFields();
-    SetSpeedCaptions(m_model.Calculation.Gearbox == 1);
+    SetSpeedCaptions(m_model.Calculation.Gearbox == ESwitch::On);
     DrawPhaseProfile();
 }
 
@@ -138,13 +139,14 @@ void CTorvanaDlg::RefreshDisplay()
     set(IDC_MOTOR_REVS, c.MaxMotorRevs);
     set(IDC_GEAR_OUTPUT_REVS, c.MaxGearOutputRevs);
     set(IDC_PULLEY_OUTPUT_REVS, c.MaxPulleyOutputRevs);
-    set(IDC_ROTOR_INERTIA,
-        m.BrakeRotorInertia != 0 && c.CheckBrake ? m.BrakeRotorInertia : m.RotorInertia);
+    set(IDC_ROTOR_INERTIA, m.BrakeRotorInertia != 0 && c.CheckBrake != ESwitch::Off
+                               ? m.BrakeRotorInertia
+                               : m.RotorInertia);
     set(IDC_LOAD_INERTIA, c.ReflectedInertia);
     set(IDC_INERTIA_RATIO, c.InertiaRatio);
     SetFieldText(IDC_SELECTION_RESULT, m.SelectionResult);
     UpdateTitleMarkerOutsideAction();
-    if (c.Pulley == 1)
+    if (c.Pulley == ESwitch::On)
         CheckPulleyComplete();
 }
 
@@ -227,7 +229,7 @@ bool CTorvanaDlg::OnGearboxFieldCommitted(int id)
     // Recalculates, then the current mechanism's page shows its record again.
     auto recalculateWithPage = [this] {
         Recalculate();
-        if (CDlgMechanismPage* page = Page(int(m_model.Calculation.Machine)))
+        if (CDlgMechanismPage* page = Page(MechanismTab(m_model.Calculation.Machine)))
             page->WriteFields();
     };
     switch (id) {

@@ -33,9 +33,9 @@ void AppendRight(std::string& out, const std::string& text, std::size_t width)
     out += text;
 }
 
-const char* OnOff(unsigned int flag)
+const char* OnOff(ESwitch flag)
 {
-    return flag == 1 ? "on" : "off";
+    return flag == ESwitch::On ? "on" : "off";
 }
 
 // One "label  value unit" line, the values aligned in one column.
@@ -101,7 +101,7 @@ void MechanismSection(std::string& out, const CProjectModel& model)
 {
     const std::string kgcm2 = "kgcm\xB2";
     switch (model.Calculation.Machine) {
-    case 0: {
+    case EMechanism::ConveyorBelt: {
         const CConveyorParameter& c = model.Conveyor;
         out += "Mechanism: conveyor belt\n";
         Line(out, "Load mass", c.MassBand, "kg");
@@ -114,7 +114,7 @@ void MechanismSection(std::string& out, const CProjectModel& model)
         Line(out, "Motion angle", c.Angle, "rad");
         break;
     }
-    case 1: {
+    case EMechanism::SteeringRack: {
         const CSteeringRackParameter& r = model.SteeringRack;
         out += "Mechanism: rack and pinion\n";
         Line(out, "Rack mass", r.SteeringMass, "kg");
@@ -128,7 +128,7 @@ void MechanismSection(std::string& out, const CProjectModel& model)
         Line(out, "Motion angle", r.Angle, "rad");
         break;
     }
-    case 2: {
+    case EMechanism::BallScrew: {
         const CBallScrewParameter& b = model.BallScrew;
         out += "Mechanism: ball screw\n";
         Line(out, "Load mass", b.LoadMass, "kg");
@@ -145,7 +145,7 @@ void MechanismSection(std::string& out, const CProjectModel& model)
         break;
     }
     default:
-        out += "Mechanism: unknown (" + std::to_string(model.Calculation.Machine) + ")\n";
+        out += "Mechanism: unknown (" + std::to_string(model.Calculation.GetMachine()) + ")\n";
         break;
     }
 }
@@ -155,7 +155,7 @@ void DriveTrainSection(std::string& out, const CProjectModel& model)
     const std::string kgcm2 = "kgcm\xB2";
     const CCalculationParameter& calc = model.Calculation;
     out += std::string("Gearbox: ") + OnOff(calc.Gearbox) + "\n";
-    if (calc.Gearbox == 1) {
+    if (calc.Gearbox == ESwitch::On) {
         const CGearboxParameter& g = model.UserGearbox;
         Line(out, "Type", g.Type);
         Line(out, "Ratio", g.Ratio);
@@ -168,7 +168,7 @@ void DriveTrainSection(std::string& out, const CProjectModel& model)
         Line(out, "Flange", g.Flange, "mm");
     }
     out += std::string("Pulley: ") + OnOff(calc.Pulley) + "\n";
-    if (calc.Pulley == 1) {
+    if (calc.Pulley == ESwitch::On) {
         const CPulleyParameter& p = model.UserPulley;
         Line(out, "Ratio", p.Ratio);
         Line(out, "Belt pitch", p.Stitch, "mm");
@@ -195,11 +195,11 @@ void MotorSection(std::string& out, const CProjectModel& model)
     const MotorData& m = model.Motor;
     out += "Motor: " + (calc.MotorName.empty() ? std::string("(none)") : calc.MotorName) + "\n";
     std::string voltages;
-    if (calc.MotorCurrent48V == 1)
+    if (calc.MotorCurrent48V == ESwitch::On)
         voltages += " 48 V";
-    if (calc.MotorCurrent230V == 1)
+    if (calc.MotorCurrent230V == ESwitch::On)
         voltages += " 230 V";
-    if (calc.MotorCurrent400V == 1)
+    if (calc.MotorCurrent400V == ESwitch::On)
         voltages += " 400 V";
     Line(out, "Supply voltages listed",
          voltages.empty() ? std::string("none") : voltages.substr(1));

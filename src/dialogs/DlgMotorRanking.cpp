@@ -227,13 +227,13 @@ CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorMan
     filters->addWidget(searchLabel);
     filters->addWidget(m_search, 1);
     const int voltIds[] = {IDC_RANKING_48V, IDC_RANKING_230V, IDC_RANKING_400V};
-    const int voltFlags[] = {project.Calculation.MotorCurrent48V,
-                             project.Calculation.MotorCurrent230V,
-                             project.Calculation.MotorCurrent400V};
+    const ESwitch voltFlags[] = {project.Calculation.MotorCurrent48V,
+                                 project.Calculation.MotorCurrent230V,
+                                 project.Calculation.MotorCurrent400V};
     for (int i = 0; i < 3; ++i) {
         m_volts[i] = new QCheckBox(this);
         SetControlId(m_volts[i], voltIds[i]);
-        m_volts[i]->setChecked(voltFlags[i] == 1);
+        m_volts[i]->setChecked(voltFlags[i] == ESwitch::On);
         filters->addWidget(m_volts[i]);
         connect(m_volts[i], &QCheckBox::toggled, this, &CDlgMotorRanking::StartRanking);
     }
@@ -241,7 +241,7 @@ CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorMan
     // would rank every motor with a gearbox the machine does not have.
     m_searchRatios = new QCheckBox(this);
     SetControlId(m_searchRatios, IDC_RANKING_SEARCH_RATIOS);
-    m_searchRatios->setChecked(project.Calculation.Gearbox == 1);
+    m_searchRatios->setChecked(project.Calculation.Gearbox == ESwitch::On);
     filters->addWidget(m_searchRatios);
     connect(m_searchRatios, &QCheckBox::toggled, this, &CDlgMotorRanking::StartRanking);
     // The catalogue's gearboxes in place of the project's; only asked for.

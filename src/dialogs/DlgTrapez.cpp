@@ -66,7 +66,7 @@ CDlgTrapez::CDlgTrapez(const CCalculationParameter& calculation,
                        const std::vector<CRouteParameter>& phases, std::size_t phaseIndex,
                        const TrapezValues& values, QWidget* parent)
     : QDialog(parent), m_calculation(calculation), m_phases(phases), m_phaseIndex(phaseIndex),
-      m_solver(values, calculation.Method)
+      m_solver(values, TrapezMethodOf(calculation.Method))
 {
     SetControlId(this, DialogId);
     CWindowTextService::MarkAsDialog(this);
@@ -106,8 +106,10 @@ void CDlgTrapez::BuildLayout()
     methods->addButton(m_timeMethod, 1);
     layout->addWidget(m_speedMethod);
     layout->addWidget(m_timeMethod);
-    connect(m_speedMethod, &QRadioButton::clicked, this, [this] { SelectMethod(0); });
-    connect(m_timeMethod, &QRadioButton::clicked, this, [this] { SelectMethod(1); });
+    connect(m_speedMethod, &QRadioButton::clicked, this,
+            [this] { SelectMethod(ETrapezMethod::SpeedAndAcceleration); });
+    connect(m_timeMethod, &QRadioButton::clicked, this,
+            [this] { SelectMethod(ETrapezMethod::Times); });
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -165,7 +167,8 @@ void CDlgTrapez::BuildLayout()
     connect(m_ok, &QPushButton::clicked, this, &CDlgTrapez::accept);
     connect(m_cancel, &QPushButton::clicked, this, &CDlgTrapez::reject);
 
-    (m_solver.Method() == 0 ? m_speedMethod : m_timeMethod)->setChecked(true);
+    (m_solver.Method() == ETrapezMethod::SpeedAndAcceleration ? m_speedMethod : m_timeMethod)
+        ->setChecked(true);
     setSizeGripEnabled(true);
 }
 
@@ -187,8 +190,9 @@ void CDlgTrapez::ReadFields()
 {
     for (CEditNegativeNumbers* field : m_fields)
         m_solver.Set(field->GetControlId(), float(field->GetNumber()));
-    m_solver.SetMethod(m_timeMethod->isChecked() ? 1 : 0);
-    m_calculation.Method = m_solver.Method();
+    m_solver.SetMethod(m_timeMethod->isChecked() ? ETrapezMethod::Times
+                                                 : ETrapezMethod::SpeedAndAcceleration);
+    m_calculation.Method = InputMethodOf(m_solver.Method());
 }
 
 void CDlgTrapez::WriteFields()
@@ -199,20 +203,21 @@ void CDlgTrapez::WriteFields()
 
 void CDlgTrapez::EnableGroups()
 {
-    const bool speedMethod = m_solver.Method() == 0;
+    const bool speedMethod = m_solver.Method() == ETrapezMethod::SpeedAndAcceleration;
     for (int id : SpeedGroup)
         FindControl(this, id)->setEnabled(speedMethod);
     for (int id : TimeGroup)
         FindControl(this, id)->setEnabled(!speedMethod);
 }
 
-void CDlgTrapez::SelectMethod(unsigned method)
+void CDlgTrapez::SelectMethod(ETrapezMethod method)
 {
     m_error->hide();
     m_solver.SetMethod(method);
-    m_calculation.Method = method;
+    m_calculation.Method = InputMethodOf(method);
     EnableGroups();
-    Field(method == 0 ? IDC_TRAPEZ_ACCELERATION : IDC_TRAPEZ_ACCEL_TIME)
+    Field(method == ETrapezMethod::SpeedAndAcceleration ? IDC_TRAPEZ_ACCELERATION
+                                                        : IDC_TRAPEZ_ACCEL_TIME)
         ->setFocus(Qt::OtherFocusReason);
     WriteFields();
 }

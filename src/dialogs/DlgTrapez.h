@@ -39,7 +39,7 @@ public:
     const std::vector<CRouteParameter>& GetPhases() const { return m_phases; }
     std::size_t GetPhaseIndex() const { return m_phaseIndex; }
     const TrapezValues& GetValues() const { return m_solver.Values(); }
-    unsigned GetMethod() const { return m_solver.Method(); }
+    EInputMethod GetMethod() const { return InputMethodOf(m_solver.Method()); }
     // The jerk share of the ramps, 0 ... 100 % (0 at opening).
     void SetJerkPercent(float percent);
     float GetJerkPercent() const;
@@ -63,7 +63,7 @@ private:
     void BuildLayout();
     void ApplyTexts();
     void ApplyEffects();
-    void SelectMethod(unsigned method);
+    void SelectMethod(ETrapezMethod method);
     void EnableGroups();
     void OnFocusLost(int controlId);
     bool HandleEnter(QObject* target);

@@ -253,10 +253,10 @@ void CDlgMechanismPage::ApplyBrakeRule()
     if (!box || !box->isEnabledTo(box->window()))
         return;
     CCalculationParameter& calc = m_context.Calculation;
-    calc.CheckBrake = RecordAngle() != 0.0f ? 1 : 0;
+    calc.CheckBrake = ToSwitch(RecordAngle() != 0.0f);
     // Only the check mark follows; the box's click handler is for the user.
     const QSignalBlocker blocker(box);
-    box->setChecked(calc.CheckBrake != 0);
+    box->setChecked(calc.CheckBrake != ESwitch::Off);
 }
 
 void CDlgMechanismPage::OnNumberCommitted(CEditNegativeNumbers* edit, int controlId)
@@ -327,7 +327,7 @@ void CDlgMechanismPage::OnNumberCommitted(CEditNegativeNumbers* edit, int contro
             calc.AngleInvalid = false;
         }
         {
-            const unsigned int brakeBefore = calc.CheckBrake;
+            const ESwitch brakeBefore = calc.CheckBrake;
             CalculationStep();
             AfterAngleCommitted();
             // The brake rule runs after the window has evaluated the change;

@@ -141,11 +141,11 @@ LoadShaft ScrewShaft(const CBallScrewParameter& s)
 std::optional<LoadShaft> SelectedShaft(const CDriveRecords& r)
 {
     switch (r.Calculation.Machine) {
-    case 0:
+    case EMechanism::ConveyorBelt:
         return WheelShaft(FromConveyor(r.Conveyor));
-    case 1:
+    case EMechanism::SteeringRack:
         return WheelShaft(FromRack(r.SteeringRack));
-    case 2:
+    case EMechanism::BallScrew:
         return ScrewShaft(r.BallScrew);
     default:
         return std::nullopt;
@@ -155,7 +155,7 @@ std::optional<LoadShaft> SelectedShaft(const CDriveRecords& r)
 float MotorInertia(const CDriveRecords& r)
 {
     float inertia =
-        r.Calculation.CheckBrake == 1 ? r.Motor.BrakeRotorInertia : r.Motor.RotorInertia;
+        r.Calculation.CheckBrake == ESwitch::On ? r.Motor.BrakeRotorInertia : r.Motor.RotorInertia;
     if (r.Calculation.ExtraMotorInertia > 0.0f)
         inertia = inertia + r.Calculation.ExtraMotorInertia;
     return inertia;
@@ -322,8 +322,8 @@ void ConvertMoving(const CDriveRecords& r, const LoadShaft& shaft, float deltaOm
     const float JP = r.Pulley.TotalInertia;
     // Speeds follow the switches; inertias and torques read the records
     // directly, which are neutral for a stage that is off.
-    const float h = c.Gearbox == 1 ? G : 1.0f;
-    const float l = c.Pulley == 1 ? P : 1.0f;
+    const float h = c.Gearbox == ESwitch::On ? G : 1.0f;
+    const float l = c.Pulley == ESwitch::On ? P : 1.0f;
     const float u = h * l;
     const float JM = MotorInertia(r);
 
@@ -430,7 +430,7 @@ void CalculateStandstill(const CDriveRecords& r)
     MoveTorqueCheck(r);
     MechanicalPower(r);
     // With a gearbox the flag stays as the last move left it.
-    if (c.Gearbox == 0 && c.InertiaRatio > INERTIA_RATIO_LIMIT)
+    if (c.Gearbox == ESwitch::Off && c.InertiaRatio > INERTIA_RATIO_LIMIT)
         c.NotOptimal = true;
 }
 
@@ -446,23 +446,24 @@ void StopMove(const CDriveRecords& r, std::int32_t code)
 bool PulleyUnusable(const CDriveRecords& r)
 {
     const CPulleyParameter& p = r.Pulley;
-    return r.Calculation.Pulley == 1 && p.Ratio <= 0.0f &&
+    return r.Calculation.Pulley == ESwitch::On && p.Ratio <= 0.0f &&
            !(p.Stitch > 0.0f && p.Diameter1 == 1 && p.Diameter2 == 1) &&
            !(p.Wheel1Teeth > 0.0f && p.Wheel1Diameter > 0.0f);
 }
 
 void CalculateMoving(const CDriveRecords& r, float endSpeed, float startSpeed)
 {
-    const unsigned int machine = r.Calculation.Machine;
-    if (machine > 2)
+    const EMechanism machine = r.Calculation.Machine;
+    if (machine != EMechanism::ConveyorBelt && machine != EMechanism::SteeringRack &&
+        machine != EMechanism::BallScrew)
         return;
     if (PulleyUnusable(r)) {
         StopMove(r, ERR_PULLEY_INCOMPLETE);
         return;
     }
-    const float length = machine == 0   ? r.Conveyor.WheelDiameter
-                         : machine == 1 ? r.SteeringRack.WheelDiameter
-                                        : r.BallScrew.Pitch;
+    const float length = machine == EMechanism::ConveyorBelt   ? r.Conveyor.WheelDiameter
+                         : machine == EMechanism::SteeringRack ? r.SteeringRack.WheelDiameter
+                                                               : r.BallScrew.Pitch;
     if (length <= 0.0f) {
         StopMove(r, ERR_MECHANISM_LENGTH);
         return;
@@ -472,14 +473,15 @@ void CalculateMoving(const CDriveRecords& r, float endSpeed, float startSpeed)
     float loadRevsStart;
     float deltaOmega;
     LoadShaft shaft;
-    if (machine == 2) {
+    if (machine == EMechanism::BallScrew) {
         const CBallScrewParameter& s = r.BallScrew;
         loadRevs = ScrewLoadRevs(s, endSpeed);
         loadRevsStart = ScrewLoadRevs(s, startSpeed);
         deltaOmega = (endSpeed - startSpeed) / s.Pitch * 1000.0f * 2.0f * PI;
         shaft = ScrewShaft(s);
     } else {
-        const WheelDrive w = machine == 0 ? FromConveyor(r.Conveyor) : FromRack(r.SteeringRack);
+        const WheelDrive w = machine == EMechanism::ConveyorBelt ? FromConveyor(r.Conveyor)
+                                                                 : FromRack(r.SteeringRack);
         loadRevs = WheelLoadRevs(w, endSpeed);
         loadRevsStart = WheelLoadRevs(w, startSpeed);
         deltaOmega = (endSpeed - startSpeed) / w.diameter * 2.0f * 1000.0f;
@@ -498,16 +500,17 @@ bool BeltLoad(const CDriveRecords& r, float& force, float& lever)
 {
     const float a = r.Calculation.Acceleration;
     switch (r.Calculation.Machine) {
-    case 0:
-    case 1: {
-        const WheelDrive w =
-            r.Calculation.Machine == 0 ? FromConveyor(r.Conveyor) : FromRack(r.SteeringRack);
+    case EMechanism::ConveyorBelt:
+    case EMechanism::SteeringRack: {
+        const WheelDrive w = r.Calculation.Machine == EMechanism::ConveyorBelt
+                                 ? FromConveyor(r.Conveyor)
+                                 : FromRack(r.SteeringRack);
         const float m = w.mass;
         force = Sin(w.angle) * m * GRAVITY + (m * a + w.extraForce + m * w.friction * GRAVITY);
         lever = w.diameter;
         return true;
     }
-    case 2: {
+    case EMechanism::BallScrew: {
         const CBallScrewParameter& s = r.BallScrew;
         const float m = s.LoadMass;
         force = Sin(s.Angle) * m * GRAVITY +
@@ -643,7 +646,7 @@ CDriveCalculator::CInertiaGearRatio
 CDriveCalculator::GearRatioForInertiaLimit(const CDriveRecords& r)
 {
     const CCalculationParameter& c = r.Calculation;
-    const float pulley = c.Pulley == 1 ? r.Pulley.Ratio : 1.0f;
+    const float pulley = c.Pulley == ESwitch::On ? r.Pulley.Ratio : 1.0f;
     CInertiaGearRatio result;
     if (!(c.MaxGearRatio > 0.0f) || !(pulley > 0.0f))
         return result;
@@ -689,14 +692,15 @@ void CDriveCalculator::CalculateMove(const CDriveRecords& r)
 
     // Incomplete inputs are reported but the move is still computed, except
     // where a model cannot go on (inside CalculateMoving).
-    if (c.Pulley == 1 &&
+    if (c.Pulley == ESwitch::On &&
         (p.Ratio <= 0.0f || (p.Stitch <= 0.0f && p.Diameter1 != 1 && p.Diameter2 != 1) ||
          (p.Wheel1Teeth <= 0.0f && p.Wheel1Diameter <= 0.0f)))
         StopMove(r, ERR_PULLEY_INCOMPLETE);
 
-    const bool lengthMissing = (c.Machine == 0 && r.Conveyor.WheelDiameter == 0.0f) ||
-                               (c.Machine == 1 && r.SteeringRack.WheelDiameter == 0.0f) ||
-                               (c.Machine == 2 && r.BallScrew.Pitch == 0.0f);
+    const bool lengthMissing =
+        (c.Machine == EMechanism::ConveyorBelt && r.Conveyor.WheelDiameter == 0.0f) ||
+        (c.Machine == EMechanism::SteeringRack && r.SteeringRack.WheelDiameter == 0.0f) ||
+        (c.Machine == EMechanism::BallScrew && r.BallScrew.Pitch == 0.0f);
     if (lengthMissing) {
         r.Errors.Remove(ERR_MECHANISM_LENGTH);
         r.Errors.Add(ERR_MECHANISM_LENGTH);
@@ -822,8 +826,8 @@ float CDriveCalculator::PeakAcceleration(float acceleration, float jerkPercent)
 
 float CDriveCalculator::MotorShaftRevs(const CDriveRecords& r, float loadRevs)
 {
-    const float motorGear = r.Calculation.Gearbox == 1 ? r.Gearbox.Ratio : 1.0f;
-    const float motorPulley = r.Calculation.Pulley == 1 ? r.Pulley.Ratio : 1.0f;
+    const float motorGear = r.Calculation.Gearbox == ESwitch::On ? r.Gearbox.Ratio : 1.0f;
+    const float motorPulley = r.Calculation.Pulley == ESwitch::On ? r.Pulley.Ratio : 1.0f;
     return loadRevs * motorGear * motorPulley;
 }
 
@@ -917,7 +921,7 @@ float CDriveCalculator::CalculateCycle(const CDriveRecords& r)
     snapshot.MeanMotorRevsShown = c.MeanMotorRevsShown;
     d.EffectiveTorque = RootMeanSquare(directSquareSum, directTotalTime);
 
-    if (c.Gearbox == 1)
+    if (c.Gearbox == ESwitch::On)
         m_gearboxLoads = GearboxChecks(r);
 
     const CCalculationParameter cycle = c;

@@ -95,11 +95,11 @@ void SetGearboxReportFlag(CCalculationParameter& calculation, std::int32_t code)
 float MechanismAngle(const CDriveRecords& records)
 {
     switch (records.Calculation.Machine) {
-    case 0:
+    case EMechanism::ConveyorBelt:
         return records.Conveyor.Angle;
-    case 1:
+    case EMechanism::SteeringRack:
         return records.SteeringRack.Angle;
-    case 2:
+    case EMechanism::BallScrew:
         return records.BallScrew.Angle;
     default:
         return 0;
@@ -335,7 +335,7 @@ void CReportBuilder::Run(const CDriveRecords& records)
     if (calc.NotOptimal) {
         // With a gearbox, the ratio that would cure it, when the motor's
         // speed allows one.
-        if (calc.Gearbox == 1) {
+        if (calc.Gearbox == ESwitch::On) {
             const CDriveCalculator::CInertiaGearRatio gear =
                 CDriveCalculator::GearRatioForInertiaLimit(records);
             if (gear.Needed > 0.0f)
@@ -364,7 +364,7 @@ void CReportBuilder::Run(const CDriveRecords& records)
     }
     // Only a gearbox taken from the catalogue has a flange known to be its
     // input flange; one entered by hand may give any flange there.
-    if (calc.Gearbox == 1 && !records.Gearbox.CatalogueType.empty() &&
+    if (calc.Gearbox == ESwitch::On && !records.Gearbox.CatalogueType.empty() &&
         records.Gearbox.Flange > 0.0f && motor.Flange > records.Gearbox.Flange)
         Prepend(report,
                 Format(TextFlangeTooLarge, {motor.Flange, records.Gearbox.Flange}, m_decimalMark));

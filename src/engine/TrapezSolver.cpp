@@ -78,7 +78,7 @@ std::optional<TrapezValues> RecogniseTrapezMove(const std::vector<CRouteParamete
     return move;
 }
 
-CTrapezSolver::CTrapezSolver(const TrapezValues& values, unsigned int method)
+CTrapezSolver::CTrapezSolver(const TrapezValues& values, ETrapezMethod method)
     : m_values(values), m_method(method)
 {}
 

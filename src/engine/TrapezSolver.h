@@ -4,6 +4,7 @@
 // It has no user interface: every operation records effects (error line, OK
 // button, focus, re-display) that the dialog carries out in the order given.
 
+#include "records/CalculationParameter.h"
 #include "records/RouteParameter.h"
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"
@@ -52,6 +53,27 @@ struct TrapezEffect
     bool operator==(const TrapezEffect&) const = default;
 };
 
+// Which quantities of the move are given; the others are derived.
+enum class ETrapezMethod : unsigned int
+{
+    SpeedAndAcceleration = 0, // acceleration, maximum speed, distance and rest time
+    Times = 1,                // acceleration time, motion time, distance and rest time
+};
+
+// The dialog keeps its method in the calculation record's Method, number for
+// number: the main window's "Enter time" is the speed-and-acceleration method
+// here. Any other number in a file is the times method, as it is "Enter
+// distance" in the main window.
+inline ETrapezMethod TrapezMethodOf(EInputMethod method)
+{
+    return static_cast<ETrapezMethod>(method);
+}
+
+inline EInputMethod InputMethodOf(ETrapezMethod method)
+{
+    return static_cast<EInputMethod>(method);
+}
+
 struct TrapezValues
 {
     float AccelTime = 0;    // ta
@@ -72,9 +94,7 @@ std::optional<TrapezValues> RecogniseTrapezMove(const std::vector<CRouteParamete
 class CTrapezSolver
 {
 public:
-    // method 0: acceleration, maximum speed, distance and rest time given;
-    // method 1: acceleration time, motion time, distance and rest time given.
-    CTrapezSolver(const TrapezValues& values, unsigned int method);
+    CTrapezSolver(const TrapezValues& values, ETrapezMethod method);
 
     TrapezValues& Values() { return m_values; }
     const TrapezValues& Values() const { return m_values; }
@@ -82,8 +102,8 @@ public:
     float Get(int field) const;
     void Set(int field, float value);
 
-    unsigned int Method() const { return m_method; }
-    void SetMethod(unsigned int method) { m_method = method; }
+    ETrapezMethod Method() const { return m_method; }
+    void SetMethod(ETrapezMethod method) { m_method = method; }
 
     // Number of phases the last BuildPhases made from the move (4 before).
     int TrapezPhaseCount() const { return m_trapezPhaseCount; }
@@ -102,7 +122,7 @@ public:
     std::vector<TrapezEffect> TakeEffects();
 
 private:
-    bool IsTimeMethod() const { return m_method != 0; }
+    bool IsTimeMethod() const { return m_method != ETrapezMethod::SpeedAndAcceleration; }
     bool HasSpeedAccelDistance() const;
     bool IsComplete() const;
     float TriangleAccelTime() const;
@@ -111,7 +131,7 @@ private:
     void Emit(TrapezEffect::Kind kind);
 
     TrapezValues m_values;
-    unsigned int m_method = 0;
+    ETrapezMethod m_method = ETrapezMethod::SpeedAndAcceleration;
     int m_trapezPhaseCount = 4;
     std::vector<TrapezEffect> m_effects;
 };

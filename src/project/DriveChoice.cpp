@@ -5,9 +5,9 @@ namespace Veltrano::Torvana {
 std::vector<std::string> ListDrives(const CDriveCatalogue& drives, const CCalculationParameter& c)
 {
     std::vector<std::string> names;
-    const std::pair<int, bool> classes[] = {{48, c.MotorCurrent48V == 1},
-                                            {230, c.MotorCurrent230V == 1},
-                                            {400, c.MotorCurrent400V == 1}};
+    const std::pair<int, bool> classes[] = {{48, c.MotorCurrent48V == ESwitch::On},
+                                            {230, c.MotorCurrent230V == ESwitch::On},
+                                            {400, c.MotorCurrent400V == ESwitch::On}};
     for (const auto& [volts, checked] : classes) {
         if (!checked)
             continue;

@@ -39,7 +39,7 @@ void SelectMotor(CProjectModel& model, const IMotorManager& catalogue, const std
     ReadMotorData(params, model.Motor);
     // A motor without the brake variant cannot have its brake counted.
     if (model.Motor.BrakeRotorInertia == 0.0f)
-        model.Calculation.CheckBrake = 0;
+        model.Calculation.CheckBrake = ESwitch::Off;
 }
 
 // Evaluates model, whose motor is selected, in place and reads its figures.
@@ -57,8 +57,9 @@ CMotorRank Evaluate(CProjectModel& model)
                 std::find(rank.Codes.begin(), rank.Codes.end(), entry.code) == rank.Codes.end())
                 rank.Codes.push_back(entry.code);
     rank.RatedPower = m.RatedLoadTorque * m.RatedRevs * 6.283185f / 60.0f / 1000.0f;
-    rank.RotorInertia =
-        m.BrakeRotorInertia != 0.0f && c.CheckBrake != 0 ? m.BrakeRotorInertia : m.RotorInertia;
+    rank.RotorInertia = m.BrakeRotorInertia != 0.0f && c.CheckBrake != ESwitch::Off
+                            ? m.BrakeRotorInertia
+                            : m.RotorInertia;
     for (const CUtilisationRow& row : rows)
         rank.Utilisation[row.Limit] = row.Percent;
     rank.InertiaRatio = static_cast<float>(rows[RankInertiaRatio].Required);
@@ -121,9 +122,10 @@ SearchGearRatio(const CProjectModel& project, const IMotorManager& catalogue,
 {
     CProjectModel selected = project;
     SelectMotor(selected, catalogue, motorName);
-    selected.Calculation.Gearbox = 1;
+    selected.Calculation.Gearbox = ESwitch::On;
     // The engine's limit is of the whole reduction, gearbox and pulley stage.
-    const float pulley = selected.Calculation.Pulley == 1 ? selected.UserPulley.Ratio : 1.0f;
+    const float pulley =
+        selected.Calculation.Pulley == ESwitch::On ? selected.UserPulley.Ratio : 1.0f;
     std::optional<CMotorRank> best;
     float limit = 0.0f;
     bool limitKnown = false;
@@ -203,9 +205,9 @@ CRankResult RankMotors(const CProjectModel& project, const IMotorManager& catalo
     const CCalculationParameter& c = project.Calculation;
     const bool all = options.UseProjectVoltages;
     const MotorListContent list =
-        FilterMotorList(catalogue, all ? c.MotorCurrent48V == 1 : options.Volt48,
-                        all ? c.MotorCurrent230V == 1 : options.Volt230,
-                        all ? c.MotorCurrent400V == 1 : options.Volt400, std::string());
+        FilterMotorList(catalogue, all ? c.MotorCurrent48V == ESwitch::On : options.Volt48,
+                        all ? c.MotorCurrent230V == ESwitch::On : options.Volt230,
+                        all ? c.MotorCurrent400V == ESwitch::On : options.Volt400, std::string());
     const std::size_t total = list.Names.size();
     const std::vector<float> ratios = UsableRatios(options.GearRatios);
 

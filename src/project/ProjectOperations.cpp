@@ -345,12 +345,12 @@ bool TakeRecordsAsSaved(CProjectModel& model)
 
 CGearboxParameter& CProjectModel::ActiveGearbox()
 {
-    return Calculation.Gearbox == 1 ? UserGearbox : NeutralGearbox;
+    return Calculation.Gearbox == ESwitch::On ? UserGearbox : NeutralGearbox;
 }
 
 CPulleyParameter& CProjectModel::ActivePulley()
 {
-    return Calculation.Pulley == 1 ? UserPulley : NeutralPulley;
+    return Calculation.Pulley == ESwitch::On ? UserPulley : NeutralPulley;
 }
 
 CDriveRecords CProjectModel::DriveRecords()
@@ -534,9 +534,10 @@ CPulleyInputFields ApplyPulleyInputMethod(CPulleyParameter& pulley)
 MotorListContent RefillMotorList(const IMotorManager& catalogue, CCalculationParameter& calculation,
                                  MotorData& motor)
 {
-    MotorListContent list = FilterMotorList(
-        catalogue, calculation.MotorCurrent48V == 1, calculation.MotorCurrent230V == 1,
-        calculation.MotorCurrent400V == 1, calculation.MotorName);
+    MotorListContent list =
+        FilterMotorList(catalogue, calculation.MotorCurrent48V == ESwitch::On,
+                        calculation.MotorCurrent230V == ESwitch::On,
+                        calculation.MotorCurrent400V == ESwitch::On, calculation.MotorName);
     MotorParameterTable params;
     if (list.Selected >= 0) {
         calculation.MotorName = list.Names[static_cast<std::size_t>(list.Selected)];
@@ -629,20 +630,20 @@ MotorListContent SelectProjectMotor(CProjectModel& model, const IMotorManager& c
 {
     CCalculationParameter& calculation = model.Calculation;
     if (calculation.MotorName.empty()) {
-        calculation.MotorCurrent48V = 1;
-        calculation.MotorCurrent230V = 1;
-        calculation.MotorCurrent400V = 1;
+        calculation.MotorCurrent48V = ESwitch::On;
+        calculation.MotorCurrent230V = ESwitch::On;
+        calculation.MotorCurrent400V = ESwitch::On;
     }
     const std::string named = calculation.MotorName;
     MotorListContent list = RefillMotorList(catalogue, calculation, model.Motor);
     if (repairs != nullptr && !named.empty() && calculation.MotorName != named)
         repairs->push_back({"Calculation", "MotorName", named, calculation.MotorName});
     // A motor without the brake variant cannot have its brake counted.
-    if (model.Motor.BrakeRotorInertia == 0.0f && calculation.CheckBrake != 0) {
+    if (model.Motor.BrakeRotorInertia == 0.0f && calculation.CheckBrake != ESwitch::Off) {
         if (repairs != nullptr)
             repairs->push_back(
-                {"Calculation", "CheckBrake", std::to_string(calculation.CheckBrake), "0"});
-        calculation.CheckBrake = 0;
+                {"Calculation", "CheckBrake", std::to_string(calculation.GetCheckBrake()), "0"});
+        calculation.CheckBrake = ESwitch::Off;
     }
     return list;
 }
@@ -657,7 +658,7 @@ void EvaluateProject(CProjectModel& model, CDriveCalculator& calculator, CReport
     model.PhaseIndex = model.Phases.empty() ? 0 : std::min(phaseIndex, model.Phases.size() - 1);
     LoadPhase(model.Phases, model.PhaseIndex, c);
 
-    if (c.Pulley == 1) {
+    if (c.Pulley == ESwitch::On) {
         ApplyPulleyInputMethod(model.UserPulley);
         calculator.CalculatePulley(model.DriveRecords());
     } else {
@@ -668,7 +669,7 @@ void EvaluateProject(CProjectModel& model, CDriveCalculator& calculator, CReport
     for (const CRouteParameter& phase : model.Phases)
         totalTime += phase.MotionTime;
     calculator.CalculateMove(model.DriveRecords());
-    if (c.Pulley == 1)
+    if (c.Pulley == ESwitch::On)
         calculator.CalculatePulley(model.DriveRecords());
     calculator.UpdateCycleStatus(model.DriveRecords());
     // Without any motion there are no torques or speeds to show; the inertias
@@ -683,7 +684,7 @@ void WriteRecordResults(const CProjectModel& model, IResultSink& sink, char deci
 {
     const CCalculationParameter& c = model.Calculation;
     const MotorData& m = model.Motor;
-    const CPulleyParameter& p = c.Pulley == 1 ? model.UserPulley : model.NeutralPulley;
+    const CPulleyParameter& p = c.Pulley == ESwitch::On ? model.UserPulley : model.NeutralPulley;
     for (const CResultBinding<CCalculationParameter>& result : CalculationResultBindings)
         sink.SetFieldText(result.FieldId, FormatResult(c.*result.Member, decimalMark));
     for (const CResultBinding<CPulleyParameter>& result : PulleyResultBindings)
@@ -694,7 +695,7 @@ void WriteRecordResults(const CProjectModel& model, IResultSink& sink, char deci
         if (result.Format == EResultFormat::Decimals)
             sink.SetFieldText(result.FieldId, FormatResult(m.*result.Member, decimalMark));
     sink.SetFieldText(FieldRotorInertia,
-                      FormatResult(m.BrakeRotorInertia != 0.0f && c.CheckBrake != 0
+                      FormatResult(m.BrakeRotorInertia != 0.0f && c.CheckBrake != ESwitch::Off
                                        ? m.BrakeRotorInertia
                                        : m.RotorInertia,
                                    decimalMark));

@@ -65,7 +65,7 @@ CUtilisationTable Utilisation(const CProjectModel& model, const IResultSink& fie
                                Shown(fields, FieldMotorRevs), double(m.RatedRevs));
     rows[RankInertiaRatio] =
         Row(RankInertiaRatio, EUtilisationUnit::Ratio, Shown(fields, FieldInertiaRatio), 5.0);
-    const bool gearbox = model.Calculation.Gearbox == 1;
+    const bool gearbox = model.Calculation.Gearbox == ESwitch::On;
     const CGearboxParameter& g = model.UserGearbox;
     const auto gear = [&](ERankLimit limit, EUtilisationUnit unit, float required,
                           float available) {

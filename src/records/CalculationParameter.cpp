@@ -84,16 +84,16 @@ void CCalculationParameter::SetDefaults()
     Acceleration = 0.0f;
     ExtraLoadInertia = 0.0f;
     ExtraMotorInertia = 0.0f;
-    Method = 0u;
-    Machine = 0u;
-    Gearbox = 0u;
-    Pulley = 0u;
+    Method = EInputMethod::Time;
+    Machine = EMechanism::ConveyorBelt;
+    Gearbox = ESwitch::Off;
+    Pulley = ESwitch::Off;
     MotorName.clear();
-    CheckBrake = 0u;
+    CheckBrake = ESwitch::Off;
     Comment.clear();
-    MotorCurrent48V = 1;
-    MotorCurrent230V = 1;
-    MotorCurrent400V = 1;
+    MotorCurrent48V = ESwitch::On;
+    MotorCurrent230V = ESwitch::On;
+    MotorCurrent400V = ESwitch::On;
     DriveName.clear();
 
     // DefaultEfficiency, DefaultFrictionCoeff and the three cycle speed maxima

@@ -12,9 +12,42 @@
 
 namespace Veltrano::Torvana {
 
+// The members below keep the number a file holds, also one that names none of
+// the enumerators (Machine="7", Gearbox="2"), so that such a file saves back as
+// it was read. Code that tests a value says which enumerator it means: a
+// switch tested for On is off at 2, one tested for Off is on at 2.
+
+// How a move is entered; the main window's radio buttons "Enter time" and
+// "Enter distance". The trapezoid dialog keeps its own method in the same
+// member.
+enum class EInputMethod : unsigned int
+{
+    Time = 0,
+    Distance = 1,
+};
+
+// The mechanism the motor drives; each has its own record and page.
+enum class EMechanism : unsigned int
+{
+    ConveyorBelt = 0,
+    SteeringRack = 1,
+    BallScrew = 2,
+};
+
+// A stage, the brake or a supply voltage switched on or off.
+enum class ESwitch : unsigned int
+{
+    Off = 0,
+    On = 1,
+};
+
+inline ESwitch ToSwitch(bool on)
+{
+    return on ? ESwitch::On : ESwitch::Off;
+}
+
 // Element "Calculation". Version is the project file version (15 when saved).
-// Method: 0 time entered, 1 distance entered. Machine: 0 conveyor belt,
-// 1 rack and pinion, 2 ball screw. Gearbox, Pulley, CheckBrake: 1 = on.
+// The file holds Method, Machine and the switches as numbers.
 class CCalculationParameter : public Persistence::IPersistXML,
                               public Common::CPropertyContainer<CCalculationParameter>
 {
@@ -37,16 +70,17 @@ public:
     float Acceleration = 0;
     float ExtraLoadInertia = 0;
     float ExtraMotorInertia = 0;
-    unsigned int Method = 0;
-    unsigned int Machine = 0;
-    unsigned int Gearbox = 0;
-    unsigned int Pulley = 0;
+    EInputMethod Method = EInputMethod::Time;
+    EMechanism Machine = EMechanism::ConveyorBelt;
+    ESwitch Gearbox = ESwitch::Off;
+    ESwitch Pulley = ESwitch::Off;
     std::string MotorName;
-    unsigned int CheckBrake = 0;
+    ESwitch CheckBrake = ESwitch::Off;
     std::string Comment;
-    int MotorCurrent48V = 0;
-    int MotorCurrent230V = 0;
-    int MotorCurrent400V = 0;
+    // Which supply voltages the motor list shows.
+    ESwitch MotorCurrent48V = ESwitch::Off;
+    ESwitch MotorCurrent230V = ESwitch::Off;
+    ESwitch MotorCurrent400V = ESwitch::Off;
     // The drive (amplifier) chosen from the drive catalogue; empty: none, and
     // the file then holds no such attribute.
     std::string DriveName;
@@ -69,26 +103,26 @@ public:
     void SetExtraLoadInertia(float value) { ExtraLoadInertia = value; }
     float GetExtraMotorInertia() const { return ExtraMotorInertia; }
     void SetExtraMotorInertia(float value) { ExtraMotorInertia = value; }
-    unsigned int GetMethod() const { return Method; }
-    void SetMethod(unsigned int value) { Method = value; }
-    unsigned int GetMachine() const { return Machine; }
-    void SetMachine(unsigned int value) { Machine = value; }
-    unsigned int GetGearbox() const { return Gearbox; }
-    void SetGearbox(unsigned int value) { Gearbox = value; }
-    unsigned int GetPulley() const { return Pulley; }
-    void SetPulley(unsigned int value) { Pulley = value; }
+    unsigned int GetMethod() const { return static_cast<unsigned int>(Method); }
+    void SetMethod(unsigned int value) { Method = static_cast<EInputMethod>(value); }
+    unsigned int GetMachine() const { return static_cast<unsigned int>(Machine); }
+    void SetMachine(unsigned int value) { Machine = static_cast<EMechanism>(value); }
+    unsigned int GetGearbox() const { return static_cast<unsigned int>(Gearbox); }
+    void SetGearbox(unsigned int value) { Gearbox = static_cast<ESwitch>(value); }
+    unsigned int GetPulley() const { return static_cast<unsigned int>(Pulley); }
+    void SetPulley(unsigned int value) { Pulley = static_cast<ESwitch>(value); }
     std::string GetMotorName() const { return MotorName; }
     void SetMotorName(std::string value) { MotorName = std::move(value); }
-    unsigned int GetCheckBrake() const { return CheckBrake; }
-    void SetCheckBrake(unsigned int value) { CheckBrake = value; }
+    unsigned int GetCheckBrake() const { return static_cast<unsigned int>(CheckBrake); }
+    void SetCheckBrake(unsigned int value) { CheckBrake = static_cast<ESwitch>(value); }
     std::string GetComment() const { return Comment; }
     void SetComment(std::string value) { Comment = std::move(value); }
-    int GetMotorCurrent48V() const { return MotorCurrent48V; }
-    void SetMotorCurrent48V(int value) { MotorCurrent48V = value; }
-    int GetMotorCurrent230V() const { return MotorCurrent230V; }
-    void SetMotorCurrent230V(int value) { MotorCurrent230V = value; }
-    int GetMotorCurrent400V() const { return MotorCurrent400V; }
-    void SetMotorCurrent400V(int value) { MotorCurrent400V = value; }
+    int GetMotorCurrent48V() const { return static_cast<int>(MotorCurrent48V); }
+    void SetMotorCurrent48V(int value) { MotorCurrent48V = static_cast<ESwitch>(value); }
+    int GetMotorCurrent230V() const { return static_cast<int>(MotorCurrent230V); }
+    void SetMotorCurrent230V(int value) { MotorCurrent230V = static_cast<ESwitch>(value); }
+    int GetMotorCurrent400V() const { return static_cast<int>(MotorCurrent400V); }
+    void SetMotorCurrent400V(int value) { MotorCurrent400V = static_cast<ESwitch>(value); }
     std::string GetDriveName() const { return DriveName; }
     void SetDriveName(std::string value) { DriveName = std::move(value); }
 

@@ -86,7 +86,7 @@ protected:
     }
 };
 
-// Element "Conveyor": a load on a conveyor belt (Machine 0).
+// Element "Conveyor": a load on a conveyor belt (EMechanism::ConveyorBelt).
 class CConveyorParameter : public CWheelLoad<CConveyorParameter>
 {
 public:
@@ -102,7 +102,7 @@ private:
     static bool RegisterProperties();
 };
 
-// Element "SteeringRack": rack and pinion (Machine 1).
+// Element "SteeringRack": rack and pinion (EMechanism::SteeringRack).
 class CSteeringRackParameter : public CWheelLoad<CSteeringRackParameter>
 {
 public:
@@ -124,7 +124,7 @@ private:
     static bool RegisterProperties();
 };
 
-// Element "BallScrew": ball screw (Machine 2). Angle is held in radians.
+// Element "BallScrew": ball screw (EMechanism::BallScrew). Angle is held in radians.
 class CBallScrewParameter : public Persistence::IPersistXML,
                             public Common::CPropertyContainer<CBallScrewParameter>
 {

@@ -418,7 +418,7 @@ private Q_SLOTS:
         QVERIFY(m_prompts.Messages.isEmpty());
         QCOMPARE(MenuPaths(), (QStringList{second, third, first}));
         QCOMPARE(m_window->ProjectPath(), second);
-        QCOMPARE(m_window->Model().Calculation.Machine, 1u);
+        QCOMPARE(m_window->Model().Calculation.Machine, EMechanism::SteeringRack);
         QVERIFY(!Marked());
 
         // Choosing the missing one names it and offers to take it off: No
@@ -457,7 +457,7 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.Messages.last(),
                  Unreadable(third, QStringLiteral("unclosed token (line 1, column 12)")));
         QCOMPARE(m_window->ProjectPath(), second);
-        QCOMPARE(m_window->Model().Calculation.Machine, 1u);
+        QCOMPARE(m_window->Model().Calculation.Machine, EMechanism::SteeringRack);
         QCOMPARE(m_window->Model().SteeringRack.MassBand, mass);
         QVERIFY(!Marked());
     }

@@ -9,6 +9,7 @@
 // default, from seed 1000); TORVANA_INVARIANT_SEED the first seed. Seeds that once found a
 // fault stay in kRegressionSeeds.
 
+#include "app/MechanismTabs.h"
 #include "app/TorvanaApp.h"
 #include "app/TorvanaDlg.h"
 #include "app/UserPrompts.h"
@@ -207,7 +208,8 @@ private:
             return QStringLiteral("field %1 := %2").arg(id).arg(QLatin1String(value));
         }
         case 2: {
-            CDlgMechanismPage* page = m_window->Page(int(m_window->Model().Calculation.Machine));
+            CDlgMechanismPage* page =
+                m_window->Page(MechanismTab(m_window->Model().Calculation.Machine));
             QList<CEditNegativeNumbers*> fields;
             for (CEditNegativeNumbers* edit : page->findChildren<CEditNegativeNumbers*>())
                 if (edit->isEnabled() && edit->isVisible() && !edit->isReadOnly())

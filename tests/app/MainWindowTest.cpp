@@ -281,7 +281,8 @@ private Q_SLOTS:
             model.Calculation.DefaultEfficiency = 75.0f;
             break;
         case 9:
-            model.Calculation.CheckBrake = model.Calculation.CheckBrake ? 0 : 1;
+            model.Calculation.CheckBrake =
+                model.Calculation.CheckBrake != ESwitch::Off ? ESwitch::Off : ESwitch::On;
             break;
         default:
             break;
@@ -433,7 +434,7 @@ private Q_SLOTS:
         QVERIFY(Find(IDC_PULLEY_RATIO)->isEnabled());
 
         Click(IDC_GEAR_CHECK);
-        QCOMPARE(Calc().Gearbox, 1u);
+        QCOMPARE(Calc().Gearbox, ESwitch::On);
         QVERIFY(Find(IDC_GEAR_RATIO)->isEnabled());
         QVERIFY(Find(IDC_GEAR_OUTPUT_REVS)->isVisible());
         Commit(IDC_GEAR_RATIO, QStringLiteral("2.5"));
@@ -473,7 +474,7 @@ private Q_SLOTS:
         motors->setCurrentIndex(withBrake);
         QVERIFY(Find(IDC_BRAKE)->isEnabled());
         Click(IDC_BRAKE);
-        QCOMPARE(Calc().CheckBrake, 1u);
+        QCOMPARE(Calc().CheckBrake, ESwitch::On);
         QCOMPARE(float(Shown(IDC_ROTOR_INERTIA)), m_window->Model().Motor.BrakeRotorInertia);
         if (withoutBrake >= 0) {
             motors->setCurrentIndex(withoutBrake);
@@ -506,9 +507,9 @@ private Q_SLOTS:
         QFETCH(bool, v400);
         for (int id : clicks)
             Click(id);
-        QCOMPARE(Calc().MotorCurrent48V, int(v48));
-        QCOMPARE(Calc().MotorCurrent230V, int(v230));
-        QCOMPARE(Calc().MotorCurrent400V, int(v400));
+        QCOMPARE(Calc().MotorCurrent48V, ToSwitch(v48));
+        QCOMPARE(Calc().MotorCurrent230V, ToSwitch(v230));
+        QCOMPARE(Calc().MotorCurrent400V, ToSwitch(v400));
         const MotorListContent expected =
             FilterMotorList(*IMotorManager::Instance(), v48, v230, v400, Calc().MotorName);
         auto* motors = Find<QComboBox>(IDC_MOTOR_LIST);
@@ -526,7 +527,7 @@ private Q_SLOTS:
         const std::string name = Calc().MotorName;
         Click(IDC_MOTOR_400V);
         QVERIFY(!Find<QCheckBox>(IDC_MOTOR_400V)->isChecked());
-        QCOMPARE(Calc().MotorCurrent400V, 0);
+        QCOMPARE(Calc().MotorCurrent400V, ESwitch::Off);
         QCOMPARE(Find<QComboBox>(IDC_MOTOR_LIST)->count(), 0);
         QCOMPARE(m_window->Model().Motor.RatedLoadTorque, 0.0f);
         QCOMPARE(Calc().MotorName, name);
@@ -552,7 +553,7 @@ private Q_SLOTS:
         Commit(IDC_EXTRA_MOTOR_INERTIA, QStringLiteral("2"));
         QCOMPARE(Calc().ExtraMotorInertia, 2.0f);
         Click(IDC_GEAR_CHECK);
-        QCOMPARE(Calc().Gearbox, 1u);
+        QCOMPARE(Calc().Gearbox, ESwitch::On);
     }
 
     // A new project typed in: the gear ratio reaches the load inertia and the
@@ -1004,7 +1005,7 @@ private Q_SLOTS:
         copy.close();
         LoadProject(QFile::encodeName(path).constData());
         const CProjectModel& model = m_window->Model();
-        QCOMPARE(model.Calculation.Pulley, 1u);
+        QCOMPARE(model.Calculation.Pulley, ESwitch::On);
 
         const auto shown = [&](int id) { return Find<QLabel>(id)->text(); };
         QCOMPARE(shown(IDC_SCREW_MATERIAL), QStringLiteral("Stahl"));
@@ -1525,7 +1526,7 @@ private Q_SLOTS:
     void motorAndRatioAreOneEdit()
     {
         LoadProject(TORVANA_EXAMPLES_DIR "/rack_pulley.xml");
-        QCOMPARE(Calc().Gearbox, 0);
+        QCOMPARE(Calc().Gearbox, ESwitch::Off);
         const std::string motorBefore = Calc().MotorName;
         const float ratioBefore = m_window->Model().UserGearbox.Ratio;
         const bool couldUndo = m_window->CanUndo();
@@ -1563,7 +1564,7 @@ private Q_SLOTS:
             QTest::mouseClick(useRatio, Qt::LeftButton);
         });
         QCOMPARE(Calc().MotorName, chosen);
-        QCOMPARE(Calc().Gearbox, 1);
+        QCOMPARE(Calc().Gearbox, ESwitch::On);
         QVERIFY(Find<QAbstractButton>(IDC_GEAR_CHECK)->isChecked());
         QCOMPARE(m_window->Model().UserGearbox.Ratio, ratio);
         QCOMPARE(Shown(IDC_GEAR_RATIO), double(ratio));
@@ -1575,12 +1576,12 @@ private Q_SLOTS:
         QVERIFY2(undo->text().endsWith(caption), qPrintable(undo->text()));
         undo->trigger();
         QCOMPARE(Calc().MotorName, motorBefore);
-        QCOMPARE(Calc().Gearbox, 0);
+        QCOMPARE(Calc().Gearbox, ESwitch::Off);
         QCOMPARE(m_window->Model().UserGearbox.Ratio, ratioBefore);
         QCOMPARE(m_window->CanUndo(), couldUndo);
         m_window->MenuAction(ID_EDIT_REDO)->trigger();
         QCOMPARE(Calc().MotorName, chosen);
-        QCOMPARE(Calc().Gearbox, 1);
+        QCOMPARE(Calc().Gearbox, ESwitch::On);
         QCOMPARE(m_window->Model().UserGearbox.Ratio, ratio);
     }
 
@@ -1592,7 +1593,7 @@ private Q_SLOTS:
     {
         QVERIFY(CGearboxCatalogue::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Getriebedateien"));
         LoadProject(TORVANA_EXAMPLES_DIR "/rack_pulley.xml");
-        QCOMPARE(Calc().Gearbox, 0);
+        QCOMPARE(Calc().Gearbox, ESwitch::Off);
         QCOMPARE(m_window->Model().Motor.Flange, 80.0f);
         const std::string typeBefore = m_window->Model().UserGearbox.Type;
         const auto choose = [this](const QString& type, const QString& ratio) {
@@ -1617,7 +1618,7 @@ private Q_SLOTS:
 
         choose(QStringLiteral("Tessmar TP1 060"), QStringLiteral("i = 7"));
         const CGearboxParameter& g = m_window->Model().UserGearbox;
-        QCOMPARE(Calc().Gearbox, 1);
+        QCOMPARE(Calc().Gearbox, ESwitch::On);
         QVERIFY(Find<QAbstractButton>(IDC_GEAR_CHECK)->isChecked());
         QCOMPARE(g.Type, std::string("Tessmar TP1 060"));
         QCOMPARE(g.CatalogueType, std::string("Tessmar TP1 060"));
@@ -1651,7 +1652,7 @@ private Q_SLOTS:
         m_window->MenuAction(ID_EDIT_UNDO)->trigger();
         QCOMPARE(g.MaxTorque, 44.0f);
         m_window->MenuAction(ID_EDIT_UNDO)->trigger();
-        QCOMPARE(Calc().Gearbox, 0);
+        QCOMPARE(Calc().Gearbox, ESwitch::Off);
         QCOMPARE(g.Type, typeBefore);
         QVERIFY(g.CatalogueType.empty());
     }

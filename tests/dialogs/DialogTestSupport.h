@@ -180,7 +180,7 @@ struct SPageFixture
     {
         Calculation.DefaultFrictionCoeff = DefaultFriction;
         Calculation.DefaultEfficiency = DefaultEfficiency;
-        Calculation.Machine = static_cast<unsigned>(machine);
+        Calculation.Machine = static_cast<EMechanism>(machine);
 
         auto* layout = new QVBoxLayout(&Owner);
         Before = new QLineEdit(&Owner);

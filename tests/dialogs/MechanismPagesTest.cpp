@@ -13,6 +13,8 @@
 using namespace Veltrano::Torvana;
 using namespace Veltrano::Torvana::Test;
 
+Q_DECLARE_METATYPE(ESwitch)
+
 namespace {
 
 constexpr int Conveyor = 0;
@@ -333,33 +335,36 @@ void CMechanismPagesTest::BrakeRule_data()
 {
     QTest::addColumn<int>("machine");
     QTest::addColumn<bool>("boxEnabled");
-    QTest::addColumn<unsigned>("brakeBefore");
+    QTest::addColumn<ESwitch>("brakeBefore");
     QTest::addColumn<QString>("angle");
-    QTest::addColumn<unsigned>("afterCommit");
-    QTest::addColumn<unsigned>("afterTabSelected");
+    QTest::addColumn<ESwitch>("afterCommit");
+    QTest::addColumn<ESwitch>("afterTabSelected");
+
+    constexpr ESwitch Off = ESwitch::Off;
+    constexpr ESwitch On = ESwitch::On;
 
     // Conveyor belt and rack wait for their tab to be selected again; the ball
     // screw follows at once.
-    QTest::newRow("conveyor inclined") << Conveyor << true << 0u << "10" << 0u << 1u;
-    QTest::newRow("rack level") << Rack << true << 1u << "0" << 1u << 0u;
-    QTest::newRow("screw inclined") << Screw << true << 0u << "10" << 1u << 1u;
-    QTest::newRow("screw level") << Screw << true << 1u << "0" << 0u << 0u;
-    QTest::newRow("screw, box disabled") << Screw << false << 0u << "10" << 0u << 0u;
-    QTest::newRow("conveyor, box disabled") << Conveyor << false << 1u << "0" << 1u << 1u;
+    QTest::newRow("conveyor inclined") << Conveyor << true << Off << "10" << Off << On;
+    QTest::newRow("rack level") << Rack << true << On << "0" << On << Off;
+    QTest::newRow("screw inclined") << Screw << true << Off << "10" << On << On;
+    QTest::newRow("screw level") << Screw << true << On << "0" << Off << Off;
+    QTest::newRow("screw, box disabled") << Screw << false << Off << "10" << Off << Off;
+    QTest::newRow("conveyor, box disabled") << Conveyor << false << On << "0" << On << On;
 }
 
 void CMechanismPagesTest::BrakeRule()
 {
     QFETCH(int, machine);
     QFETCH(bool, boxEnabled);
-    QFETCH(unsigned, brakeBefore);
+    QFETCH(ESwitch, brakeBefore);
     QFETCH(QString, angle);
-    QFETCH(unsigned, afterCommit);
-    QFETCH(unsigned, afterTabSelected);
+    QFETCH(ESwitch, afterCommit);
+    QFETCH(ESwitch, afterTabSelected);
 
     SPageFixture f(machine);
     f.Calculation.CheckBrake = brakeBefore;
-    f.Brake->setChecked(brakeBefore != 0);
+    f.Brake->setChecked(brakeBefore == ESwitch::On);
     f.Brake->setEnabled(boxEnabled);
     int clicks = 0;
     QObject::connect(f.Brake, &QCheckBox::toggled, [&clicks] { ++clicks; });
@@ -369,11 +374,11 @@ void CMechanismPagesTest::BrakeRule()
 
     TypeInto(f.Edit(angleId), angle);
     QCOMPARE(f.Calculation.CheckBrake, afterCommit);
-    QCOMPARE(f.Brake->isChecked(), afterCommit != 0);
+    QCOMPARE(f.Brake->isChecked(), afterCommit == ESwitch::On);
 
     f.Page->ApplyBrakeRule();
     QCOMPARE(f.Calculation.CheckBrake, afterTabSelected);
-    QCOMPARE(f.Brake->isChecked(), afterTabSelected != 0);
+    QCOMPARE(f.Brake->isChecked(), afterTabSelected == ESwitch::On);
     // The rule sets the check mark; it is not a click on the box.
     QCOMPARE(clicks, 0);
 }

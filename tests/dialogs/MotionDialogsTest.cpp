@@ -720,7 +720,7 @@ private Q_SLOTS:
     void trapezOpening()
     {
         CCalculationParameter calculation;
-        calculation.Method = 1;
+        calculation.Method = EInputMethod::Distance;
         TrapezValues values;
         values.AccelTime = 100;
         values.MotionTime = 300;
@@ -739,7 +739,7 @@ private Q_SLOTS:
     void trapezEnterCompletesAndOkBuildsPhases()
     {
         CCalculationParameter calculation;
-        calculation.Method = 0;
+        calculation.Method = EInputMethod::Time;
         CDlgTrapez dialog(calculation, CPhaseList(1), 0, TrapezValues{});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -768,7 +768,7 @@ private Q_SLOTS:
             Qt::LeftButton, {}, QPoint(6, 6));
         QVERIFY(dialog.Field(IDC_TRAPEZ_ACCEL_TIME)->isEnabled());
         QCOMPARE(dialog.Field(IDC_TRAPEZ_ACCEL_TIME)->text(), QStringLiteral("100.000"));
-        QCOMPARE(dialog.GetCalculation().Method, 1u);
+        QCOMPARE(dialog.GetCalculation().Method, EInputMethod::Distance);
         ok->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.GetPhases().size(), std::size_t(3));
@@ -781,7 +781,7 @@ private Q_SLOTS:
     void trapezJerkOnTheRamps()
     {
         CCalculationParameter calculation;
-        calculation.Method = 0;
+        calculation.Method = EInputMethod::Time;
         TrapezValues values;
         values.AccelTime = 100;
         values.MotionTime = 300;

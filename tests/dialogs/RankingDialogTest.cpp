@@ -105,7 +105,7 @@ private Q_SLOTS:
     void RatioColumnsFollowTheSearch()
     {
         CProjectModel project = m_project;
-        project.Calculation.Gearbox = 1;
+        project.Calculation.Gearbox = ESwitch::On;
         std::string motor;
         float ratio = -1.0f;
         CDlgMotorRanking dialog(project, m_catalogue,

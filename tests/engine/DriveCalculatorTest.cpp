@@ -56,7 +56,7 @@ protected:
     // A horizontal conveyor of 100 mm wheel diameter carrying 10 kg.
     void SimpleConveyor()
     {
-        calc.Machine = 0;
+        calc.Machine = EMechanism::ConveyorBelt;
         conveyor.WheelDiameter = 100.0f;
         conveyor.MassBand = 10.0f;
     }
@@ -75,7 +75,7 @@ protected:
     // A vertical steel screw of 20 mm x 500 mm, 10 mm pitch, carrying 50 kg.
     void VerticalScrew()
     {
-        calc.Machine = 2;
+        calc.Machine = EMechanism::BallScrew;
         screw.Pitch = 10.0f;
         screw.LoadMass = 50.0f;
         screw.Diameter = 20.0f;
@@ -97,7 +97,7 @@ protected:
 
 TEST_F(DriveCalculatorTest, ConveyorAcceleratingThroughGearbox)
 {
-    calc.Machine = 0;
+    calc.Machine = EMechanism::ConveyorBelt;
     conveyor.WheelDiameter = 100.0f;
     conveyor.MassBand = 10.0f;
     conveyor.NumberOfWheels = 2.0f;
@@ -105,7 +105,7 @@ TEST_F(DriveCalculatorTest, ConveyorAcceleratingThroughGearbox)
     conveyor.FrictionCoeff = 0.3f;
     conveyor.ExtraFrictionForce = 5.0f;
     conveyor.ExtraInertia = 1.0f;
-    calc.Gearbox = 1;
+    calc.Gearbox = ESwitch::On;
     gearbox.Ratio = 5.0f;
     gearbox.Efficiency = 90.0f;
     gearbox.Inertia = 0.2f;
@@ -171,7 +171,7 @@ TEST_F(DriveCalculatorTest, ConveyorAcceleratingThroughGearbox)
 
 TEST_F(DriveCalculatorTest, InclinedRackBrakingThroughPulley)
 {
-    calc.Machine = 1;
+    calc.Machine = EMechanism::SteeringRack;
     rack.SteeringMass = 5.0f;
     rack.MassBand = 15.0f;
     rack.WheelDiameter = 50.0f;
@@ -179,7 +179,7 @@ TEST_F(DriveCalculatorTest, InclinedRackBrakingThroughPulley)
     rack.WheelMass = 0.2f;
     rack.FrictionCoeff = 0.1f;
     rack.Angle = 0.5f;
-    calc.Pulley = 1;
+    calc.Pulley = ESwitch::On;
     pulley.Ratio = 2.0f;
     pulley.Efficiency = 95.0f;
     pulley.Stitch = 5.0f;
@@ -236,12 +236,12 @@ TEST_F(DriveCalculatorTest, InclinedRackBrakingThroughPulley)
 TEST_F(DriveCalculatorTest, VerticalBallScrewLoweringThroughGearbox)
 {
     VerticalScrew();
-    calc.Gearbox = 1;
+    calc.Gearbox = ESwitch::On;
     gearbox.Ratio = 3.0f;
     gearbox.Efficiency = 95.0f;
     gearbox.Inertia = 0.1f;
     // The brake variant's inertia plus the extra inertia on the motor shaft.
-    calc.CheckBrake = 1;
+    calc.CheckBrake = ESwitch::On;
     motor.BrakeRotorInertia = 3.5f;
     calc.ExtraMotorInertia = 0.5f;
     Move(-0.2f, 0.0f, 300.0f, 100.0f);
@@ -342,7 +342,7 @@ TEST_F(DriveCalculatorTest, DwellOnHorizontalMechanismNeedsNoTorque)
 // reduced by the gear ratio.
 TEST_F(DriveCalculatorTest, DwellOnInclinedScrewThroughGearboxAndPulley)
 {
-    calc.Machine = 2;
+    calc.Machine = EMechanism::BallScrew;
     screw.Pitch = 10.0f;
     screw.LoadMass = 40.0f;
     screw.Diameter = 16.0f;
@@ -353,12 +353,12 @@ TEST_F(DriveCalculatorTest, DwellOnInclinedScrewThroughGearboxAndPulley)
     screw.ExtraFrictionForce = 5.0f;
     screw.ExtraInertia = 0.5f;
     screw.Angle = 0.7f;
-    calc.Gearbox = 1;
+    calc.Gearbox = ESwitch::On;
     gearbox.Ratio = 4.0f;
     gearbox.Efficiency = 90.0f;
     gearbox.Inertia = 0.3f;
     gearbox.NoLoadTorque = 0.05f;
-    calc.Pulley = 1;
+    calc.Pulley = ESwitch::On;
     pulley.Ratio = 2.0f;
     pulley.Efficiency = 95.0f;
     pulley.Stitch = 5.0f;
@@ -435,7 +435,7 @@ TEST_F(DriveCalculatorTest, ConstantSpeedReverseOnInclineFeedsTheLoadBack)
 {
     SimpleConveyor();
     conveyor.Angle = 0.3f;
-    calc.Gearbox = 1;
+    calc.Gearbox = ESwitch::On;
     gearbox.Ratio = 2.0f;
     gearbox.Efficiency = 80.0f;
     Move(-0.5f, -0.5f, 1000.0f, 100.0f);
@@ -478,7 +478,7 @@ TEST_F(DriveCalculatorTest, MechanicalPowerComesFromTheLastCycle)
 TEST_F(DriveCalculatorTest, UnknownMechanismComputesNothing)
 {
     SimpleConveyor();
-    calc.Machine = 3;
+    calc.Machine = static_cast<EMechanism>(3);
     calc.TotalTorque = 7.0f;
     calc.LoadRevs = 42.0f;
     Move(1.0f, 0.0f, 500.0f, 100.0f);
@@ -552,7 +552,7 @@ TEST_F(DriveCalculatorTest, OppositeSpeedsAreReportedAndStillComputed)
 
 TEST_F(DriveCalculatorTest, MissingRackDiameterIsReportedOnce)
 {
-    calc.Machine = 1;
+    calc.Machine = EMechanism::SteeringRack;
     rack.MassBand = 10.0f;
     Move(1.0f, 0.0f, 500.0f, 100.0f);
     EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_MECHANISM_LENGTH});
@@ -561,7 +561,7 @@ TEST_F(DriveCalculatorTest, MissingRackDiameterIsReportedOnce)
 
 TEST_F(DriveCalculatorTest, MissingPitchStopsTheMoveAndClearsResults)
 {
-    calc.Machine = 2;
+    calc.Machine = EMechanism::BallScrew;
     screw.LoadMass = 10.0f;
     calc.TotalTorque = 7.0f;
     calc.MaxMotorRevs = 100.0f;
@@ -576,7 +576,7 @@ TEST_F(DriveCalculatorTest, MissingPitchStopsTheMoveAndClearsResults)
 TEST_F(DriveCalculatorTest, IncompletePulleyIsReportedButTheMoveGoesOn)
 {
     SimpleConveyor();
-    calc.Pulley = 1;
+    calc.Pulley = ESwitch::On;
     pulley.Ratio = 1.0f;
     pulley.Stitch = 0.0f;
     pulley.Wheel1Teeth = 20.0f;
@@ -590,7 +590,7 @@ TEST_F(DriveCalculatorTest, IncompletePulleyIsReportedButTheMoveGoesOn)
 TEST_F(DriveCalculatorTest, PulleyWithoutRatioStopsTheMove)
 {
     SimpleConveyor();
-    calc.Pulley = 1;
+    calc.Pulley = ESwitch::On;
     pulley.Ratio = 0.0f;
     pulley.Stitch = 5.0f;
     pulley.Wheel1Teeth = 20.0f;
@@ -723,7 +723,7 @@ TEST_F(DriveCalculatorTest, ForwardMovesAndStandstillKeepTheSumOfTheirTorques)
 {
     SimpleConveyor();
     conveyor.Angle = 0.3f;
-    calc.Gearbox = 1;
+    calc.Gearbox = ESwitch::On;
     gearbox.Ratio = 2.0f;
     gearbox.Efficiency = 80.0f;
     struct CMove
@@ -750,7 +750,7 @@ constexpr float LimitAtTheMargin = 10.5555553f;
 TEST_F(DriveCalculatorTest, PeakTorqueMarginIsSinglePrecision)
 {
     // A massless belt: the move torque is the gearbox no-load torque alone.
-    calc.Machine = 0;
+    calc.Machine = EMechanism::ConveyorBelt;
     conveyor.WheelDiameter = 100.0f;
     gearbox.NoLoadTorque = TorqueAtTheMargin;
     motor.MaxLoadTorque = LimitAtTheMargin;
@@ -766,7 +766,7 @@ TEST_F(DriveCalculatorTest, PeakTorqueMarginIsSinglePrecision)
 
 TEST_F(DriveCalculatorTest, EffectiveTorqueMarginIsDoublePrecision)
 {
-    calc.Machine = 0;
+    calc.Machine = EMechanism::ConveyorBelt;
     conveyor.WheelDiameter = 100.0f;
     gearbox.NoLoadTorque = TorqueAtTheMargin;
     motor.MaxLoadTorque = 100.0f;
@@ -873,7 +873,7 @@ TEST_F(DriveCalculatorTest, EqualWheelsMeshJustOverHalfTheirTeeth)
 
 TEST_F(DriveCalculatorTest, BallScrewBeltForceActsOnPitchOverPi)
 {
-    calc.Machine = 2;
+    calc.Machine = EMechanism::BallScrew;
     calc.Acceleration = 2.0f;
     screw.Pitch = 10.0f;
     screw.LoadMass = 20.0f;
@@ -934,7 +934,7 @@ TEST_F(DriveCalculatorTest, EffectiveTorqueIsTheTimeWeightedRms)
 {
     // A massless belt driven through a gearbox with 10 Nm no-load torque:
     // 10 Nm at constant speed for 1 s, then 3 s at rest with no torque.
-    calc.Machine = 0;
+    calc.Machine = EMechanism::ConveyorBelt;
     conveyor.WheelDiameter = 100.0f;
     gearbox.NoLoadTorque = 10.0f;
     phases = {Phase(1.0f, 1.0f, 1000.0f, 0.0f), Phase(0.0f, 0.0f, 3000.0f, 0.0f)};
@@ -1182,7 +1182,7 @@ protected:
     {
         SimpleConveyor();
         motor.RatedRevs = 5000.0f;
-        calc.Gearbox = 1;
+        calc.Gearbox = ESwitch::On;
         gearbox.Ratio = 10.0f;
         // 300 rpm at the wheel, 3000 rpm at the motor: 5 1/s x pi x 0.1 m.
         const float speed = 1.5707963f;
@@ -1271,7 +1271,7 @@ TEST_F(GearboxCycleTest, FirstPhaseMessagesFollowTheGearboxMessages)
 
 TEST_F(GearboxCycleTest, GearboxOffLeavesTheFirstPhaseAlone)
 {
-    calc.Gearbox = 0;
+    calc.Gearbox = ESwitch::Off;
     gearbox.MaxTorque = 0.0f;
     gearbox.MaxInputRevs = 0.0f;
     gearbox.RatedLoadTorque = 0.0f;
@@ -1367,11 +1367,11 @@ TEST(GearRatioForInertiaLimit, SmallestRatioWithinTheSpeedLimit)
         CDriveRecordSet set;
         set.motor.RotorInertia = 1.45f;
         set.motor.BrakeRotorInertia = c.BrakeInertia;
-        set.calc.CheckBrake = c.BrakeInertia != 0 ? 1 : 0;
+        set.calc.CheckBrake = ToSwitch(c.BrakeInertia != 0);
         set.calc.ExtraMotorInertia = c.ExtraMotorInertia;
-        set.calc.Gearbox = 1;
+        set.calc.Gearbox = ESwitch::On;
         set.gearbox.Inertia = c.GearInertia;
-        set.calc.Pulley = c.PulleyRatio != 0 ? 1 : 0;
+        set.calc.Pulley = ToSwitch(c.PulleyRatio != 0);
         set.pulley.Ratio = c.PulleyRatio != 0 ? c.PulleyRatio : 1.0f;
         set.calc.MaxGearRatio = c.MaxGearRatio;
         set.direct.ReflectedInertia = c.BeyondGear;

@@ -350,7 +350,7 @@ TEST_F(ReportBuilderTest, PhaseBlocksAreNumberedAndTabbedBelowTen)
 
 TEST_F(ReportBuilderTest, GearboxMaxTorqueAloneIsNotedOnTopWithError)
 {
-    calc.Gearbox = 1;
+    calc.Gearbox = ESwitch::On;
     gearbox.MaxTorque = 2;
     phases = {MovingPhase()};
     Build();
@@ -367,7 +367,7 @@ TEST_F(ReportBuilderTest, GearboxMaxTorqueAloneIsNotedOnTopWithError)
 
 TEST_F(ReportBuilderTest, IncompletePulleyIsAParameterErrorWithClearedResults)
 {
-    calc.Pulley = 1;
+    calc.Pulley = ESwitch::On;
     pulley.Ratio = 0;
     phases = {MovingPhase()};
     Build();

@@ -53,7 +53,7 @@ protected:
     // and 1 m/s are 190.986 rpm.
     void HorizontalConveyor()
     {
-        calc.Machine = 0;
+        calc.Machine = EMechanism::ConveyorBelt;
         conveyor.WheelDiameter = 100.0f;
         conveyor.MassBand = 10.0f;
         conveyor.FrictionCoeff = 0.1f;
@@ -70,7 +70,7 @@ protected:
     // 600 rpm.
     void VerticalBallScrew()
     {
-        calc.Machine = 2;
+        calc.Machine = EMechanism::BallScrew;
         screw.Pitch = 10.0f;
         screw.LoadMass = 20.0f;
         screw.Efficiency = 90.0f;

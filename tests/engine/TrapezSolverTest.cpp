@@ -79,7 +79,7 @@ class TrapezSpeedMethod : public ::testing::TestWithParam<SpeedCase>
 TEST_P(TrapezSpeedMethod, DerivesTimes)
 {
     const SpeedCase& c = GetParam();
-    CTrapezSolver solver(SpeedMove(c.v, c.a, c.s), 0);
+    CTrapezSolver solver(SpeedMove(c.v, c.a, c.s), ETrapezMethod::SpeedAndAcceleration);
     solver.Complete();
     EXPECT_FLOAT_EQ(solver.Values().AccelTime, c.expectedAccelTime);
     EXPECT_FLOAT_EQ(solver.Values().MotionTime, c.expectedMotionTime);
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TrapezSolver, SpeedMethodWithMissingInputOnlyDisablesOk)
 {
-    CTrapezSolver solver(SpeedMove(1, 0, 200), 0);
+    CTrapezSolver solver(SpeedMove(1, 0, 200), ETrapezMethod::SpeedAndAcceleration);
     solver.Complete();
     EXPECT_EQ(solver.Effects(),
               (std::vector<TrapezEffect>{Effect(Kind::DisableOk), Effect(Kind::Redisplay)}));
@@ -114,7 +114,7 @@ TEST(TrapezSolver, SpeedMethodWithMissingInputOnlyDisablesOk)
 
 TEST(TrapezSolver, TimeMethodDerivesAccelerationAndSpeed)
 {
-    CTrapezSolver solver(TimeMove(100, 300, 200), 1);
+    CTrapezSolver solver(TimeMove(100, 300, 200), ETrapezMethod::Times);
     solver.Complete();
     // 200 / ((300 - 100) * 100) * 1000 = 10 m/s2, 10 * 100 / 1000 = 1 m/s
     EXPECT_FLOAT_EQ(solver.Values().Acceleration, 10);
@@ -127,7 +127,7 @@ TEST(TrapezSolver, TimeMethodDerivesAccelerationAndSpeed)
 
 TEST(TrapezSolver, TimeMethodRejectsAccelTimeAboveHalfTheMotionTime)
 {
-    CTrapezSolver solver(TimeMove(200, 300, 200), 1);
+    CTrapezSolver solver(TimeMove(200, 300, 200), ETrapezMethod::Times);
     solver.Complete();
     EXPECT_EQ(solver.Values().Acceleration, 0);
     EXPECT_EQ(solver.Values().MaxSpeed, 0);
@@ -138,7 +138,7 @@ TEST(TrapezSolver, TimeMethodRejectsAccelTimeAboveHalfTheMotionTime)
 
 TEST(TrapezSolver, TimeMethodAcceptsAccelTimeOfExactlyHalfAndOmitsConstantPhase)
 {
-    CTrapezSolver solver(TimeMove(150, 300, 200), 1);
+    CTrapezSolver solver(TimeMove(150, 300, 200), ETrapezMethod::Times);
     solver.Complete();
     // 200 / (150 * 150) * 1000 = 8.888889 m/s2, v = 1.333333 m/s
     EXPECT_NEAR(solver.Values().Acceleration, 8.888889, 9e-5);
@@ -159,7 +159,7 @@ TEST(TrapezSolver, SpeedMethodTurnsTooLongAccelTimeIntoTriangle)
     TrapezValues q = SpeedMove(1, 10, 50);
     q.AccelTime = 100;
     q.MotionTime = 100;
-    CTrapezSolver solver(q, 0);
+    CTrapezSolver solver(q, ETrapezMethod::SpeedAndAcceleration);
     EXPECT_FALSE(solver.CheckAccelerationTime(TrapezDistance));
     EXPECT_FLOAT_EQ(solver.Values().MotionTime, 141.4213562f);
     EXPECT_FLOAT_EQ(solver.Values().MaxSpeed, 0.707106781f);
@@ -174,7 +174,7 @@ TEST(TrapezSolver, SpeedMethodTriangleWithoutAccelerationLeavesValuesFinite)
     TrapezValues q = SpeedMove(1, 0, 50);
     q.AccelTime = 100;
     q.MotionTime = 100;
-    CTrapezSolver solver(q, 0);
+    CTrapezSolver solver(q, ETrapezMethod::SpeedAndAcceleration);
     EXPECT_FALSE(solver.CheckAccelerationTime(TrapezDistance));
     EXPECT_EQ(solver.Values().MotionTime, 100);
     EXPECT_EQ(solver.Values().MaxSpeed, 1);
@@ -192,7 +192,7 @@ TEST(TrapezSolver, TimeMethodAccelTimeErrorNamesTheCommittedField)
                  {TrapezDistance, TrapezMsgAccelTimeInvalid},
                  {TrapezMaxSpeed, TrapezMsgAccelTimeInvalid}};
     for (const auto& c : cases) {
-        CTrapezSolver solver(TimeMove(200, 300, 200), 1);
+        CTrapezSolver solver(TimeMove(200, 300, 200), ETrapezMethod::Times);
         EXPECT_TRUE(solver.CheckAccelerationTime(c.field));
         EXPECT_EQ(solver.Effects(),
                   (std::vector<TrapezEffect>{Error(c.text), Effect(Kind::DisableOk)}));
@@ -201,7 +201,7 @@ TEST(TrapezSolver, TimeMethodAccelTimeErrorNamesTheCommittedField)
 
 TEST(TrapezSolver, TimeMethodWithoutMotionTimeReportsNoError)
 {
-    CTrapezSolver solver(TimeMove(200, 0, 200), 1);
+    CTrapezSolver solver(TimeMove(200, 0, 200), ETrapezMethod::Times);
     EXPECT_FALSE(solver.CheckAccelerationTime(TrapezAccelTime));
     EXPECT_EQ(solver.Effects(),
               (std::vector<TrapezEffect>{Effect(Kind::HideError), Effect(Kind::Redisplay)}));
@@ -211,7 +211,7 @@ TEST(TrapezSolver, TimeMethodWithoutMotionTimeReportsNoError)
 
 TEST(TrapezSolver, NegativeValueIsRejectedWithFocusOnTheField)
 {
-    CTrapezSolver solver(SpeedMove(1, 10, -5), 0);
+    CTrapezSolver solver(SpeedMove(1, 10, -5), ETrapezMethod::SpeedAndAcceleration);
     solver.CheckField(TrapezDistance);
     EXPECT_EQ(solver.Effects(),
               (std::vector<TrapezEffect>{Error(TrapezMsgNegativeValue, TrapezDistance),
@@ -223,7 +223,7 @@ TEST(TrapezSolver, ZeroInAProfileQuantityClearsTheOtherThree)
     for (int field : {TrapezAccelTime, TrapezMotionTime, TrapezAcceleration, TrapezMaxSpeed}) {
         SCOPED_TRACE(field);
         TrapezValues q{100, 300, 50, 200, 10, 1};
-        CTrapezSolver solver(q, 0);
+        CTrapezSolver solver(q, ETrapezMethod::SpeedAndAcceleration);
         solver.Set(field, 0);
         solver.CheckField(field);
         EXPECT_EQ(solver.Values().AccelTime, 0);
@@ -240,7 +240,7 @@ TEST(TrapezSolver, ZeroInAProfileQuantityClearsTheOtherThree)
 TEST(TrapezSolver, ZeroDistanceHasNoZeroRule)
 {
     TrapezValues q{100, 300, 0, 0, 10, 1};
-    CTrapezSolver solver(q, 0);
+    CTrapezSolver solver(q, ETrapezMethod::SpeedAndAcceleration);
     solver.CheckField(TrapezDistance);
     EXPECT_EQ(solver.Values().MaxSpeed, 1);
     EXPECT_EQ(solver.Values().AccelTime, 100);
@@ -249,7 +249,7 @@ TEST(TrapezSolver, ZeroDistanceHasNoZeroRule)
 
 TEST(TrapezSolver, IncompleteAccelTimeAboveHalfRaisesAccelTimeTooLong)
 {
-    CTrapezSolver solver(TimeMove(200, 300, 0), 1);
+    CTrapezSolver solver(TimeMove(200, 300, 0), ETrapezMethod::Times);
     solver.CheckField(TrapezAccelTime);
     EXPECT_EQ(solver.Effects(),
               (std::vector<TrapezEffect>{Effect(Kind::HideError), Effect(Kind::DisableOk),
@@ -260,7 +260,7 @@ TEST(TrapezSolver, IncompleteAccelTimeAboveHalfRaisesAccelTimeTooLong)
 TEST(TrapezSolver, CompleteMoveCommitEnablesOk)
 {
     TrapezValues q{100, 300, 0, 200, 10, 1};
-    CTrapezSolver solver(q, 0);
+    CTrapezSolver solver(q, ETrapezMethod::SpeedAndAcceleration);
     solver.CheckField(TrapezDistance);
     EXPECT_EQ(solver.Effects(),
               (std::vector<TrapezEffect>{Effect(Kind::HideError), Effect(Kind::HideError),
@@ -271,7 +271,7 @@ TEST(TrapezSolver, CompleteMoveCommitEnablesOk)
 
 TEST(TrapezSolver, TakeEffectsEmptiesTheList)
 {
-    CTrapezSolver solver(SpeedMove(1, 10, 200), 0);
+    CTrapezSolver solver(SpeedMove(1, 10, 200), ETrapezMethod::SpeedAndAcceleration);
     solver.Complete();
     EXPECT_FALSE(solver.TakeEffects().empty());
     EXPECT_TRUE(solver.Effects().empty());
@@ -293,7 +293,7 @@ class TrapezBuildPhases : public ::testing::TestWithParam<BuildCase>
 TEST_P(TrapezBuildPhases, FromTheDefaultPhase)
 {
     const BuildCase& c = GetParam();
-    CTrapezSolver solver(c.move, 0);
+    CTrapezSolver solver(c.move, ETrapezMethod::SpeedAndAcceleration);
     solver.Complete();
     // The main window's empty cycle: one phase without motion time.
     std::vector<CRouteParameter> phases(1);
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TrapezSolver, BuildPhasesKeepsPhasesFromIndexOnAndDropsOnlyFirstEmptyOne)
 {
-    CTrapezSolver solver(SpeedMove(1, 10, 200, 500), 0);
+    CTrapezSolver solver(SpeedMove(1, 10, 200, 500), ETrapezMethod::SpeedAndAcceleration);
     solver.Complete();
 
     std::vector<CRouteParameter> phases(4);
@@ -354,7 +354,7 @@ TEST(TrapezSolver, BuildPhasesKeepsPhasesFromIndexOnAndDropsOnlyFirstEmptyOne)
 
 TEST(TrapezSolver, BuildPhasesWithIndexBeyondTheListKeepsNothing)
 {
-    CTrapezSolver solver(SpeedMove(1, 10, 200), 0);
+    CTrapezSolver solver(SpeedMove(1, 10, 200), ETrapezMethod::SpeedAndAcceleration);
     solver.Complete();
     std::vector<CRouteParameter> phases(2);
     phases[1].MotionTime = 100;
@@ -371,7 +371,7 @@ TEST(TrapezSolver, BuildPhasesWithIndexBeyondTheListKeepsNothing)
 namespace {
 
 // The phases the dialog makes of a move, as the main window holds them.
-std::vector<CRouteParameter> PhasesOf(const TrapezValues& move, unsigned method)
+std::vector<CRouteParameter> PhasesOf(const TrapezValues& move, ETrapezMethod method)
 {
     CTrapezSolver solver(move, method);
     solver.Complete();
@@ -401,7 +401,7 @@ struct RecogniseCase
 {
     const char* name;
     TrapezValues entered;
-    unsigned method;
+    ETrapezMethod method;
     std::size_t phases;
     TrapezValues move; // hand-computed
 };
@@ -435,15 +435,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TrapezRecognise,
     ::testing::Values(
         // 0.5 m/s at 2 m/s2: 250 ms up, 1000 ms at 0.5 m/s (500 mm), 250 ms down.
-        RecogniseCase{"WithConstantSpeedAndRest", SpeedMove(0.5f, 2, 625, 500), 0, 4,
+        RecogniseCase{"WithConstantSpeedAndRest", SpeedMove(0.5f, 2, 625, 500),
+                      ETrapezMethod::SpeedAndAcceleration, 4,
                       TrapezValues{250, 1500, 500, 625, 2, 0.5f}},
-        RecogniseCase{"WithoutRest", SpeedMove(1, 10, 200), 0, 3,
+        RecogniseCase{"WithoutRest", SpeedMove(1, 10, 200), ETrapezMethod::SpeedAndAcceleration, 3,
                       TrapezValues{100, 300, 0, 200, 10, 1}},
         // Too short for 1 m/s: ta = sqrt(40 mm * 1000 / 20 m/s2) = 44.7214 ms.
-        RecogniseCase{"TriangleWithRest", SpeedMove(1, 20, 40, 100), 0, 3,
+        RecogniseCase{"TriangleWithRest", SpeedMove(1, 20, 40, 100),
+                      ETrapezMethod::SpeedAndAcceleration, 3,
                       TrapezValues{44.72136f, 89.44272f, 100, 40, 20, 0.8944272f}},
         // 300 mm in 400 ms, 100 ms each way: 1 m/s over the 300 ms between.
-        RecogniseCase{"FromTheTimes", TimeMove(100, 400, 300, 50), 1, 4,
+        RecogniseCase{"FromTheTimes", TimeMove(100, 400, 300, 50), ETrapezMethod::Times, 4,
                       TrapezValues{100, 400, 50, 300, 10, 1}}),
     [](const ::testing::TestParamInfo<RecogniseCase>& info) { return info.param.name; });
 
@@ -451,7 +453,8 @@ INSTANTIATE_TEST_SUITE_P(
 // without a move.
 TEST(TrapezSolver, RecognisesNoOtherCycle)
 {
-    const std::vector<CRouteParameter> move = PhasesOf(SpeedMove(0.5f, 2, 625, 500), 0);
+    const std::vector<CRouteParameter> move =
+        PhasesOf(SpeedMove(0.5f, 2, 625, 500), ETrapezMethod::SpeedAndAcceleration);
     ASSERT_EQ(move.size(), 4u);
     struct Case
     {

@@ -147,7 +147,7 @@ TEST_F(MotorRanking, ThreadsChangeNothingAndCancelStopsEarly)
     ASSERT_TRUE(catalogue.Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
     CProjectModel project = ConveyorProject(catalogue);
     project.Calculation.MotorCurrent48V = project.Calculation.MotorCurrent230V =
-        project.Calculation.MotorCurrent400V = 1;
+        project.Calculation.MotorCurrent400V = ESwitch::On;
 
     CRankOptions serial;
     serial.Threads = 1;
@@ -201,7 +201,7 @@ TEST_F(MotorRanking, EachStatusIsTheOpenedProjectsStatusWithThatMotor)
         project.Calculation.DefaultFrictionCoeff = 0.3f;
         ASSERT_TRUE(ReadProject(std::string(TORVANA_EXAMPLES_DIR "/") + example, project));
         CCalculationParameter& c = project.Calculation;
-        c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = 1;
+        c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = ESwitch::On;
         SelectProjectMotor(project, catalogue);
         const CRankResult ranking = RankMotors(project, catalogue);
         ASSERT_FALSE(ranking.Motors.empty());
@@ -233,7 +233,7 @@ TEST_F(MotorRanking, GearboxInputSpeedIsTheMotorSpeed)
     CListCatalogue catalogue;
     catalogue.Add("Right", 230, 1.5, 1.3, 4.0, 3000);
     CProjectModel project = ConveyorProject(catalogue);
-    ASSERT_EQ(project.Calculation.Gearbox, 1);
+    ASSERT_EQ(project.Calculation.Gearbox, ESwitch::On);
     ASSERT_EQ(project.UserGearbox.MaxInputRevs, 6000.0f);
 
     const struct
@@ -270,14 +270,14 @@ TEST_F(MotorRanking, SearchChoosesWhatRankingEachRatioShowsBest)
         project.Calculation.DefaultFrictionCoeff = 0.3f;
         ASSERT_TRUE(ReadProject(std::string(TORVANA_EXAMPLES_DIR "/") + example, project));
         CCalculationParameter& c = project.Calculation;
-        c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = 1;
+        c.MotorCurrent48V = c.MotorCurrent230V = c.MotorCurrent400V = ESwitch::On;
         SelectProjectMotor(project, catalogue);
 
         // Every motor with every ratio, ranked as the project holds it.
         std::map<std::string, std::vector<CMotorRank>> tried;
         for (const float ratio : ratios) {
             CProjectModel written = project;
-            written.Calculation.Gearbox = 1;
+            written.Calculation.Gearbox = ESwitch::On;
             written.UserGearbox.Ratio = ratio;
             for (CMotorRank& motor : RankMotors(written, catalogue).Motors) {
                 motor.GearRatio = ratio;
@@ -378,11 +378,11 @@ TEST_F(MotorRanking, InertiaMatchRatioOfAPureInertiaLoad)
 
     const struct
     {
-        int Brake;
+        ESwitch Brake;
         float Expected;
-    } cases[] = {{0, 11.180f}, {1, 7.906f}};
+    } cases[] = {{ESwitch::Off, 11.180f}, {ESwitch::On, 7.906f}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Brake);
+        SCOPED_TRACE(static_cast<int>(c.Brake));
         project.Calculation.CheckBrake = c.Brake;
         CRankOptions options;
         options.GearRatios = {5.0f, 10.0f};
@@ -430,7 +430,7 @@ TEST_F(MotorRanking, SearchesTheCatalogueGearboxesThatTakeTheMotorsFlange)
     // The figures are those of the project with that gearbox put in by hand:
     // 0.45 kgcm2 of gearbox and 419.2 / 7^2 of load against 1.5 of rotor.
     CProjectModel withLarge = project;
-    withLarge.Calculation.Gearbox = 1;
+    withLarge.Calculation.Gearbox = ESwitch::On;
     ApplyCatalogueGearbox(large, eighty.GearRatio, withLarge.UserGearbox);
     const CMotorRank byHand = EvaluateMotor(withLarge, catalogue, "Eighty");
     EXPECT_EQ(eighty.Status, byHand.Status);

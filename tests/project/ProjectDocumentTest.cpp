@@ -175,7 +175,8 @@ TEST_F(ProjectDocument, AStageSwitchedOnIsOneEditWithItsDerivedValues)
     ASSERT_TRUE(document.Open(TORVANA_EXAMPLES_DIR "/conveyor.xml"));
     const std::string opened = document.FileText();
     ASSERT_TRUE(document.Edit(IDC_GEAR_CHECK, [](CProjectModel& model) {
-        model.Calculation.Gearbox = model.Calculation.Gearbox == 1 ? 0 : 1;
+        model.Calculation.Gearbox =
+            model.Calculation.Gearbox == ESwitch::On ? ESwitch::Off : ESwitch::On;
     }));
     ExpectSameAsReopened(document);
     ASSERT_TRUE(document.Undo());

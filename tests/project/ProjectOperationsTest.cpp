@@ -341,7 +341,7 @@ protected:
         m_Catalogue.AddMotor("B400", "400.7", "2");
         m_Catalogue.AddMotor("C48", "48", "3");
         m_Calculation.MotorCurrent48V = m_Calculation.MotorCurrent230V =
-            m_Calculation.MotorCurrent400V = 1;
+            m_Calculation.MotorCurrent400V = ESwitch::On;
     }
 
     CFakeCatalogue m_Catalogue;
@@ -365,7 +365,7 @@ TEST_F(MotorSelection, SelectsTheProjectsMotorAndReadsItsValues)
 TEST_F(MotorSelection, FallsBackToTheFirstListedMotorWhenTheNameIsNotListed)
 {
     m_Calculation.MotorName = "A230";
-    m_Calculation.MotorCurrent230V = 0;
+    m_Calculation.MotorCurrent230V = ESwitch::Off;
     const MotorListContent list = RefillMotorList(m_Catalogue, m_Calculation, m_Motor);
     EXPECT_EQ(list.Names, (std::vector<std::string>{"C48", "B400"}));
     EXPECT_EQ(list.Selected, 0);
@@ -377,7 +377,7 @@ TEST_F(MotorSelection, AnEmptyListClearsTheMotorButKeepsItsName)
 {
     m_Calculation.MotorName = "B400";
     m_Calculation.MotorCurrent48V = m_Calculation.MotorCurrent230V =
-        m_Calculation.MotorCurrent400V = 0;
+        m_Calculation.MotorCurrent400V = ESwitch::Off;
     m_Motor.StaticTorque = 5;
     m_Motor.RotorInertia = 1;
     m_Motor.RestCurrent = 2;
@@ -426,18 +426,18 @@ TEST(ProjectModel, AStageThatIsSwitchedOffReachesTheEngineAsItsNeutralRecord)
     model.UserGearbox.Ratio = 10;
     model.UserPulley.Ratio = 3;
 
-    model.Calculation.Gearbox = 0;
-    model.Calculation.Pulley = 0;
+    model.Calculation.Gearbox = ESwitch::Off;
+    model.Calculation.Pulley = ESwitch::Off;
     EXPECT_EQ(&model.DriveRecords().Gearbox, &model.NeutralGearbox);
     EXPECT_EQ(&model.DriveRecords().Pulley, &model.NeutralPulley);
     EXPECT_FLOAT_EQ(model.DriveRecords().Gearbox.Ratio, 1.0f);
 
-    model.Calculation.Gearbox = 1;
-    model.Calculation.Pulley = 1;
+    model.Calculation.Gearbox = ESwitch::On;
+    model.Calculation.Pulley = ESwitch::On;
     EXPECT_EQ(&model.DriveRecords().Gearbox, &model.UserGearbox);
     EXPECT_EQ(&model.DriveRecords().Pulley, &model.UserPulley);
     // The file always gets the user's records, switched on or not.
-    model.Calculation.Gearbox = 0;
+    model.Calculation.Gearbox = ESwitch::Off;
     EXPECT_EQ(&model.FileRecords().Gearbox, &model.UserGearbox);
 }
 

@@ -21,7 +21,7 @@ CProjectModel SmallDrive()
     model.Motor.RatedLoadTorque = 2.0f;
     model.Motor.MaxLoadTorque = 10.0f;
     model.Motor.RatedRevs = 3000.0f;
-    model.Calculation.Gearbox = 1;
+    model.Calculation.Gearbox = ESwitch::On;
     model.UserGearbox.MaxTorque = 0.0f;
     model.UserGearbox.RatedLoadTorque = 20.0f;
     model.UserGearbox.MaxInputRevs = 6000.0f;
@@ -101,7 +101,7 @@ TEST(Utilisation, ChecksThatDoNotApply)
 {
     // Without a gearbox its loads, whatever the calculator left, are no check.
     CProjectModel model = SmallDrive();
-    model.Calculation.Gearbox = 0;
+    model.Calculation.Gearbox = ESwitch::Off;
     // A field not written (a cycle without results) is no figure either.
     const CUtilisationTable rows =
         Utilisation(model, Shown("", "0.000", "0.000", "0.000"), Loads(4.0f, 5.0f, 3300.0f));

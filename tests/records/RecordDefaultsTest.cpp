@@ -73,11 +73,11 @@ TEST_F(RecordDefaults, OtherLanguageKeepsTheMaterialAsItWas)
 TEST_F(RecordDefaults, Calculation)
 {
     const CCalculationParameter c;
-    EXPECT_EQ(c.MotorCurrent48V, 1);
-    EXPECT_EQ(c.MotorCurrent230V, 1);
-    EXPECT_EQ(c.MotorCurrent400V, 1);
+    EXPECT_EQ(c.MotorCurrent48V, ESwitch::On);
+    EXPECT_EQ(c.MotorCurrent230V, ESwitch::On);
+    EXPECT_EQ(c.MotorCurrent400V, ESwitch::On);
     EXPECT_EQ(c.Version, 0);
-    EXPECT_EQ(c.Machine, 0u);
+    EXPECT_EQ(c.Machine, EMechanism::ConveyorBelt);
     EXPECT_TRUE(c.MotorName.empty());
     EXPECT_TRUE(c.Comment.empty());
     // Every other persisted value is zero.
@@ -103,9 +103,9 @@ TEST_F(RecordDefaults, CalculationResetKeepsSettingsAndCycleSpeedMaxima)
     c.MaxTotalTorque = 4;
     c.PhaseForce = 10;
     c.NotOptimal = true;
-    c.Machine = 2;
+    c.Machine = EMechanism::BallScrew;
     c.Comment = "x";
-    c.MotorCurrent48V = 0;
+    c.MotorCurrent48V = ESwitch::Off;
 
     c.SetDefaults();
 
@@ -118,9 +118,9 @@ TEST_F(RecordDefaults, CalculationResetKeepsSettingsAndCycleSpeedMaxima)
     EXPECT_EQ(c.MaxTotalTorque, 0.0f);
     EXPECT_EQ(c.PhaseForce, 0.0f);
     EXPECT_FALSE(c.NotOptimal);
-    EXPECT_EQ(c.Machine, 0u);
+    EXPECT_EQ(c.Machine, EMechanism::ConveyorBelt);
     EXPECT_TRUE(c.Comment.empty());
-    EXPECT_EQ(c.MotorCurrent48V, 1);
+    EXPECT_EQ(c.MotorCurrent48V, ESwitch::On);
 }
 
 TEST_F(RecordDefaults, GearboxIsNeutral)
