@@ -562,6 +562,61 @@ TEST_F(Cli, ConvertWritesThroughALink)
     EXPECT_EQ(ReadBytes(m_Dir / "store" / "new.xml"), ReadBytes(example));
 }
 
+// A file may hold a number that names no mechanism, input method or switch
+// setting. The number is kept, so that the file saves back unchanged, and the
+// evaluation takes it for what it always did: a switch at 2 is off.
+TEST_F(Cli, NumbersThatNameNoSettingAreKeptAndEvaluatedAsBefore)
+{
+    const struct
+    {
+        const char* Example;
+        const char* Key;
+        const char* Odd;
+        const char* Same; // the number the evaluation takes Odd for
+        bool Readable;    // compare the readable report rather than the JSON
+    } cases[] = {
+        {"rack_pulley.xml", "Gearbox", "2", "0", false},
+        {"conveyor.xml", "Gearbox", "2", "0", false},
+        {"rack_pulley.xml", "Pulley", "2", "0", false},
+        {"rack_pulley.xml", "Machine", "7", "3", false},
+        {"rack_pulley.xml", "Method", "5", "1", false},
+        {"rack_pulley.xml", "MotorCurrent230V", "2", "0", false},
+        {"rack_pulley.xml", "MotorCurrent230V", "-1", "0", false},
+        // The JSON's rotor inertia shows the brake variant's at 2; the figures
+        // are those without the brake.
+        {"ballscrew_vertical.xml", "CheckBrake", "2", "0", true},
+    };
+    const auto withValue = [](std::string text, const std::string& key, const std::string& value) {
+        const std::string attribute = "\t" + key + " ";
+        const std::size_t at = text.find(attribute);
+        EXPECT_EQ(Count(text, attribute), 1u) << key;
+        const std::size_t open = text.find('"', at) + 1;
+        return text.replace(open, text.find('"', open) - open, value);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Example) + " " + c.Key + "=" + c.Odd);
+        const std::string example = ReadBytes(kExamples / c.Example);
+        const fs::path project = m_Dir / "project.xml";
+        const std::string odd = withValue(example, c.Key, c.Odd);
+        WriteBytes(project, odd);
+
+        const fs::path saved = m_Dir / "saved.xml";
+        ASSERT_EQ(Run({"convert", project.string(), saved.string()}).ExitCode, 0);
+        EXPECT_EQ(ReadBytes(saved), odd);
+
+        // One path for both, as the readable report names it.
+        std::vector<std::string> args{"evaluate", project.string(), "--json"};
+        if (c.Readable)
+            args.pop_back();
+        const CRun oddRun = Run(args);
+        WriteBytes(project, withValue(example, c.Key, c.Same));
+        const CRun sameRun = Run(args);
+        EXPECT_EQ(oddRun.ExitCode, sameRun.ExitCode);
+        EXPECT_EQ(oddRun.Out, sameRun.Out);
+        EXPECT_EQ(oddRun.Err, sameRun.Err);
+    }
+}
+
 TEST_F(Cli, MissingConfigurationExitsWithThree)
 {
     const std::string project = (kExamples / "conveyor.xml").string();
