@@ -31,7 +31,7 @@ enum TrapezMessage : int
 {
     // committed acceleration time > half the motion time
     TrapezMsgAccelTimeTooLong = IDS_TRAPEZ_ACCEL_TIME_TOO_LONG,
-    // method 1, acceleration time > half the motion time
+    // times method, acceleration time > half the motion time
     TrapezMsgAccelTimeInvalid = IDS_TRAPEZ_ACCEL_TIME_INVALID,
     TrapezMsgNegativeValue = IDS_TRAPEZ_NEGATIVE_VALUE, // committed value below 0
 };
