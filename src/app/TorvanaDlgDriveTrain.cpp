@@ -83,16 +83,14 @@ void CTorvanaDlg::OnPulleyClicked()
     CCalculationParameter& c = m_model.Calculation;
     const bool checked = IsChecked(IDC_PULLEY_CHECK);
     EnableGroup(PulleyGroup, checked);
+    SwitchPulley(m_model, checked);
     if (checked) {
-        c.Pulley = ESwitch::On;
         if (SamePulley(m_model.UserPulley, m_model.NeutralPulley) && m_pulleyTitleSet)
             m_model.UserPulley.Efficiency = c.DefaultEfficiency;
         ShowControl(IDC_PULLEY_OUTPUT_REVS, true);
         SetSpeedCaptions(false);
         ShowControl(IDC_PULLEY_SPEED_LABEL, true);
     } else {
-        c.Pulley = ESwitch::Off;
-        m_model.UserPulley.ClearResults();
         ShowControl(IDC_PULLEY_OUTPUT_REVS, false);
         ShowControl(IDC_PULLEY_SPEED_LABEL, false);
     }
@@ -242,19 +240,13 @@ void CTorvanaDlg::OnMotorSelected(int index)
     m_motorChanged = true;
     // With nothing listed there is no motor: its values read 0 and the name
     // the project had stays for the next refill.
-    MotorParameterTable params;
-    if (index >= 0) {
-        c.MotorName = m_motorList->itemText(index).toLatin1().toStdString();
-        IMotorManager::Instance()->GetMotor(c.MotorName, params);
-    }
-    ReadMotorData(params, m);
+    const std::string name =
+        index >= 0 ? m_motorList->itemText(index).toLatin1().toStdString() : std::string();
+    const bool brakeVariant = SelectMotor(m_model, *IMotorManager::Instance(), name);
     WriteFields();
-    const bool brakeVariant = m.BrakeRotorInertia != 0;
     EnableControl(IDC_BRAKE, brakeVariant);
-    if (!brakeVariant) {
+    if (!brakeVariant)
         SetChecked(IDC_BRAKE, false);
-        c.CheckBrake = ESwitch::Off;
-    }
     if (auto* inertia = qobject_cast<CEditNegativeNumbers*>(Control(IDC_ROTOR_INERTIA)))
         inertia->setText(QString::fromLatin1(FormatResult(
             brakeVariant && c.CheckBrake != ESwitch::Off ? m.BrakeRotorInertia : m.RotorInertia,
@@ -266,9 +258,9 @@ void CTorvanaDlg::OnVoltageClicked(int id)
 {
     const CUserAction action(*this, id);
     CCalculationParameter& c = m_model.Calculation;
-    ESwitch& flag = id == IDC_MOTOR_48V
-                        ? c.MotorCurrent48V
-                        : (id == IDC_MOTOR_230V ? c.MotorCurrent230V : c.MotorCurrent400V);
+    ESwitch& flag = SupplySwitch(c, id == IDC_MOTOR_48V    ? ESupplyVoltage::Volt48
+                                    : id == IDC_MOTOR_230V ? ESupplyVoltage::Volt230
+                                                           : ESupplyVoltage::Volt400);
     bool otherChecked = false;
     for (int other : {IDC_MOTOR_48V, IDC_MOTOR_230V, IDC_MOTOR_400V})
         if (other != id && IsChecked(other))

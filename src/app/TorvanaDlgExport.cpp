@@ -695,8 +695,7 @@ bool CTorvanaDlg::ImportCycleCsv(const QString& path)
         // named; Undo brings back the cycle before.
         const CUserAction action(*this, IDS_MENU_IMPORT_CSV);
         replaced = PhaseListsDiffer(read.Phases, m_model.Phases);
-        m_model.Phases = read.Phases;
-        m_model.PhaseIndex = 0;
+        ReplaceCycle(m_model, read.Phases);
         if (replaced)
             m_forcedChange = true;
         ShowReplacedPhases();

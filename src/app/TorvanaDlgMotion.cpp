@@ -107,24 +107,10 @@ void CTorvanaDlg::OnMultiMoveCycle()
 
 void CTorvanaDlg::ShowReplacedPhases()
 {
-    CCalculationParameter& c = m_model.Calculation;
     m_state.ResultsCurrent = false;
-    if (m_model.Phases.empty())
-        m_model.Phases.assign(1, CRouteParameter());
+    KeepPhaseShowable(m_model);
     m_phaseCount = int(m_model.Phases.size());
-    if (m_model.PhaseIndex >= m_model.Phases.size())
-        m_model.PhaseIndex = m_model.Phases.size() - 1;
     LoadPhase();
-
-    const CRouteParameter& phase = m_model.Phases[m_model.PhaseIndex];
-    c.MotionTime = phase.MotionTime;
-    c.Distance = phase.Distance;
-    c.MaxSpeed = phase.MaxSpeed;
-    c.Acceleration = phase.Acceleration;
-    c.AccelTime = phase.AccelerationTime;
-    c.PreviousSpeed = phase.PreviousSpeed;
-    if (auto* field = qobject_cast<CEditNegativeNumbers*>(Control(IDC_MOTION_TIME)))
-        field->SetNumber(c.MotionTime);
     WriteFields();
 }
 

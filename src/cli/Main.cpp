@@ -599,10 +599,7 @@ int ImportCsv(const COptions& options)
     // A cycle with a line left out would be sized as if the file said so.
     if (!read.Refused.empty() || read.Phases.empty())
         return kExitProfileRefused;
-    opened->Document.Edit(IDS_MENU_IMPORT_CSV, [&read](CProjectModel& model) {
-        model.Phases = read.Phases;
-        model.PhaseIndex = 0;
-    });
+    opened->Document.ReplaceCycle(IDS_MENU_IMPORT_CSV, std::move(read.Phases));
     errno = 0;
     if (!opened->Document.Save(options.Output))
         return CannotWrite(options.Output);

@@ -30,18 +30,6 @@ bool Before(const CMotorRank& a, const CMotorRank& b)
     return a.CatalogueIndex < b.CatalogueIndex;
 }
 
-// The motor into model as selecting it in the window puts it there.
-void SelectMotor(CProjectModel& model, const IMotorManager& catalogue, const std::string& motorName)
-{
-    model.Calculation.MotorName = motorName;
-    MotorParameterTable params;
-    catalogue.GetMotor(motorName, params);
-    ReadMotorData(params, model.Motor);
-    // A motor without the brake variant cannot have its brake counted.
-    if (model.Motor.BrakeRotorInertia == 0.0f)
-        model.Calculation.CheckBrake = ESwitch::Off;
-}
-
 // Evaluates model, whose motor is selected, in place and reads its figures.
 CMotorRank Evaluate(CProjectModel& model)
 {

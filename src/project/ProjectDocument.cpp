@@ -4,6 +4,7 @@
 #include "project/DriveChoice.h"
 #include "project/InputFields.h"
 #include "project/ProjectFile.h"
+#include "resource/ControlIds.h"
 
 #include <algorithm>
 #include <span>
@@ -175,6 +176,55 @@ bool CProjectDocument::SetMotion(const CMotionBinding& motion, float value)
     CompletePhasesFrom(phases, row, motion.Column, calculation);
     PrepareCycleRows(phases, [](std::size_t) { return false; });
     return Edit(motion.FieldId, [&phases](CProjectModel& model) { model.Phases = phases; });
+}
+
+bool CProjectDocument::ChooseMotor(const std::string& name)
+{
+    return Edit(IDC_MOTOR_LIST_LABEL,
+                [this, &name](CProjectModel& model) { SelectMotor(model, m_Catalogue, name); });
+}
+
+bool CProjectDocument::SwitchGearbox(bool on)
+{
+    return Edit(IDC_GEAR_CHECK,
+                [on](CProjectModel& model) { model.Calculation.Gearbox = ToSwitch(on); });
+}
+
+bool CProjectDocument::SwitchPulley(bool on)
+{
+    return Edit(IDC_PULLEY_CHECK, [on](CProjectModel& model) {
+        Torvana::SwitchPulley(model, on);
+        if (on)
+            ApplyPulleyInputMethod(model.ActivePulley());
+    });
+}
+
+bool CProjectDocument::SwitchBrake(bool on)
+{
+    return Edit(IDC_BRAKE, [on](CProjectModel& model) { Torvana::SwitchBrake(model, on); });
+}
+
+bool CProjectDocument::SwitchVoltage(ESupplyVoltage voltage, bool on)
+{
+    const int box = voltage == ESupplyVoltage::Volt48    ? IDC_MOTOR_48V
+                    : voltage == ESupplyVoltage::Volt230 ? IDC_MOTOR_230V
+                                                         : IDC_MOTOR_400V;
+    // The motor list follows in the refill of every edit.
+    return Edit(box, [voltage, on](CProjectModel& model) {
+        SupplySwitch(model.Calculation, voltage) = ToSwitch(on);
+    });
+}
+
+bool CProjectDocument::ChooseMechanism(EMechanism mechanism)
+{
+    return Edit(0, [mechanism](CProjectModel& model) { model.Calculation.Machine = mechanism; });
+}
+
+bool CProjectDocument::ReplaceCycle(int nameId, std::vector<CRouteParameter> phases)
+{
+    return Edit(nameId, [&phases](CProjectModel& model) {
+        Torvana::ReplaceCycle(model, std::move(phases));
+    });
 }
 
 void CProjectDocument::ShowPhase(std::size_t index)

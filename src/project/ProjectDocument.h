@@ -92,6 +92,20 @@ public:
     // previous speed, the acceleration time), a value the cycle grid would
     // refuse, and one that makes the motion reverse.
     bool SetInput(int fieldId, float value);
+    // The edits of the window's switches, lists and motion dialogs, each
+    // named after its control and applied by the rule the window applies.
+    // The motor named from the catalogue (its brake dropped without the
+    // brake variant); the gearbox, the belt drive (its input method applied
+    // when switched on), the brake, a supply voltage switched; the mechanism;
+    // the whole cycle, shown from its first phase. True when the file text
+    // changed.
+    bool ChooseMotor(const std::string& name);
+    bool SwitchGearbox(bool on);
+    bool SwitchPulley(bool on);
+    bool SwitchBrake(bool on);
+    bool SwitchVoltage(ESupplyVoltage voltage, bool on);
+    bool ChooseMechanism(EMechanism mechanism);
+    bool ReplaceCycle(int nameId, std::vector<CRouteParameter> phases);
     // The phase shown; not an edit.
     void ShowPhase(std::size_t index);
 

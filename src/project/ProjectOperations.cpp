@@ -547,6 +547,60 @@ MotorListContent RefillMotorList(const IMotorManager& catalogue, CCalculationPar
     return list;
 }
 
+bool SelectMotor(CProjectModel& model, const IMotorManager& catalogue, const std::string& motorName)
+{
+    MotorParameterTable params;
+    if (!motorName.empty()) {
+        model.Calculation.MotorName = motorName;
+        catalogue.GetMotor(motorName, params);
+    }
+    ReadMotorData(params, model.Motor);
+    const bool brakeVariant = model.Motor.BrakeRotorInertia != 0.0f;
+    if (!brakeVariant)
+        model.Calculation.CheckBrake = ESwitch::Off;
+    return brakeVariant;
+}
+
+void SwitchBrake(CProjectModel& model, bool on)
+{
+    model.Calculation.CheckBrake = ToSwitch(on && model.Motor.BrakeRotorInertia != 0.0f);
+}
+
+void SwitchPulley(CProjectModel& model, bool on)
+{
+    model.Calculation.Pulley = ToSwitch(on);
+    if (!on)
+        model.UserPulley.ClearResults();
+}
+
+ESwitch& SupplySwitch(CCalculationParameter& calculation, ESupplyVoltage voltage)
+{
+    switch (voltage) {
+    case ESupplyVoltage::Volt48:
+        return calculation.MotorCurrent48V;
+    case ESupplyVoltage::Volt230:
+        return calculation.MotorCurrent230V;
+    case ESupplyVoltage::Volt400:
+        break;
+    }
+    return calculation.MotorCurrent400V;
+}
+
+void KeepPhaseShowable(CProjectModel& model)
+{
+    if (model.Phases.empty())
+        model.Phases.assign(1, CRouteParameter());
+    if (model.PhaseIndex >= model.Phases.size())
+        model.PhaseIndex = model.Phases.size() - 1;
+}
+
+void ReplaceCycle(CProjectModel& model, std::vector<CRouteParameter> phases)
+{
+    model.Phases = std::move(phases);
+    model.PhaseIndex = 0;
+    KeepPhaseShowable(model);
+}
+
 void LoadPhase(const std::vector<CRouteParameter>& phases, std::size_t index,
                CCalculationParameter& calculation)
 {

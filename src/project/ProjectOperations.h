@@ -132,6 +132,36 @@ CPulleyInputFields ApplyPulleyInputMethod(CPulleyParameter& pulley);
 MotorListContent RefillMotorList(const IMotorManager& catalogue, CCalculationParameter& calculation,
                                  MotorData& motor);
 
+// The motor motorName of the catalogue into the records, as picking it from
+// the motor list does. An empty name is an empty list: no motor (its values
+// all 0), the project's name kept for the next refill. A motor without the
+// brake variant cannot have its brake counted. True when the motor has the
+// brake variant.
+bool SelectMotor(CProjectModel& model, const IMotorManager& catalogue,
+                 const std::string& motorName);
+
+// The brake counted or not; only a motor with the brake variant has one.
+void SwitchBrake(CProjectModel& model, bool on);
+
+// The belt drive switched on or off. Switched off, its results are cleared:
+// its inputs stay for switching it on again.
+void SwitchPulley(CProjectModel& model, bool on);
+
+// The supply voltages whose motors the motor list offers.
+enum class ESupplyVoltage
+{
+    Volt48,
+    Volt230,
+    Volt400,
+};
+ESwitch& SupplySwitch(CCalculationParameter& calculation, ESupplyVoltage voltage);
+
+// A cycle always has a phase to show: an empty list becomes one empty phase,
+// and the phase shown stays within the list.
+void KeepPhaseShowable(CProjectModel& model);
+// The cycle replaced by phases, shown from its first phase.
+void ReplaceCycle(CProjectModel& model, std::vector<CRouteParameter> phases);
+
 // The motion of phase index into the calculation record. The previous speed
 // is the end speed of the last earlier phase that takes time, as a dwell of
 // zero length leaves the speed where it was.

@@ -7,12 +7,14 @@
 #include "localisation/StringManager.h"
 #include "project/CycleOperations.h"
 #include "project/InputFields.h"
+#include "resource/TextIds.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -166,6 +168,123 @@ TEST_F(ProjectDocument, EveryNamedResultIsWrittenByTheEvaluation)
         EXPECT_EQ(*end, '\0') << text;
     }
     EXPECT_EQ(FindResultName(IDC_REPORT), nullptr);
+}
+
+// The motors of the catalogue with and without the brake variant.
+std::pair<std::string, std::string> MotorsWithAndWithoutBrake()
+{
+    std::vector<std::string> names;
+    Catalogue().GetMotorNames(names);
+    std::pair<std::string, std::string> found;
+    for (const std::string& name : names) {
+        MotorParameterTable params;
+        Catalogue().GetMotor(name, params);
+        MotorData motor;
+        ReadMotorData(params, motor);
+        std::string& slot = motor.BrakeRotorInertia != 0.0f ? found.first : found.second;
+        if (slot.empty())
+            slot = name;
+    }
+    return found;
+}
+
+// Each switch and list of the window is an edit of its own: the figures of
+// the project saved with it, named after its control, undone and redone to
+// the byte.
+TEST_F(ProjectDocument, SwitchesListsAndTheCycleAreEditsOfTheirOwn)
+{
+    const auto [braked, unbraked] = MotorsWithAndWithoutBrake();
+    ASSERT_FALSE(braked.empty());
+    ASSERT_FALSE(unbraked.empty());
+    struct SCase
+    {
+        const char* What;
+        int NameId;
+        std::function<bool(CProjectDocument&)> Apply;
+    };
+    const SCase cases[] = {
+        {"gearbox off", IDC_GEAR_CHECK, [](auto& d) { return d.SwitchGearbox(false); }},
+        {"belt drive on", IDC_PULLEY_CHECK, [](auto& d) { return d.SwitchPulley(true); }},
+        {"400 V motors too", IDC_MOTOR_400V,
+         [](auto& d) { return d.SwitchVoltage(ESupplyVoltage::Volt400, true); }},
+        {"ball screw", 0, [](auto& d) { return d.ChooseMechanism(EMechanism::BallScrew); }},
+        {"another motor", IDC_MOTOR_LIST_LABEL,
+         [&braked](auto& d) { return d.ChooseMotor(braked); }},
+        {"one phase", IDC_TRAPEZ,
+         [](auto& d) {
+             CRouteParameter phase = d.Model().Phases.front();
+             return d.ReplaceCycle(IDC_TRAPEZ, {phase});
+         }},
+    };
+    CProjectDocument document(Catalogue());
+    document.SetDefaults(90.0f, 0.3f);
+    ASSERT_TRUE(document.Open(TORVANA_EXAMPLES_DIR "/conveyor.xml"));
+    const std::string opened = document.FileText();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(c.Apply(document));
+        EXPECT_EQ(document.History().UndoNameId(), c.NameId);
+        ExpectSameAsReopened(document);
+        const std::string edited = document.FileText();
+        EXPECT_FALSE(c.Apply(document)); // the same again changes nothing
+        ASSERT_TRUE(document.Undo());
+        EXPECT_EQ(document.FileText(), opened);
+        ASSERT_TRUE(document.Redo());
+        EXPECT_EQ(document.FileText(), edited);
+        ASSERT_TRUE(document.Undo());
+    }
+}
+
+TEST_F(ProjectDocument, TheRulesOfSwitchesAndListsHoldInEveryEdit)
+{
+    const auto [braked, unbraked] = MotorsWithAndWithoutBrake();
+    CProjectDocument document(Catalogue());
+    document.SetDefaults(90.0f, 0.3f);
+    ASSERT_TRUE(document.Open(TORVANA_EXAMPLES_DIR "/rack_pulley.xml"));
+    const CCalculationParameter& c = document.Model().Calculation;
+    for (ESupplyVoltage v :
+         {ESupplyVoltage::Volt48, ESupplyVoltage::Volt230, ESupplyVoltage::Volt400})
+        document.SwitchVoltage(v, true);
+
+    // The brake counts only on a motor that has it, and goes with a motor
+    // that has none.
+    ASSERT_TRUE(document.ChooseMotor(braked));
+    ASSERT_TRUE(document.SwitchBrake(true));
+    EXPECT_EQ(c.CheckBrake, ESwitch::On);
+    ASSERT_TRUE(document.ChooseMotor(unbraked));
+    EXPECT_EQ(c.MotorName, unbraked);
+    EXPECT_EQ(c.CheckBrake, ESwitch::Off);
+    EXPECT_FALSE(document.SwitchBrake(true));
+    EXPECT_EQ(c.CheckBrake, ESwitch::Off);
+
+    // A belt drive switched off loses its results, not its inputs.
+    const CPulleyParameter pulley = document.Model().UserPulley;
+    ASSERT_NE(pulley.BeltLength, 0.0f);
+    ASSERT_TRUE(document.SwitchPulley(false));
+    EXPECT_EQ(document.Model().UserPulley.BeltLength, 0.0f);
+    EXPECT_EQ(document.Model().UserPulley.Wheel1Teeth, pulley.Wheel1Teeth);
+    EXPECT_EQ(document.Model().UserPulley.Ratio, pulley.Ratio);
+    ExpectSameAsReopened(document);
+
+    // No voltage checked: no motor listed, its figures 0, its name kept for
+    // the list to find again (the last one listed).
+    document.SwitchVoltage(ESupplyVoltage::Volt48, false);
+    document.SwitchVoltage(ESupplyVoltage::Volt230, false);
+    const std::string kept = c.MotorName;
+    ASSERT_FALSE(document.Motors().Names.empty());
+    ASSERT_TRUE(document.SwitchVoltage(ESupplyVoltage::Volt400, false));
+    EXPECT_TRUE(document.Motors().Names.empty());
+    EXPECT_EQ(c.MotorName, kept);
+    EXPECT_EQ(document.Model().Motor.RatedLoadTorque, 0.0f);
+    ExpectSameAsReopened(document);
+    ASSERT_TRUE(document.SwitchVoltage(ESupplyVoltage::Volt400, true));
+    EXPECT_EQ(c.MotorName, kept);
+    EXPECT_NE(document.Model().Motor.RatedLoadTorque, 0.0f);
+
+    // An empty cycle is one empty phase, shown.
+    ASSERT_TRUE(document.ReplaceCycle(IDS_MENU_IMPORT_CSV, {}));
+    EXPECT_EQ(document.Model().Phases.size(), 1u);
+    EXPECT_EQ(document.Model().PhaseIndex, 0u);
 }
 
 TEST_F(ProjectDocument, AStageSwitchedOnIsOneEditWithItsDerivedValues)
