@@ -149,7 +149,6 @@ void CTorvanaDlg::ExchangeDriveSwitch(int id, ESwitch& flag, bool read,
         flag = ToSwitch(IsChecked(id));
         return;
     }
-    const CCalculationParameter& calc = m_model.Calculation;
     if (IsChecked(id) != (flag != ESwitch::Off) && !m_state.SuspendCalculation &&
         !m_state.ResultsCurrent) {
         SetChecked(id, flag != ESwitch::Off);

@@ -9,6 +9,7 @@
 #include "controls/ChartGeometry.h"
 #include "controls/MyChartCtrl.h"
 #include "dialogs/MechanismPage.h"
+#include "engine/DriveCalculator.h"
 #include "engine/ErrorList.h"
 #include "localisation/StringManager.h"
 #include "resource/ControlIds.h"
@@ -314,9 +315,7 @@ void CTorvanaDlg::OnPulleyFieldCommitted(int id)
     case IDC_PULLEY_SPACING: {
         NormaliseField(id);
         ReadFields();
-        const CPulleyParameter& p = m_model.ActivePulley();
-        if (p.Wheel1Diameter > 0 &&
-            (p.Wheel1Diameter + p.Wheel2Diameter) * 0.5f * 1.19f > p.Spacing) {
+        if (PulleySpacingRefused(m_model.ActivePulley())) {
             m_model.Errors.Add(ERR_PULLEY_SPACING);
             FocusControl(IDC_PULLEY_SPACING);
             return;

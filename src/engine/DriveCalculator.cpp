@@ -765,10 +765,9 @@ bool CDriveCalculator::CalculatePulley(const CDriveRecords& r)
     const float D1 = p.Wheel1Diameter;
     const float D2 = p.Wheel2Diameter;
 
-    // Wheels closer than 1.2 mean diameters cannot be mounted.
     const float meanDiameter = (D2 + D1) * 0.5f;
-    if (p.Spacing < meanDiameter * 1.199f) {
-        const float raised = meanDiameter * 1.2f;
+    if (p.Spacing < meanDiameter * kPulleySpacingRaisedBelow) {
+        const float raised = meanDiameter * kPulleySpacingRaisedTo;
         if (!std::isfinite(raised))
             return false;
         p.Spacing = raised;

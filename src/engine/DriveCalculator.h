@@ -61,6 +61,23 @@ public:
                                  const CCalculationParameter& calculation) = 0;
 };
 
+// The centre distance of a belt drive against its wheels' mean diameter.
+// Wheels closer than 1.2 mean diameters cannot be mounted: the pulley stage
+// raises a distance below 1.199 of them to 1.2. A distance typed below 1.19
+// of them is refused with a message first; between the two it is raised
+// without one, as a rounding of the typed value.
+inline constexpr float kPulleySpacingRefusedBelow = 1.19f;
+inline constexpr float kPulleySpacingRaisedBelow = 1.199f;
+inline constexpr float kPulleySpacingRaisedTo = 1.2f;
+
+// A typed centre distance that is refused: the first wheel has a diameter
+// and the distance is below kPulleySpacingRefusedBelow mean diameters.
+inline bool PulleySpacingRefused(const CPulleyParameter& p)
+{
+    return p.Wheel1Diameter > 0 &&
+           (p.Wheel1Diameter + p.Wheel2Diameter) * 0.5f * kPulleySpacingRefusedBelow > p.Spacing;
+}
+
 class CDriveCalculator
 {
 public:

@@ -858,6 +858,35 @@ TEST_F(DriveCalculatorTest, PulleyFromDiametersKeepsTheSpacingAndTeeth)
     EXPECT_GT(pulley.BeltLength, 400.0f);
 }
 
+// Wheels of 20 and 60 mm, a mean of 40 mm: a typed centre distance below
+// 47.6 mm (1.19 of it) is refused; one from there to below 47.96 mm (1.199)
+// is taken and raised to 48 mm (1.2); from 47.96 mm on it stays.
+TEST_F(DriveCalculatorTest, ACentreDistanceIsRefusedRaisedOrKept)
+{
+    const struct
+    {
+        float Spacing;
+        bool Refused;
+        float Calculated;
+    } cases[] = {
+        {10.0f, true, 48.0f},  {47.5f, true, 48.0f},    {47.7f, false, 48.0f},
+        {47.9f, false, 48.0f}, {47.97f, false, 47.97f}, {200.0f, false, 200.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Spacing);
+        pulley.Ratio = 3.0f;
+        pulley.Diameter1 = 1;
+        pulley.Diameter2 = 1;
+        pulley.Wheel1Teeth = 0.0f;
+        pulley.Wheel1Diameter = 20.0f;
+        pulley.Wheel2Diameter = 60.0f;
+        pulley.Spacing = c.Spacing;
+        EXPECT_EQ(PulleySpacingRefused(pulley), c.Refused);
+        ASSERT_TRUE(engine.CalculatePulley(records));
+        EXPECT_NEAR(pulley.Spacing, c.Calculated, 1e-4);
+    }
+}
+
 TEST_F(DriveCalculatorTest, EqualWheelsMeshJustOverHalfTheirTeeth)
 {
     pulley.Ratio = 1.0f;
