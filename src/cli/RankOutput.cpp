@@ -54,6 +54,16 @@ void AppendJsonNumber(std::string& out, double value)
     out.append(buffer, result.ptr);
 }
 
+// A share of a limit that may lie beyond it without bound: a point beyond a
+// speed-torque curve's last speed, where the curve allows no torque.
+void AppendJsonPercent(std::string& out, float value)
+{
+    if (std::isinf(value) && value > 0.0f)
+        out += "\"beyond\"";
+    else
+        AppendJsonNumber(out, value);
+}
+
 // A ratio as short as it reads exactly: 10, 3.5.
 std::string Ratio(float ratio)
 {
@@ -149,7 +159,15 @@ std::string FormatRankJson(const CRankResult& ranking)
         if (ranking.GearboxesSearched)
             out += ", \"gearbox\": " + (motor.GearboxType.empty() ? std::string("null")
                                                                   : JsonString(motor.GearboxType));
-        out += "}";
+        out += ", \"driveChecks\": {\"rmsCurrent\": ";
+        AppendJsonPercent(out, motor.RmsCurrentPercent);
+        out += ", \"peakCurrent\": ";
+        AppendJsonPercent(out, motor.PeakCurrentPercent);
+        out += ", \"peakCurve\": ";
+        AppendJsonPercent(out, motor.PeakCurvePercent);
+        out += ", \"s1Curve\": ";
+        AppendJsonPercent(out, motor.ContinuousCurvePercent);
+        out += "}}";
         separator = ",\n";
     }
     out += ranking.Motors.empty() ? "]\n}\n" : "\n  ]\n}\n";

@@ -14,7 +14,9 @@ namespace Veltrano::Torvana {
 // name is left to the caller, as it is bytes, not Latin-1.
 std::string FormatRankTable(const CRankResult& ranking);
 
-// One JSON document (UTF-8); a check that does not apply is null.
+// One JSON document (UTF-8); a check that does not apply is null. The
+// drive's checks, in % like the utilisations, follow in "driveChecks"; a
+// curve's share is "beyond" where the cycle runs faster than the curve goes.
 std::string FormatRankJson(const CRankResult& ranking);
 
 } // namespace Veltrano::Torvana

@@ -62,10 +62,41 @@ QString Tooltip(unsigned id)
     return QString::fromLatin1(strings->GetText(strings->CurrentLanguage(), id, true));
 }
 
+// The columns drawn as a share of a limit: the utilisations and the drive's.
 bool IsUtilisation(int column)
 {
     return column >= CMotorRankModel::ColumnFirstUtilisation &&
-           column < int(CMotorRankModel::ColumnFirstUtilisation) + int(RankLimitCount);
+           column <= CMotorRankModel::ColumnCurves;
+}
+
+// A column's percentage, NaN where its check does not apply.
+double Percent(const CMotorRank& motor, int column)
+{
+    switch (column) {
+    case CMotorRankModel::ColumnDriveCurrent:
+        return motor.RmsCurrentPercent;
+    case CMotorRankModel::ColumnCurves:
+        return motor.CurvePercent();
+    default:
+        return motor.Utilisation[column - CMotorRankModel::ColumnFirstUtilisation];
+    }
+}
+
+// The columns before the drive's have their texts in column order, those
+// after them too, shifted by the two.
+unsigned ColumnTextId(int column)
+{
+    switch (column) {
+    case CMotorRankModel::ColumnDriveCurrent:
+        return IDS_RANKING_COLUMN_CURRENT;
+    case CMotorRankModel::ColumnCurves:
+        return IDS_RANKING_COLUMN_CURVES;
+    default:
+        break;
+    }
+    const int drive = CMotorRankModel::ColumnCurves - CMotorRankModel::ColumnDriveCurrent + 1;
+    return IDS_RANKING_COLUMN_FIRST +
+           unsigned(column < CMotorRankModel::ColumnDriveCurrent ? column : column - drive);
 }
 
 // A utilisation as a bar against its limit: green up to 90 %, amber up to
@@ -78,9 +109,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
+        // Beyond a curve's last speed the share is infinite: a full red bar.
         const QVariant value = index.data(Qt::UserRole);
-        if (!IsUtilisation(index.column()) || !value.isValid() ||
-            !std::isfinite(value.toDouble())) {
+        if (!IsUtilisation(index.column()) || !value.isValid() || std::isnan(value.toDouble()) ||
+            value.toDouble() < 0.0) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -104,7 +136,7 @@ public:
         painter->fillRect(QRect(area.left(), area.top(), int(area.width() * share), area.height()),
                           colour.lighter(130));
         painter->setPen(option.palette.color(QPalette::Text));
-        painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter, FormatDecimal(percent, 1));
+        painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter, index.data().toString());
         painter->restore();
     }
 };
@@ -127,7 +159,7 @@ bool CMotorRankModel::HasFigures(int column) const
     if (!IsUtilisation(column))
         return true;
     for (const CMotorRank& motor : m_ranking.Motors)
-        if (std::isfinite(motor.Utilisation[column - ColumnFirstUtilisation]))
+        if (!std::isnan(Percent(motor, column)))
             return true;
     return false;
 }
@@ -184,9 +216,11 @@ QVariant CMotorRankModel::data(const QModelIndex& index, int role) const
         return std::isfinite(value) ? FormatDecimal(value, 3) : QStringLiteral("-");
     }
     default: {
-        const double value = motor.Utilisation[column - ColumnFirstUtilisation];
+        const double value = Percent(motor, column);
         if (sortKey)
-            return std::isfinite(value) ? value : -1.0;
+            return std::isnan(value) ? -1.0 : value;
+        if (std::isinf(value))
+            return Text(IDS_RANKING_BEYOND_CURVE);
         return std::isfinite(value) ? FormatDecimal(value, 1) : QStringLiteral("-");
     }
     }
@@ -199,12 +233,12 @@ QVariant CMotorRankModel::headerData(int section, Qt::Orientation orientation, i
     if (role == Qt::DisplayRole) {
         // The unit on a line of its own, so that a column is as wide as its
         // figures and the whole ranking fits a laptop's screen.
-        QString text = Text(IDS_RANKING_COLUMN_FIRST + unsigned(section));
+        QString text = Text(ColumnTextId(section));
         text.replace(QStringLiteral(" ["), QStringLiteral("\n["));
         return text;
     }
     if (role == Qt::ToolTipRole)
-        return Tooltip(IDS_RANKING_COLUMN_FIRST + unsigned(section));
+        return Tooltip(ColumnTextId(section));
     return {};
 }
 
@@ -347,6 +381,8 @@ void CDlgMotorRanking::ApplyTexts()
         if (column == CMotorRankModel::ColumnGearboxType)
             continue;
         int wanted = metrics.horizontalAdvance(QStringLiteral("8888.8"));
+        if (column == CMotorRankModel::ColumnCurves)
+            wanted = std::max(wanted, metrics.horizontalAdvance(Text(IDS_RANKING_BEYOND_CURVE)));
         const QStringList lines =
             m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().split('\n');
         for (const QString& line : lines)

@@ -40,7 +40,9 @@ public:
         ColumnMotor,
         ColumnStatus,
         ColumnFirstUtilisation, // RankEffectiveTorque ... RankGearInputRevs follow
-        ColumnRatedPower = ColumnFirstUtilisation + RankLimitCount,
+        ColumnDriveCurrent = ColumnFirstUtilisation + RankLimitCount, // RMS of the drive's rated
+        ColumnCurves, // the larger share of the peak and the S1 curve
+        ColumnRatedPower,
         ColumnInertiaRatio,
         ColumnGearRatio,         // the ratio a search chose
         ColumnInertiaMatchRatio, // the ratio that suits the load's inertia best
@@ -53,7 +55,8 @@ public:
     void SetRanking(CRankResult ranking);
     const CRankResult& Ranking() const { return m_ranking; }
     // Whether a utilisation column holds any figure (the gearbox's do not
-    // while the gearbox is off); the ratio columns hold figures only when the
+    // while the gearbox is off, the drive's without a drive or curves); the
+    // ratio columns hold figures only when the
     // ranking searched gear ratios, the gearbox column only when it searched
     // the catalogue's gearboxes.
     bool HasFigures(int column) const;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Veltrano::Torvana {
 
@@ -43,21 +44,35 @@ float ReturnedEnergy(const STorquePhase& phase)
     return -phase.MoveTorque * meanOmega * seconds;
 }
 
+// load of limit in %, above 100 exactly where load > limit fails a check;
+// limit as CurveTorque gives it, below 0 beyond the curve's last speed.
+float PercentOf(float load, float limit)
+{
+    if (limit > 0.0f)
+        return load / limit * 100.0f;
+    // Beyond the curve every load fails, at a limit of 0 any load at all.
+    return limit < 0.0f || load > 0.0f ? std::numeric_limits<float>::infinity() : 0.0f;
+}
+
 void CheckPeakCurve(const STorqueProfile& profile, const SpeedTorqueCurve& curve,
                     SDriveFigures& figures)
 {
+    float largest = 0.0f;
     for (std::size_t i = 0; i < profile.Phases.size(); ++i) {
         const STorquePhase& phase = profile.Phases[i];
         const float torque = std::fabs(phase.TotalTorque);
+        bool reported = false; // one message per phase
         for (const float revs : {phase.StartRevs, phase.EndRevs}) {
             const float limit = CurveTorque(curve, revs);
-            if (torque > limit) {
+            largest = std::max(largest, PercentOf(torque, limit));
+            if (torque > limit && !reported) {
                 figures.CurveExcesses.push_back(
                     {false, i + 1, std::fabs(revs), torque, limit, curve.back().first});
-                break; // one message per phase
+                reported = true;
             }
         }
     }
+    figures.PeakCurvePercent = largest;
 }
 
 } // namespace
@@ -82,6 +97,7 @@ SDriveFigures ComputeDriveFigures(const STorqueProfile& profile, const MotorData
         CheckPeakCurve(profile, motor.PeakCurve, figures);
     if (!motor.ContinuousCurve.empty()) {
         const float limit = CurveTorque(motor.ContinuousCurve, profile.MeanRevs);
+        figures.ContinuousCurvePercent = PercentOf(profile.EffectiveTorque, limit);
         if (profile.EffectiveTorque > limit)
             figures.CurveExcesses.push_back({true, 0, std::fabs(profile.MeanRevs),
                                              profile.EffectiveTorque, limit,
@@ -137,6 +153,8 @@ SDriveFigures ComputeDriveFigures(const STorqueProfile& profile, const MotorData
             drive->MaxBusVoltage * drive->MaxBusVoltage / figures.PeakBrakingPower;
     figures.RmsCurrentExceeded = figures.RmsCurrent > drive->RatedCurrent;
     figures.PeakCurrentExceeded = figures.PeakCurrent > drive->PeakCurrent;
+    figures.RmsCurrentPercent = PercentOf(figures.RmsCurrent, drive->RatedCurrent);
+    figures.PeakCurrentPercent = PercentOf(figures.PeakCurrent, drive->PeakCurrent);
     figures.ExternalResistorNeeded = figures.ResistorPower > drive->BrakePower;
     return figures;
 }

@@ -11,6 +11,7 @@
 #include "engine/TorqueProfile.h"
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,18 @@ struct SDriveFigures
     bool ExternalResistorNeeded = false;
 
     std::vector<SCurveExcess> CurveExcesses; // peak curve points first, in phase order
+
+    // How much of what the drive and the curves allow the cycle takes, in %:
+    // above 100 exactly where the check above fails. NaN where the check does
+    // not apply: the currents without a drive or a torque constant, a curve
+    // the motor does not give. A point beyond a curve's last speed, where the
+    // curve allows no torque at all, is infinitely far above it.
+    float RmsCurrentPercent = std::numeric_limits<float>::quiet_NaN();
+    float PeakCurrentPercent = std::numeric_limits<float>::quiet_NaN();
+    // The operating point of any phase that comes nearest the peak curve.
+    float PeakCurvePercent = std::numeric_limits<float>::quiet_NaN();
+    // The cycle's RMS torque at its mean speed against the S1 curve.
+    float ContinuousCurvePercent = std::numeric_limits<float>::quiet_NaN();
 
     // No check above failed.
     bool Passed() const

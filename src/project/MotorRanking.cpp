@@ -2,6 +2,8 @@
 
 #include "catalogue/MotorList.h"
 #include "engine/ReportBuilder.h"
+#include "engine/TorqueProfile.h"
+#include "project/DriveChoice.h"
 #include "project/GearboxChoice.h"
 
 #include <algorithm>
@@ -31,9 +33,10 @@ bool Before(const CMotorRank& a, const CMotorRank& b)
 }
 
 // Evaluates model, whose motor is selected, in place and reads its figures.
-CMotorRank Evaluate(CProjectModel& model)
+CMotorRank Evaluate(CProjectModel& model, const CDriveCatalogue& drives)
 {
-    const CUtilisationTable rows = EvaluateUtilisation(model);
+    CTorqueProfileRecorder profile;
+    const CUtilisationTable rows = EvaluateUtilisation(model, &profile);
     const MotorData& m = model.Motor;
     const CCalculationParameter& c = model.Calculation;
     CMotorRank rank;
@@ -60,6 +63,12 @@ CMotorRank Evaluate(CProjectModel& model)
         rank.RotorInertia > 0.0f && efficiency > 0.0f && load >= 0.0f
             ? static_cast<float>(std::sqrt(double(load / (efficiency * rank.RotorInertia))))
             : std::numeric_limits<float>::quiet_NaN();
+
+    const SDriveFigures figures = EvaluateDriveFigures(model, profile.Profile(), drives);
+    rank.RmsCurrentPercent = figures.RmsCurrentPercent;
+    rank.PeakCurrentPercent = figures.PeakCurrentPercent;
+    rank.PeakCurvePercent = figures.PeakCurvePercent;
+    rank.ContinuousCurvePercent = figures.ContinuousCurvePercent;
     return rank;
 }
 
@@ -106,7 +115,8 @@ bool SuitsBetter(const CMotorRank& a, const CMotorRank& b)
 std::optional<CMotorRank>
 SearchGearRatio(const CProjectModel& project, const IMotorManager& catalogue,
                 const std::string& motorName, const std::vector<float>& ratios,
-                const std::vector<CCatalogueGearbox>& gearboxes, const std::atomic<bool>* cancel)
+                const std::vector<CCatalogueGearbox>& gearboxes, const CDriveCatalogue& drives,
+                const std::atomic<bool>* cancel)
 {
     CProjectModel selected = project;
     SelectMotor(selected, catalogue, motorName);
@@ -132,7 +142,7 @@ SearchGearRatio(const CProjectModel& project, const IMotorManager& catalogue,
                 ApplyCatalogueGearbox(*from, ratio, model.UserGearbox);
             else
                 model.UserGearbox.Ratio = ratio;
-            CMotorRank rank = Evaluate(model);
+            CMotorRank rank = Evaluate(model, drives);
             rank.GearRatio = ratio;
             if (from != nullptr)
                 rank.GearboxType = from->Type;
@@ -157,7 +167,7 @@ SearchGearRatio(const CProjectModel& project, const IMotorManager& catalogue,
             !search(&gearbox, UsableRatios(gearbox.Ratios)))
             return std::nullopt;
     if (!best)
-        return EvaluateMotor(project, catalogue, motorName);
+        return EvaluateMotor(project, catalogue, motorName, drives);
     return best;
 }
 
@@ -179,12 +189,21 @@ int StatusRank(const std::string& status)
     return int(std::size(order));
 }
 
+float CMotorRank::CurvePercent() const
+{
+    if (std::isnan(PeakCurvePercent))
+        return ContinuousCurvePercent;
+    if (std::isnan(ContinuousCurvePercent))
+        return PeakCurvePercent;
+    return std::max(PeakCurvePercent, ContinuousCurvePercent);
+}
+
 CMotorRank EvaluateMotor(const CProjectModel& project, const IMotorManager& catalogue,
-                         const std::string& motorName)
+                         const std::string& motorName, const CDriveCatalogue& drives)
 {
     CProjectModel model = project;
     SelectMotor(model, catalogue, motorName);
-    return Evaluate(model);
+    return Evaluate(model, drives);
 }
 
 CRankResult RankMotors(const CProjectModel& project, const IMotorManager& catalogue,
@@ -198,6 +217,8 @@ CRankResult RankMotors(const CProjectModel& project, const IMotorManager& catalo
                         all ? c.MotorCurrent400V == ESwitch::On : options.Volt400, std::string());
     const std::size_t total = list.Names.size();
     const std::vector<float> ratios = UsableRatios(options.GearRatios);
+    const CDriveCatalogue& drives =
+        options.Drives != nullptr ? *options.Drives : *CDriveCatalogue::Instance();
 
     // Each motor's result has its own slot, so the order of completion does
     // not matter; the workers share only the next index and the count done.
@@ -213,10 +234,11 @@ CRankResult RankMotors(const CProjectModel& project, const IMotorManager& catalo
             if (i >= total)
                 return;
             if (ratios.empty() && options.Gearboxes.empty()) {
-                slots[i] = EvaluateMotor(project, catalogue, list.Names[i]);
+                slots[i] = EvaluateMotor(project, catalogue, list.Names[i], drives);
             } else {
-                std::optional<CMotorRank> found = SearchGearRatio(
-                    project, catalogue, list.Names[i], ratios, options.Gearboxes, options.Cancel);
+                std::optional<CMotorRank> found =
+                    SearchGearRatio(project, catalogue, list.Names[i], ratios, options.Gearboxes,
+                                    drives, options.Cancel);
                 if (!found)
                     return;
                 slots[i] = std::move(*found);

@@ -3,6 +3,7 @@
 // evaluated once per motor, exactly as the window would with that motor
 // selected, and the motors ordered so that the first is the one to pick.
 
+#include "catalogue/DriveCatalogue.h"
 #include "catalogue/GearboxCatalogue.h"
 #include "catalogue/MotorManager.h"
 #include "project/ProjectOperations.h"
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,19 @@ struct CMotorRank
     // compare the chosen ratio with; NaN when the rotor has no inertia.
     float InertiaMatchRatio = 0.0f;
     std::size_t CatalogueIndex = 0; // position among the motors ranked, catalogue order
+
+    // The drive's checks in % with the drive the project names, as the drive
+    // figures have them (NaN where a check does not apply, infinite beyond a
+    // curve's last speed). Shown beside the utilisations, never ranked by:
+    // they leave the motor's status as it is.
+    float RmsCurrentPercent = std::numeric_limits<float>::quiet_NaN();
+    float PeakCurrentPercent = std::numeric_limits<float>::quiet_NaN();
+    float PeakCurvePercent = std::numeric_limits<float>::quiet_NaN();
+    float ContinuousCurvePercent = std::numeric_limits<float>::quiet_NaN();
+
+    // The curve the cycle comes nearer, or goes further beyond; NaN when the
+    // motor gives neither.
+    float CurvePercent() const;
 };
 
 // The gearbox ratios searched when none are named: the common steps of
@@ -65,6 +80,9 @@ struct CRankOptions
     std::function<void(std::size_t, std::size_t)> Progress;
     // Set from outside to stop early; motors not evaluated are left out.
     const std::atomic<bool>* Cancel = nullptr;
+    // Where the drive the project names is looked up; nullptr for the
+    // process-wide catalogue.
+    const CDriveCatalogue* Drives = nullptr;
 };
 
 struct CRankResult
@@ -98,7 +116,9 @@ CRankResult RankMotors(const CProjectModel& project, const IMotorManager& catalo
 
 // One motor as RankMotors evaluates it: the project with that motor selected
 // (the Brake flag kept for a motor with a brake variant, cleared otherwise).
+// The drive's checks take the drive the project names from drives.
 CMotorRank EvaluateMotor(const CProjectModel& project, const IMotorManager& catalogue,
-                         const std::string& motorName);
+                         const std::string& motorName,
+                         const CDriveCatalogue& drives = *CDriveCatalogue::Instance());
 
 } // namespace Veltrano::Torvana

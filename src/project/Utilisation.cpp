@@ -84,9 +84,10 @@ CUtilisationTable Utilisation(const CProjectModel& model, const IResultSink& fie
     return rows;
 }
 
-CUtilisationTable EvaluateUtilisation(CProjectModel& model)
+CUtilisationTable EvaluateUtilisation(CProjectModel& model, CTorqueProfileRecorder* profile)
 {
     CDriveCalculator calculator;
+    calculator.SetCycleObserver(profile);
     CResultCapture fields;
     CReportBuilder report(calculator, fields);
     EvaluateProject(model, calculator, report, 0);

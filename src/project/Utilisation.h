@@ -7,6 +7,7 @@
 
 #include "engine/DriveCalculator.h"
 #include "engine/ReportBuilder.h"
+#include "engine/TorqueProfile.h"
 #include "project/ProjectOperations.h"
 
 #include <array>
@@ -77,8 +78,10 @@ CUtilisationTable Utilisation(const CProjectModel& model, const IResultSink& fie
                               const CGearboxLoads& loads);
 
 // Evaluates model (records as opened or as edited) in place at its first
-// phase, as the ranking evaluates each motor, and gives its rows.
-CUtilisationTable EvaluateUtilisation(CProjectModel& model);
+// phase, as the ranking evaluates each motor, and gives its rows; profile,
+// when given, records the torques of that evaluation.
+CUtilisationTable EvaluateUtilisation(CProjectModel& model,
+                                      CTorqueProfileRecorder* profile = nullptr);
 
 // The language text of a row's caption and of a status word.
 unsigned UtilisationCaptionId(ERankLimit limit);

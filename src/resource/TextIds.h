@@ -134,6 +134,11 @@ inline constexpr unsigned IDS_CYCLE_COLUMN_JERK = 25018;
 inline constexpr unsigned IDS_RANKING_COLUMN_FIRST = 26020;
 inline constexpr unsigned IDS_RANKING_STATUS_FIRST = 26040;
 inline constexpr unsigned IDS_RANKING_PROGRESS = 26050; // Qt's %v and %m: done, all
+// The drive's columns, after the utilisations; a share of a curve where the
+// cycle runs faster than the curve goes.
+inline constexpr unsigned IDS_RANKING_COLUMN_CURRENT = 27900;
+inline constexpr unsigned IDS_RANKING_COLUMN_CURVES = 27901;
+inline constexpr unsigned IDS_RANKING_BEYOND_CURVE = 27902;
 
 // The torque diagrams: the tabs over the charts, axis titles and legend.
 inline constexpr unsigned IDS_TAB_SPEED = 27000;

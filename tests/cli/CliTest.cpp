@@ -1218,4 +1218,25 @@ TEST_F(Cli, AChosenDriveGetsItsFiguresAndChecks)
         << report.Out;
     EXPECT_NE(report.Out.find("  Resistor mean power [W]               1.4\n"), std::string::npos)
         << report.Out;
+
+    // Ranked, each motor with the drive's checks: 1.871 A of 1.5 A rated and
+    // 2.958 A of 6 A peak at 0.85 Nm/A; without a torque constant or a curve
+    // a check does not apply.
+    const CRun ranked = Run({"rank", project.string(), "--config", config.string(), "--json"});
+    EXPECT_EQ(ranked.ExitCode, 0);
+    const auto line = [&ranked](const std::string& motor) {
+        const std::size_t at = ranked.Out.find("{\"name\": \"" + motor + "\"");
+        return at == std::string::npos ? std::string()
+                                       : ranked.Out.substr(at, ranked.Out.find('\n', at) - at);
+    };
+    for (const char* motor : {"Test 600W R", "Test 600W"})
+        EXPECT_NE(line(motor).find("\"driveChecks\": {\"rmsCurrent\": 124.73, \"peakCurrent\": "
+                                   "49.30"),
+                  std::string::npos)
+            << ranked.Out;
+    EXPECT_NE(line("Test 600W").find("\"peakCurve\": null, \"s1Curve\": null}}"), std::string::npos)
+        << ranked.Out;
+    EXPECT_NE(line("Curved").find("\"driveChecks\": {\"rmsCurrent\": null, \"peakCurrent\": null"),
+              std::string::npos)
+        << ranked.Out;
 }

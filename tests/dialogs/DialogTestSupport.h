@@ -102,6 +102,9 @@ inline const std::vector<std::pair<int, const char*>>& EnglishTexts()
         {DefaultMaterialTextId, "Steel"},
         {IDS_ALUMINIUM, "Aluminium"},
         {IDS_RANKING_PROGRESS, "%v of %m motors"},
+        {IDS_RANKING_COLUMN_CURRENT, "Current [%]"},
+        {IDS_RANKING_COLUMN_CURVES, "Curves [%]"},
+        {IDS_RANKING_BEYOND_CURVE, "beyond"},
         // Fields have no window text, only a tooltip.
         // clang-format off
         {IDC_CONVEYOR_LOAD_MASS, ""}, {IDC_CONVEYOR_FRICTION, ""}, {IDC_CONVEYOR_EXTRA_FORCE, ""}, {IDC_CONVEYOR_WHEEL_DIAMETER, ""}, {IDC_CONVEYOR_WHEEL_MASS, ""}, {IDC_CONVEYOR_WHEEL_COUNT, ""}, {IDC_CONVEYOR_EXTRA_INERTIA, ""},

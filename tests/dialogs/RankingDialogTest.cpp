@@ -1,6 +1,7 @@
 // The motor ranking dialog counts the motors it shows.
 
 #include "DialogTestSupport.h"
+#include "catalogue/DriveCatalogue.h"
 #include "dialogs/DlgMotorRanking.h"
 #include "project/ProjectOperations.h"
 
@@ -41,6 +42,33 @@ public:
                               {MOTOR_BRAKE_ROTOR_INERTIA, "0"},
                               {MOTOR_MAX_LOAD_TORQUE, std::to_string(torque * 3)}};
         }
+    }
+    bool Load(const std::string&) override { return true; }
+    void Clear() override {}
+    void GetMotorNames(std::vector<std::string>& list) const override
+    {
+        list.insert(list.end(), m_Names.begin(), m_Names.end());
+    }
+    void GetMotor(const std::string& name, MotorParameterTable& params) const override
+    {
+        auto it = m_Motors.find(name);
+        if (it != m_Motors.end())
+            params = it->second;
+    }
+
+private:
+    std::vector<std::string> m_Names;
+    std::map<std::string, MotorParameterTable> m_Motors;
+};
+
+// Motors given parameter by parameter, in the order added.
+class CMotorList final : public IMotorManager
+{
+public:
+    void Add(const MotorParameterTable& params)
+    {
+        m_Names.push_back(params.at(MOTOR_NAME));
+        m_Motors[m_Names.back()] = params;
     }
     bool Load(const std::string&) override { return true; }
     void Clear() override {}
@@ -195,6 +223,75 @@ private Q_SLOTS:
         // Without gearboxes the box is not offered.
         CDlgMotorRanking plain(m_project, m_catalogue, {});
         QVERIFY(FindControlAs<QCheckBox>(&plain, IDC_RANKING_SEARCH_GEARBOXES)->isHidden());
+    }
+
+    // Beside the utilisations, the RMS current against the drive the project
+    // names and the curve the cycle comes nearer, coloured as they are: "-"
+    // where a check does not apply, "beyond" past a curve's last speed. A
+    // column no motor has a figure for is hidden, as the gearbox's are.
+    void DriveColumnsShowTheDriveChecks()
+    {
+        CDriveCatalogue* drives = CDriveCatalogue::Instance();
+        QVERIFY(drives->Load(TORVANA_TEST_DATA_DIR "/drives/braking"));
+        const auto motor = [](const char* name, const char* s1, const char* peak) {
+            MotorParameterTable params{
+                {MOTOR_ROTOR_INERTIA, "1.5"},   {MOTOR_NAME, name},
+                {MOTOR_VOLTAGE, "230"},         {MOTOR_RATED_REVS, "3000"},
+                {MOTOR_STATIC_TORQUE, "2.2"},   {MOTOR_RATED_LOAD_TORQUE, "2"},
+                {MOTOR_TORQUE_CONSTANT, "0.8"}, {MOTOR_BRAKE_ROTOR_INERTIA, "0"},
+                {MOTOR_MAX_LOAD_TORQUE, "6"}};
+            if (*s1 != 0)
+                params[MOTOR_CONTINUOUS_CURVE] = s1;
+            if (*peak != 0)
+                params[MOTOR_PEAK_CURVE] = peak;
+            return params;
+        };
+        CMotorList catalogue;
+        catalogue.Add(motor("Curves", "0:4;6000:4", "0:12;6000:12"));
+        catalogue.Add(motor("Short", "", "0:12;1:12"));
+        catalogue.Add(motor("Plain", "", ""));
+        CProjectModel project = m_project;
+        project.Calculation.DriveName = "Test amp";
+
+        CDlgMotorRanking dialog(project, catalogue, {});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY(!dialog.IsRanking());
+        // Drawn with the bars, "beyond" as a full one.
+        dialog.grab();
+        QTableView* table = dialog.Table();
+        QVERIFY(!table->isColumnHidden(CMotorRankModel::ColumnDriveCurrent));
+        QVERIFY(!table->isColumnHidden(CMotorRankModel::ColumnCurves));
+        const CMotorRankModel* model = dialog.Model();
+        QCOMPARE(
+            model->headerData(CMotorRankModel::ColumnDriveCurrent, Qt::Horizontal, Qt::DisplayRole),
+            QVariant(QStringLiteral("Current\n[%]")));
+        QCOMPARE(model->headerData(CMotorRankModel::ColumnCurves, Qt::Horizontal, Qt::ToolTipRole)
+                     .toString(),
+                 QStringLiteral("Tip %1").arg(IDS_RANKING_COLUMN_CURVES));
+        std::map<std::string, QString> current;
+        std::map<std::string, QString> curves;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const std::string name = model->Ranking().Motors[std::size_t(row)].Name;
+            current[name] =
+                model->index(row, CMotorRankModel::ColumnDriveCurrent).data().toString();
+            curves[name] = model->index(row, CMotorRankModel::ColumnCurves).data().toString();
+        }
+        QCOMPARE(curves["Short"], QStringLiteral("beyond"));
+        QCOMPARE(curves["Plain"], QStringLiteral("-"));
+        bool number = false;
+        QVERIFY(curves["Curves"].toDouble(&number) > 0.0 && number);
+        for (const auto& [name, text] : current)
+            QVERIFY2(text.toDouble(&number) > 0.0 && number, name.c_str());
+
+        CDlgMotorRanking undriven(m_project, catalogue, {});
+        QTRY_VERIFY(!undriven.IsRanking());
+        QVERIFY(undriven.Table()->isColumnHidden(CMotorRankModel::ColumnDriveCurrent));
+        QVERIFY(!undriven.Table()->isColumnHidden(CMotorRankModel::ColumnCurves));
+        CDlgMotorRanking plain(m_project, m_catalogue, {});
+        QTRY_VERIFY(!plain.IsRanking());
+        QVERIFY(plain.Table()->isColumnHidden(CMotorRankModel::ColumnCurves));
+        drives->Clear();
     }
 
 private:

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Veltrano::Torvana;
 
@@ -170,6 +172,73 @@ TEST(DriveFigures, ChecksTheRmsTorqueAtTheMeanSpeedAgainstTheS1Curve)
     EXPECT_TRUE(f.CurveExcesses[0].Continuous);
     EXPECT_EQ(f.CurveExcesses[0].Revs, 190.0f);
     EXPECT_NEAR(f.CurveExcesses[0].Limit, 1.51f, 0.0001f);
+}
+
+// The shares of the drive's currents and of the curves: 1.590 Nm RMS is
+// 1.871 A, 2.5145 Nm peak 2.958 A at 0.85 Nm/A.
+TEST(DriveFigures, GivesTheShareOfEachLimitAbove100ExactlyWhereItsCheckFails)
+{
+    DriveData drive;
+    drive.RatedCurrent = 1.5f;
+    drive.PeakCurrent = 6.0f;
+    drive.MaxBusVoltage = 390.0f;
+    const SDriveFigures amp = ComputeDriveFigures(Conveyor(), Motor(0.5f), &drive);
+    EXPECT_NEAR(amp.RmsCurrentPercent, 124.730f, 0.005f);
+    EXPECT_NEAR(amp.PeakCurrentPercent, 49.304f, 0.005f);
+    EXPECT_TRUE(std::isnan(amp.PeakCurvePercent)) << "no curve, no share";
+    EXPECT_TRUE(std::isnan(amp.ContinuousCurvePercent));
+    EXPECT_TRUE(std::isnan(ComputeDriveFigures(Conveyor(), Motor(0.5f), nullptr).RmsCurrentPercent))
+        << "no drive";
+    MotorData noConstant = Motor(0.5f);
+    noConstant.TorqueConstant = 0.0f;
+    EXPECT_TRUE(std::isnan(ComputeDriveFigures(Conveyor(), noConstant, &drive).PeakCurrentPercent));
+
+    // The peak curve falls from 4 Nm at 2000 rpm to 2 Nm at 3000 rpm, 0 at 3500.
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* Case;
+        STorquePhase Point;
+        float Percent;
+    } peak[] = {
+        {"on the curve", Phase(0, 100, 4.0f, 0.0f, 2000.0f), 100.0f},
+        {"the faster end counts", Phase(0, 100, 3.0f, 2000.0f, 2500.0f), 100.0f},
+        {"braking by its size", Phase(0, 100, -3.01f, 2500.0f, 2500.0f), 100.333f},
+        {"below it", Phase(0, 100, 1.0f, 0.0f, 0.0f), 25.0f},
+        {"no torque where the curve ends at 0", Phase(0, 100, 0.0f, 3500.0f, 3500.0f), 0.0f},
+        {"some torque there", Phase(0, 100, 0.1f, 3500.0f, 3500.0f), inf},
+        {"beyond the last speed", Phase(0, 100, 0.0f, 3501.0f, 3501.0f), inf},
+    };
+    MotorData motor = Motor(0.0f);
+    motor.PeakCurve = {{0.0f, 4.0f}, {2000.0f, 4.0f}, {3000.0f, 2.0f}, {3500.0f, 0.0f}};
+    for (const auto& row : peak) {
+        SCOPED_TRACE(row.Case);
+        STorqueProfile profile;
+        profile.Complete = true;
+        // The largest share of the cycle's points, whichever phase has it.
+        profile.Phases = {Phase(0, 100, 0.4f, 0.0f, 0.0f), row.Point};
+        const SDriveFigures f = ComputeDriveFigures(profile, motor, nullptr);
+        if (std::isinf(row.Percent))
+            EXPECT_EQ(f.PeakCurvePercent, inf);
+        else
+            EXPECT_NEAR(f.PeakCurvePercent, std::max(row.Percent, 10.0f), 0.001f);
+        EXPECT_EQ(f.PeakCurvePercent > 100.0f, !f.CurveExcesses.empty());
+        EXPECT_TRUE(std::isnan(f.ContinuousCurvePercent));
+    }
+
+    // The S1 point: 1.590 Nm at the mean speed.
+    motor.ContinuousCurve = {{0.0f, 1.7f}, {200.0f, 1.5f}};
+    STorqueProfile profile = Conveyor();
+    profile.MeanRevs = 100.0f;
+    EXPECT_NEAR(ComputeDriveFigures(profile, motor, nullptr).ContinuousCurvePercent, 99.394f,
+                0.001f)
+        << "1.6 Nm allowed at 100 rpm";
+    profile.MeanRevs = 190.0f;
+    EXPECT_NEAR(ComputeDriveFigures(profile, motor, nullptr).ContinuousCurvePercent, 105.318f,
+                0.001f)
+        << "1.51 Nm allowed at 190 rpm";
+    profile.MeanRevs = 201.0f;
+    EXPECT_EQ(ComputeDriveFigures(profile, motor, nullptr).ContinuousCurvePercent, inf);
 }
 
 TEST(DriveFigures, NothingIsShownWithoutNewDataAndNothingKnownWithoutATorqueConstant)

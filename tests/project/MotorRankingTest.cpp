@@ -40,6 +40,11 @@ public:
         };
         if (flange > 0)
             params[MOTOR_FLANGE] = std::to_string(flange);
+        AddParams(params);
+    }
+    void AddParams(const MotorParameterTable& params)
+    {
+        const std::string& name = params.at(MOTOR_NAME);
         m_Names.push_back(name);
         m_Motors[name] = params;
     }
@@ -444,4 +449,125 @@ TEST_F(MotorRanking, SearchesTheCatalogueGearboxesThatTakeTheMotorsFlange)
     EXPECT_EQ(hundred.GearboxType, "");
     EXPECT_EQ(hundred.GearRatio, 0.0f);
     EXPECT_EQ(hundred.InertiaRatio, EvaluateMotor(project, catalogue, "Hundred").InertiaRatio);
+}
+
+// The drive's checks of each motor, from the evaluation that ranks it: the
+// braking conveyor (10 kg on a 100 mm drum, 1 m/s in 200 ms) needs 2.5145 Nm
+// to accelerate, 1.590 Nm RMS over its 1 s cycle; 2.958 A and 1.871 A at
+// 0.85 Nm/A, against the test amplifier's 6 A peak and 1.5 A rated.
+TEST_F(MotorRanking, ShowsTheDriveChecksOfEachMotorWithoutRankingByThem)
+{
+    CDriveCatalogue drives;
+    ASSERT_TRUE(drives.Load(TORVANA_TEST_DATA_DIR "/drives/braking"));
+    const MotorParameterTable wound{{MOTOR_ROTOR_INERTIA, "1.45"},
+                                    {MOTOR_NAME, "Wound"},
+                                    {MOTOR_VOLTAGE, "230"},
+                                    {MOTOR_RATED_REVS, "3000"},
+                                    {MOTOR_STATIC_TORQUE, "3.21"},
+                                    {MOTOR_RATED_LOAD_TORQUE, "2.86"},
+                                    {MOTOR_TORQUE_CONSTANT, "0.85"},
+                                    {MOTOR_FLANGE, "80"},
+                                    {MOTOR_MASS, "3.4"},
+                                    {MOTOR_BRAKE_ROTOR_INERTIA, "0"},
+                                    {MOTOR_MAX_LOAD_TORQUE, "10"},
+                                    {MOTOR_WINDING_RESISTANCE, "0.5"}};
+    const auto variant = [&wound](const char* name, const char* s1, const char* peak,
+                                  const char* torqueConstant) {
+        MotorParameterTable params = wound;
+        params[MOTOR_NAME] = name;
+        params[MOTOR_TORQUE_CONSTANT] = torqueConstant;
+        if (*s1 != 0)
+            params[MOTOR_CONTINUOUS_CURVE] = s1;
+        if (*peak != 0)
+            params[MOTOR_PEAK_CURVE] = peak;
+        return params;
+    };
+    // The peak curve allows 6 - 3 * 190.99 / 3000 = 5.809 Nm at the drum's
+    // 190.99 rpm: 2.5145 Nm are 43.29 % of it; the flat S1 curve 2 Nm, of
+    // which 1.590 Nm are 79.52 %.
+    CListCatalogue catalogue;
+    catalogue.AddParams(variant("Plain", "", "", "0.85"));
+    catalogue.AddParams(variant("Curves", "0:2;3000:2", "0:6;3000:3", "0.85"));
+    catalogue.AddParams(variant("Short curve", "", "0:6;100:6", "0.85"));
+    catalogue.AddParams(variant("No constant", "0:2;3000:2", "", "0"));
+    CProjectModel project;
+    project.Calculation.DefaultEfficiency = 90;
+    project.Calculation.DefaultFrictionCoeff = 0.3f;
+    ASSERT_TRUE(ReadProject(TORVANA_TEST_DATA_DIR "/projects/braking_conveyor.xml", project));
+    SelectProjectMotor(project, catalogue);
+
+    CRankOptions options;
+    options.Drives = &drives;
+    const CRankResult unchosen = RankMotors(project, catalogue, options);
+    project.Calculation.DriveName = "Test amp";
+    const CRankResult chosen = RankMotors(project, catalogue, options);
+    project.Calculation.DriveName = "No such amp";
+    const CRankResult missing = RankMotors(project, catalogue, options);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* Name;
+        float RmsCurrent, PeakCurrent, PeakCurve, S1Curve, Curves;
+    } expected[] = {
+        {"Plain", 124.730f, 49.304f, nan, nan, nan},
+        {"Curves", 124.730f, 49.304f, 43.287f, 79.516f, 79.516f},
+        {"Short curve", 124.730f, 49.304f, inf, nan, inf},
+        {"No constant", nan, nan, nan, 79.516f, 79.516f},
+    };
+    const auto same = [](float actual, float wanted) {
+        return std::isnan(wanted)   ? std::isnan(actual)
+               : std::isinf(wanted) ? actual == wanted
+                                    : std::fabs(actual - wanted) < 0.002f;
+    };
+    ASSERT_EQ(chosen.Motors.size(), std::size(expected));
+    for (const auto& row : expected) {
+        SCOPED_TRACE(row.Name);
+        const auto found = [&row](const CRankResult& ranking) {
+            for (const CMotorRank& motor : ranking.Motors)
+                if (motor.Name == row.Name)
+                    return motor;
+            ADD_FAILURE() << "not ranked";
+            return CMotorRank();
+        };
+        const CMotorRank motor = found(chosen);
+        EXPECT_PRED2(same, motor.RmsCurrentPercent, row.RmsCurrent);
+        EXPECT_PRED2(same, motor.PeakCurrentPercent, row.PeakCurrent);
+        EXPECT_PRED2(same, motor.PeakCurvePercent, row.PeakCurve);
+        EXPECT_PRED2(same, motor.ContinuousCurvePercent, row.S1Curve);
+        EXPECT_PRED2(same, motor.CurvePercent(), row.Curves);
+        // Without a drive, or with one the catalogue lacks, the currents are
+        // not checked; the curves are all the same.
+        for (const CRankResult* without : {&unchosen, &missing}) {
+            const CMotorRank other = found(*without);
+            EXPECT_TRUE(std::isnan(other.RmsCurrentPercent));
+            EXPECT_TRUE(std::isnan(other.PeakCurrentPercent));
+            EXPECT_PRED2(same, other.CurvePercent(), row.Curves);
+        }
+    }
+
+    // The RMS current check fails for every motor with a torque constant, yet
+    // the ranking is the one without a drive, figure for figure.
+    for (const CRankResult* other : {&unchosen, &missing}) {
+        ASSERT_EQ(other->Motors.size(), chosen.Motors.size());
+        for (std::size_t i = 0; i < chosen.Motors.size(); ++i) {
+            SCOPED_TRACE(i);
+            const CMotorRank& a = chosen.Motors[i];
+            const CMotorRank& b = other->Motors[i];
+            EXPECT_EQ(a.Name, b.Name);
+            EXPECT_EQ(a.Status, b.Status);
+            EXPECT_EQ(a.Codes, b.Codes);
+            for (int limit = 0; limit < RankLimitCount; ++limit)
+                EXPECT_EQ(std::isnan(a.Utilisation[limit]) ? -1.0 : a.Utilisation[limit],
+                          std::isnan(b.Utilisation[limit]) ? -1.0 : b.Utilisation[limit]);
+            EXPECT_EQ(a.RatedPower, b.RatedPower);
+            EXPECT_EQ(a.InertiaRatio, b.InertiaRatio);
+            EXPECT_EQ(a.CatalogueIndex, b.CatalogueIndex);
+        }
+    }
+    // Nor do the curves change the order: the motors rank as in catalogue
+    // order when they differ in nothing else.
+    for (std::size_t i = 0; i < chosen.Motors.size(); ++i)
+        EXPECT_EQ(chosen.Motors[i].CatalogueIndex, i) << chosen.Motors[i].Name;
 }
