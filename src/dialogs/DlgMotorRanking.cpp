@@ -251,6 +251,35 @@ CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorMan
     SetControlId(this, DialogId);
     auto* layout = new QVBoxLayout(this);
 
+    layout->addLayout(BuildFilters());
+    layout->addWidget(BuildTable(), 1);
+    layout->addLayout(BuildButtons());
+
+    connect(m_search, &QLineEdit::textChanged, m_proxy,
+            &QSortFilterProxyModel::setFilterFixedString);
+    // Whatever changes the rows shown, the count follows.
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &CDlgMotorRanking::ShowCount);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &CDlgMotorRanking::ShowCount);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &CDlgMotorRanking::ShowCount);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &CDlgMotorRanking::ShowCount);
+    connect(m_table, &QTableView::doubleClicked, this, [this] { UseCurrentMotor(); });
+    connect(m_use, &QPushButton::clicked, this, &CDlgMotorRanking::UseCurrentMotor);
+    connect(m_useRatio, &QPushButton::clicked, this, &CDlgMotorRanking::UseCurrentMotorAndRatio);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { EnableUseButtons(); });
+
+    ApplyTexts();
+    // Frame included, the dialog opens inside the free part of its screen.
+    QSize size(980, 520);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size().shrunkBy(FrameOf(*this)));
+    resize(size);
+    StartRanking();
+}
+
+QLayout* CDlgMotorRanking::BuildFilters()
+{
     auto* filters = new QHBoxLayout;
     auto* searchLabel = new QLabel(this);
     SetControlId(searchLabel, IDC_RANKING_SEARCH_LABEL);
@@ -261,9 +290,9 @@ CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorMan
     filters->addWidget(searchLabel);
     filters->addWidget(m_search, 1);
     const int voltIds[] = {IDC_RANKING_48V, IDC_RANKING_230V, IDC_RANKING_400V};
-    const ESwitch voltFlags[] = {project.Calculation.MotorCurrent48V,
-                                 project.Calculation.MotorCurrent230V,
-                                 project.Calculation.MotorCurrent400V};
+    const ESwitch voltFlags[] = {m_project.Calculation.MotorCurrent48V,
+                                 m_project.Calculation.MotorCurrent230V,
+                                 m_project.Calculation.MotorCurrent400V};
     for (int i = 0; i < 3; ++i) {
         m_volts[i] = new QCheckBox(this);
         SetControlId(m_volts[i], voltIds[i]);
@@ -275,7 +304,7 @@ CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorMan
     // would rank every motor with a gearbox the machine does not have.
     m_searchRatios = new QCheckBox(this);
     SetControlId(m_searchRatios, IDC_RANKING_SEARCH_RATIOS);
-    m_searchRatios->setChecked(project.Calculation.Gearbox == ESwitch::On);
+    m_searchRatios->setChecked(m_project.Calculation.Gearbox == ESwitch::On);
     filters->addWidget(m_searchRatios);
     connect(m_searchRatios, &QCheckBox::toggled, this, &CDlgMotorRanking::StartRanking);
     // The catalogue's gearboxes in place of the project's; only asked for.
@@ -284,8 +313,12 @@ CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorMan
     m_searchGearboxes->setVisible(!m_gearboxes.empty());
     filters->addWidget(m_searchGearboxes);
     connect(m_searchGearboxes, &QCheckBox::toggled, this, &CDlgMotorRanking::StartRanking);
-    layout->addLayout(filters);
 
+    return filters;
+}
+
+QWidget* CDlgMotorRanking::BuildTable()
+{
     m_model = new CMotorRankModel(this);
     m_proxy = new QSortFilterProxyModel(this);
     m_proxy->setSourceModel(m_model);
@@ -304,8 +337,12 @@ CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorMan
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setStretchLastSection(false);
-    layout->addWidget(m_table, 1);
 
+    return m_table;
+}
+
+QLayout* CDlgMotorRanking::BuildButtons()
+{
     auto* bottom = new QHBoxLayout;
     m_progress = new QProgressBar(this);
     SetControlId(m_progress, IDC_RANKING_PROGRESS);
@@ -316,34 +353,13 @@ CDlgMotorRanking::CDlgMotorRanking(const CProjectModel& project, const IMotorMan
     m_useRatio = new QPushButton(this);
     SetControlId(m_useRatio, IDC_RANKING_USE_RATIO);
     m_useRatio->setEnabled(false);
-    auto* close = new QPushButton(this);
-    SetControlId(close, IDC_RANKING_CLOSE);
+    m_close = new QPushButton(this);
+    SetControlId(m_close, IDC_RANKING_CLOSE);
     bottom->addWidget(m_use);
     bottom->addWidget(m_useRatio);
-    bottom->addWidget(close);
-    layout->addLayout(bottom);
+    bottom->addWidget(m_close);
 
-    connect(m_search, &QLineEdit::textChanged, m_proxy,
-            &QSortFilterProxyModel::setFilterFixedString);
-    // Whatever changes the rows shown, the count follows.
-    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &CDlgMotorRanking::ShowCount);
-    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &CDlgMotorRanking::ShowCount);
-    connect(m_proxy, &QAbstractItemModel::modelReset, this, &CDlgMotorRanking::ShowCount);
-    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &CDlgMotorRanking::ShowCount);
-    connect(m_table, &QTableView::doubleClicked, this, [this] { UseCurrentMotor(); });
-    connect(m_use, &QPushButton::clicked, this, &CDlgMotorRanking::UseCurrentMotor);
-    connect(m_useRatio, &QPushButton::clicked, this, &CDlgMotorRanking::UseCurrentMotorAndRatio);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { EnableUseButtons(); });
-
-    ApplyTexts();
-    // Frame included, the dialog opens inside the free part of its screen.
-    QSize size(980, 520);
-    if (const QScreen* shown = screen())
-        size = size.boundedTo(shown->availableGeometry().size().shrunkBy(FrameOf(*this)));
-    resize(size);
-    StartRanking();
+    return bottom;
 }
 
 CDlgMotorRanking::~CDlgMotorRanking()

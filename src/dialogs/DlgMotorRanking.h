@@ -19,6 +19,7 @@
 #include <vector>
 
 class QCheckBox;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -115,6 +116,11 @@ public:
 
 private:
     void StopRanking();
+    // The parts of the dialog from top to bottom: the search and its filters,
+    // the table, the progress and the buttons.
+    QLayout* BuildFilters();
+    QWidget* BuildTable();
+    QLayout* BuildButtons();
     void ApplyTexts();
     void ShowRanking(CRankResult ranking);
     void ShowCount();
@@ -136,6 +142,7 @@ private:
     QProgressBar* m_progress = nullptr;
     QPushButton* m_use = nullptr;
     QPushButton* m_useRatio = nullptr;
+    QPushButton* m_close = nullptr;
 
     // The running ranking and how to stop it; each run gets its own flag, so
     // that a late report of a cancelled run is recognised and dropped.
