@@ -221,6 +221,10 @@ public:
     bool OnGearboxFieldCommitted(int id);
     void OnPulleyFieldCommitted(int id);
 
+    // What the last evaluation shows in a field, and the report under its id,
+    // for a window that shows them beside this one's (TorvanaDlgExchange.cpp).
+    std::string ResultText(int controlId) const;
+
     // IResultSink (TorvanaDlgExchange.cpp)
     void SetFieldText(int controlId, const std::string& text) override;
     std::string GetFieldText(int controlId) const override;

@@ -270,6 +270,12 @@ void CTorvanaDlg::SetFieldText(int controlId, const std::string& text)
         label->setText(Latin1(text));
 }
 
+std::string CTorvanaDlg::ResultText(int controlId) const
+{
+    const CResultCapture& result = m_document.Result();
+    return controlId == IDC_REPORT ? result.Report() : result.GetFieldText(controlId);
+}
+
 std::string CTorvanaDlg::GetFieldText(int controlId) const
 {
     if (auto* edit = qobject_cast<QLineEdit*>(Control(controlId)))

@@ -95,7 +95,7 @@ void CTorvanaDlg::OnMultiMoveCycle()
     const SCycleDialogContext context{
         m_model.Calculation,       m_model.Phases,
         m_model.PhaseIndex,        m_forcedChange,
-        [this] { ShowResults(); }, [this](int id) { return GetFieldText(id); },
+        [this] { ShowResults(); }, [this](int id) { return ResultText(id); },
     };
     CDlgEffTorqueOverCycle dialog(context, this);
     const bool accepted = dialog.exec() == QDialog::Accepted;

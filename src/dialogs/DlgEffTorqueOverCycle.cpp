@@ -251,7 +251,9 @@ void CDlgEffTorqueOverCycle::RefreshGrid()
     m_context.Phases = m_phases;
     m_context.Evaluate();
     m_effectiveTorque->setText(QString::fromLatin1(m_context.FieldText(IDC_EFFECTIVE_TORQUE)));
-    m_report->setPlainText(QString::fromLatin1(m_context.FieldText(IDC_REPORT)));
+    // The report's lines end as the project file's do.
+    m_report->setPlainText(QString::fromLatin1(m_context.FieldText(IDC_REPORT))
+                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     UpdateProfileChart();
 }
 

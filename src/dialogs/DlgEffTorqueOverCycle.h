@@ -26,8 +26,8 @@ struct SPasteRefusal;
 
 // What the dialog reaches of the window that opens it. The phase list and
 // the phase index are the window's own and follow the grid live; the
-// window's evaluation runs over them and fills the window's fields, whose
-// texts the dialog copies.
+// window's evaluation runs over them, and the dialog shows the texts it gave
+// a field (the report under its id).
 struct SCycleDialogContext
 {
     CCalculationParameter& Calculation;

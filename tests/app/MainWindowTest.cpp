@@ -1136,6 +1136,24 @@ private Q_SLOTS:
         QCOMPARE(m_window->Model().Phases.at(0).MaxSpeed, 1.0f);
     }
 
+    // The cycle dialog's report is the window's, live: a move too fast for
+    // the motor names its faults in both.
+    void cycleDialogShowsTheReport()
+    {
+        Commit(IDC_CONVEYOR_WHEEL_DIAMETER, QStringLiteral("50"));
+        Commit(IDC_CONVEYOR_LOAD_MASS, QStringLiteral("10"));
+        RunDialog<CDlgEffTorqueOverCycle>(
+            IDC_MULTI_MOVE_CYCLE, [&](CDlgEffTorqueOverCycle* dialog) {
+                CListCtrlEditType* grid = dialog->GetGrid();
+                TypeIntoCell(grid, 0, CycleColumnMaxSpeed, QStringLiteral("20"));
+                TypeIntoCell(grid, 0, CycleColumnDistance, QStringLiteral("100"));
+                const QString shown =
+                    FindControlAs<QPlainTextEdit>(dialog, IDC_CYCLE_REPORT)->toPlainText();
+                QVERIFY(!shown.isEmpty());
+                QCOMPARE(shown, Find<QPlainTextEdit>(IDC_REPORT)->toPlainText());
+            });
+    }
+
     // An empty project, a cycle of three phases typed into the grid, OK: the
     // window's effective torque is the command-line tool's for the same file.
     void cycleMatchesCommandLine()
