@@ -78,7 +78,7 @@ public:
         m_dialog = std::make_unique<CDlgEffTorqueOverCycle>(
             SCycleDialogContext{model.Calculation, model.Phases, model.PhaseIndex, m_forcedChange,
                                 [this] { m_window->ShowResults(); },
-                                [this](int id) { return m_window->GetFieldText(id); }},
+                                [this](int id) { return m_window->ResultText(id); }},
             m_window.get());
         m_dialog->show();
         if (!QTest::qWaitForWindowExposed(m_dialog.get()))

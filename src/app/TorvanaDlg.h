@@ -5,7 +5,7 @@
 // One class, its code in one file per concern:
 //   TorvanaDlg.cpp             construction, opening sequence, control helpers
 //   TorvanaDlgLayout.cpp       building the controls, menus and pages
-//   TorvanaDlgExchange.cpp     field exchange and the result sink
+//   TorvanaDlgExchange.cpp     field exchange and the result on screen
 //   TorvanaDlgRecalculate.cpp  Recalculate and OnEditCommitted
 //   TorvanaDlgEvents.cpp       private messages, keyboard, mechanism tabs
 //   TorvanaDlgDriveTrain.cpp   pulley, gearbox and motor groups
@@ -71,7 +71,7 @@ class CTorqueSpeedChartCtrl;
 // as it is.
 QString ShownFieldText(int controlId, const std::string& stored);
 
-class CTorvanaDlg : public QMainWindow, public IEditNotify, public IResultSink
+class CTorvanaDlg : public QMainWindow, public IEditNotify
 {
     Q_OBJECT
 
@@ -225,11 +225,10 @@ public:
     // for a window that shows them beside this one's (TorvanaDlgExchange.cpp).
     std::string ResultText(int controlId) const;
 
-    // IResultSink (TorvanaDlgExchange.cpp)
-    void SetFieldText(int controlId, const std::string& text) override;
-    std::string GetFieldText(int controlId) const override;
-    void SetReportText(const std::string& text) override;
-    void ShowSelectionResult(const std::string& text) override;
+    // A field's text and the report on screen, as the document's result
+    // gives them (TorvanaDlgExchange.cpp).
+    void SetFieldText(int controlId, const std::string& text);
+    void SetReportText(const std::string& text);
 
 protected:
     // TorvanaDlgEvents.cpp

@@ -1,5 +1,5 @@
 // The main window: the field exchange between its controls and the records,
-// and the result sink through which the report routine writes into them.
+// and the texts of the document's result written into the fields and report.
 #include "app/TorvanaDlg.h"
 
 #include "app/Latin1Text.h"
@@ -276,13 +276,6 @@ std::string CTorvanaDlg::ResultText(int controlId) const
     return controlId == IDC_REPORT ? result.Report() : result.GetFieldText(controlId);
 }
 
-std::string CTorvanaDlg::GetFieldText(int controlId) const
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(Control(controlId)))
-        return edit->text().toLatin1().toStdString();
-    return {};
-}
-
 void CTorvanaDlg::SetReportText(const std::string& text)
 {
     if (m_actionDepth > 0) {
@@ -315,13 +308,6 @@ void CTorvanaDlg::FitStatusField()
     // cursor, inside the style's frame.
     field->setMinimumWidth(std::max(CEditNegativeNumbers::NumberWidth(*field),
                                     widest + 5 + 2 * frame + margins.left() + margins.right()));
-}
-
-void CTorvanaDlg::ShowSelectionResult(const std::string& text)
-{
-    SetFieldText(IDC_SELECTION_RESULT, text);
-    if (QWidget* status = Control(IDC_SELECTION_RESULT))
-        status->repaint();
 }
 
 } // namespace Veltrano::Torvana
