@@ -7,8 +7,11 @@
 #include "BenchSupport.h"
 #include "RatioMain.h"
 
+#include "catalogue/DriveCatalogue.h"
 #include "engine/ReportBuilder.h"
+#include "engine/TorqueProfile.h"
 #include "localisation/StringManager.h"
+#include "project/DriveChoice.h"
 #include "project/MotorRanking.h"
 
 #include <cstdlib>
@@ -99,7 +102,9 @@ CSetup& Setup()
     return setup;
 }
 
-// The floor: the cycle evaluated once per motor, nothing else.
+// The floor: the project evaluated once per motor as the window evaluates
+// it for the motor shown, its drive figures from the recorded cycle included,
+// nothing else.
 void BM_EvaluateEachMotor(benchmark::State& state)
 {
     CSetup& setup = Setup();
@@ -111,10 +116,15 @@ void BM_EvaluateEachMotor(benchmark::State& state)
             setup.Catalogue.GetMotor(name, params);
             ReadMotorData(params, model.Motor);
             CDriveCalculator calculator;
+            CTorqueProfileRecorder profile;
+            calculator.SetCycleObserver(&profile);
             CResultCapture fields;
             CReportBuilder report(calculator, fields);
             EvaluateProject(model, calculator, report, 0);
+            const SDriveFigures figures =
+                EvaluateDriveFigures(model, profile.Profile(), *CDriveCatalogue::Instance());
             benchmark::DoNotOptimize(model.Motor.SelectionResult.data());
+            benchmark::DoNotOptimize(figures.RmsCurrentPercent);
         }
     }
 }
