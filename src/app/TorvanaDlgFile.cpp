@@ -294,10 +294,6 @@ bool CTorvanaDlg::LoadProjectFromFile(const QString& path, bool fromRecentList)
         SetTitle(title);
         return false;
     }
-    if (versionChanged)
-        ShowMessage(IDS_PROJECT_OLD_VERSION);
-    if (!repairs.empty())
-        ShowRepairs(repairs);
     AddRecentFile(path);
     m_forcedChange = false;
     m_projectPath = path;
@@ -305,7 +301,14 @@ bool CTorvanaDlg::LoadProjectFromFile(const QString& path, bool fromRecentList)
     SetTitle(MakeWindowTitle(path));
     TakeSavedCopies();
     m_savedFile = bytes.toStdString();
+    // What the messages speak of is on screen behind them: the project under
+    // its name, with its figures.
+    ShowResults();
     UpdateTitleMarker();
+    if (versionChanged)
+        ShowMessage(IDS_PROJECT_OLD_VERSION);
+    if (!repairs.empty())
+        ShowRepairs(repairs);
     m_stepMessage = true;
     return true;
 }

@@ -124,7 +124,9 @@ void CDlgEffTorqueOverCycle::BuildLayout()
     m_report = new QPlainTextEdit(lower);
     SetControlId(m_report, IDC_CYCLE_REPORT);
     m_report->setReadOnly(true);
-    m_report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Its messages are sentences: read whole in a narrow pane, as the
+    // window's report shows them.
+    m_report->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     lowerLayout->addWidget(m_report, 2);
     splitter->addWidget(lower);
     splitter->setStretchFactor(0, 3);
