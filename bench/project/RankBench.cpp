@@ -5,6 +5,7 @@
 // thread and on all cores.
 
 #include "BenchSupport.h"
+#include "MotorTables.h"
 #include "RatioMain.h"
 
 #include "catalogue/DriveCatalogue.h"
@@ -15,7 +16,6 @@
 #include "project/MotorRanking.h"
 
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,7 +31,7 @@ constexpr int kPhaseCount = 100;
 // motor is then evaluated with all 15 ratios, none skipped.
 constexpr float kSlowWheelDiameter = 600.0f;
 
-class CGeneratedCatalogue final : public IMotorManager
+class CGeneratedCatalogue final : public CMotorTables
 {
 public:
     CGeneratedCatalogue()
@@ -39,35 +39,17 @@ public:
         for (int i = 0; i < kMotorCount; ++i) {
             const std::string name = "Bench motor " + std::to_string(i);
             const double torque = 0.2 + (i % 97) * 0.15;
-            m_Names.push_back(name);
-            m_Motors[name] = {{MOTOR_ROTOR_INERTIA, std::to_string(0.1 + (i % 53) * 0.2)},
-                              {MOTOR_NAME, name},
-                              {MOTOR_VOLTAGE, i % 3 == 0 ? "400" : "230"},
-                              {MOTOR_RATED_REVS, i % 2 == 0 ? "3000" : "2000"},
-                              {MOTOR_STATIC_TORQUE, std::to_string(torque * 1.1)},
-                              {MOTOR_RATED_LOAD_TORQUE, std::to_string(torque)},
-                              {MOTOR_TORQUE_CONSTANT, "0.8"},
-                              {MOTOR_BRAKE_ROTOR_INERTIA, "0"},
-                              {MOTOR_MAX_LOAD_TORQUE, std::to_string(torque * 3.2)}};
+            Add({{MOTOR_ROTOR_INERTIA, std::to_string(0.1 + (i % 53) * 0.2)},
+                 {MOTOR_NAME, name},
+                 {MOTOR_VOLTAGE, i % 3 == 0 ? "400" : "230"},
+                 {MOTOR_RATED_REVS, i % 2 == 0 ? "3000" : "2000"},
+                 {MOTOR_STATIC_TORQUE, std::to_string(torque * 1.1)},
+                 {MOTOR_RATED_LOAD_TORQUE, std::to_string(torque)},
+                 {MOTOR_TORQUE_CONSTANT, "0.8"},
+                 {MOTOR_BRAKE_ROTOR_INERTIA, "0"},
+                 {MOTOR_MAX_LOAD_TORQUE, std::to_string(torque * 3.2)}});
         }
     }
-    bool Load(const std::string&) override { return true; }
-    void Clear() override {}
-    void GetMotorNames(std::vector<std::string>& list) const override
-    {
-        list.insert(list.end(), m_Names.begin(), m_Names.end());
-    }
-    void GetMotor(const std::string& name, MotorParameterTable& params) const override
-    {
-        auto it = m_Motors.find(name);
-        if (it != m_Motors.end())
-            params = it->second;
-    }
-    const std::vector<std::string>& Names() const { return m_Names; }
-
-private:
-    std::vector<std::string> m_Names;
-    std::map<std::string, MotorParameterTable> m_Motors;
 };
 
 struct CSetup

@@ -1,6 +1,7 @@
 // The motor ranking dialog counts the motors it shows.
 
 #include "DialogTestSupport.h"
+#include "MotorTables.h"
 #include "catalogue/DriveCatalogue.h"
 #include "dialogs/DlgMotorRanking.h"
 #include "project/ProjectOperations.h"
@@ -13,7 +14,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,7 @@ using namespace Veltrano::Torvana::Test;
 namespace {
 
 // 40 motors of 230 V, 8 of them of the "Servo" line.
-class CFortyMotors final : public IMotorManager
+class CFortyMotors final : public CMotorTables
 {
 public:
     CFortyMotors()
@@ -31,61 +31,17 @@ public:
         for (int i = 0; i < 40; ++i) {
             const std::string name = (i % 5 == 0 ? "Servo " : "Drive ") + std::to_string(i);
             const double torque = 0.5 + i * 0.1;
-            m_Names.push_back(name);
-            m_Motors[name] = {{MOTOR_ROTOR_INERTIA, "1.5"},
-                              {MOTOR_NAME, name},
-                              {MOTOR_VOLTAGE, "230"},
-                              {MOTOR_RATED_REVS, "3000"},
-                              {MOTOR_STATIC_TORQUE, std::to_string(torque * 1.1)},
-                              {MOTOR_RATED_LOAD_TORQUE, std::to_string(torque)},
-                              {MOTOR_TORQUE_CONSTANT, "0.8"},
-                              {MOTOR_BRAKE_ROTOR_INERTIA, "0"},
-                              {MOTOR_MAX_LOAD_TORQUE, std::to_string(torque * 3)}};
+            Add({{MOTOR_ROTOR_INERTIA, "1.5"},
+                 {MOTOR_NAME, name},
+                 {MOTOR_VOLTAGE, "230"},
+                 {MOTOR_RATED_REVS, "3000"},
+                 {MOTOR_STATIC_TORQUE, std::to_string(torque * 1.1)},
+                 {MOTOR_RATED_LOAD_TORQUE, std::to_string(torque)},
+                 {MOTOR_TORQUE_CONSTANT, "0.8"},
+                 {MOTOR_BRAKE_ROTOR_INERTIA, "0"},
+                 {MOTOR_MAX_LOAD_TORQUE, std::to_string(torque * 3)}});
         }
     }
-    bool Load(const std::string&) override { return true; }
-    void Clear() override {}
-    void GetMotorNames(std::vector<std::string>& list) const override
-    {
-        list.insert(list.end(), m_Names.begin(), m_Names.end());
-    }
-    void GetMotor(const std::string& name, MotorParameterTable& params) const override
-    {
-        auto it = m_Motors.find(name);
-        if (it != m_Motors.end())
-            params = it->second;
-    }
-
-private:
-    std::vector<std::string> m_Names;
-    std::map<std::string, MotorParameterTable> m_Motors;
-};
-
-// Motors given parameter by parameter, in the order added.
-class CMotorList final : public IMotorManager
-{
-public:
-    void Add(const MotorParameterTable& params)
-    {
-        m_Names.push_back(params.at(MOTOR_NAME));
-        m_Motors[m_Names.back()] = params;
-    }
-    bool Load(const std::string&) override { return true; }
-    void Clear() override {}
-    void GetMotorNames(std::vector<std::string>& list) const override
-    {
-        list.insert(list.end(), m_Names.begin(), m_Names.end());
-    }
-    void GetMotor(const std::string& name, MotorParameterTable& params) const override
-    {
-        auto it = m_Motors.find(name);
-        if (it != m_Motors.end())
-            params = it->second;
-    }
-
-private:
-    std::vector<std::string> m_Names;
-    std::map<std::string, MotorParameterTable> m_Motors;
 };
 
 } // namespace
@@ -246,7 +202,7 @@ private Q_SLOTS:
                 params[MOTOR_PEAK_CURVE] = peak;
             return params;
         };
-        CMotorList catalogue;
+        CMotorTables catalogue;
         catalogue.Add(motor("Curves", "0:4;6000:4", "0:12;6000:12"));
         catalogue.Add(motor("Short", "", "0:12;1:12"));
         catalogue.Add(motor("Plain", "", ""));

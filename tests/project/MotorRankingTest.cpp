@@ -1,5 +1,7 @@
 #include "project/MotorRanking.h"
 
+#include "MotorTables.h"
+
 #include "project/GearboxChoice.h"
 
 #include "engine/ReportBuilder.h"
@@ -21,9 +23,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // A catalogue held in memory, in the order given.
-class CListCatalogue final : public IMotorManager
+class CListCatalogue final : public CMotorTables
 {
 public:
+    using CMotorTables::Add;
     void Add(const std::string& name, int volts, double rotorInertia, double ratedTorque,
              double maxTorque, double ratedRevs, double brakeInertia = 0, double flange = 0)
     {
@@ -40,34 +43,8 @@ public:
         };
         if (flange > 0)
             params[MOTOR_FLANGE] = std::to_string(flange);
-        AddParams(params);
+        Add(params);
     }
-    void AddParams(const MotorParameterTable& params)
-    {
-        const std::string& name = params.at(MOTOR_NAME);
-        m_Names.push_back(name);
-        m_Motors[name] = params;
-    }
-    bool Load(const std::string&) override { return true; }
-    void Clear() override
-    {
-        m_Names.clear();
-        m_Motors.clear();
-    }
-    void GetMotorNames(std::vector<std::string>& list) const override
-    {
-        list.insert(list.end(), m_Names.begin(), m_Names.end());
-    }
-    void GetMotor(const std::string& name, MotorParameterTable& params) const override
-    {
-        auto it = m_Motors.find(name);
-        if (it != m_Motors.end())
-            params = it->second;
-    }
-
-private:
-    std::vector<std::string> m_Names;
-    std::map<std::string, MotorParameterTable> m_Motors;
 };
 
 // The conveyor example's cycle: 25 kg on an 80 mm wheel, 0.5 m/s, index every 2 s.
@@ -486,10 +463,10 @@ TEST_F(MotorRanking, ShowsTheDriveChecksOfEachMotorWithoutRankingByThem)
     // 190.99 rpm: 2.5145 Nm are 43.29 % of it; the flat S1 curve 2 Nm, of
     // which 1.590 Nm are 79.52 %.
     CListCatalogue catalogue;
-    catalogue.AddParams(variant("Plain", "", "", "0.85"));
-    catalogue.AddParams(variant("Curves", "0:2;3000:2", "0:6;3000:3", "0.85"));
-    catalogue.AddParams(variant("Short curve", "", "0:6;100:6", "0.85"));
-    catalogue.AddParams(variant("No constant", "0:2;3000:2", "", "0"));
+    catalogue.Add(variant("Plain", "", "", "0.85"));
+    catalogue.Add(variant("Curves", "0:2;3000:2", "0:6;3000:3", "0.85"));
+    catalogue.Add(variant("Short curve", "", "0:6;100:6", "0.85"));
+    catalogue.Add(variant("No constant", "0:2;3000:2", "", "0"));
     CProjectModel project;
     project.Calculation.DefaultEfficiency = 90;
     project.Calculation.DefaultFrictionCoeff = 0.3f;

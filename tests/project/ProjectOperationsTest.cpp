@@ -1,5 +1,7 @@
 #include "project/ProjectOperations.h"
 
+#include "MotorTables.h"
+
 #include "engine/ReportBuilder.h"
 #include "engine/ResultFields.h"
 #include "project/InputFields.h"
@@ -303,33 +305,16 @@ TEST(PulleyInputMethod, DerivesWhatIsNotEnteredAndTellsWhichFieldsTakeInput)
 
 namespace {
 
-class CFakeCatalogue final : public IMotorManager
+class CFakeCatalogue final : public CMotorTables
 {
 public:
     void AddMotor(const std::string& name, const std::string& volts, const std::string& torque)
     {
-        m_Order.push_back(name);
-        m_Motors[name] = {{MOTOR_NAME, name},
-                          {MOTOR_VOLTAGE, volts},
-                          {MOTOR_STATIC_TORQUE, torque},
-                          {MOTOR_TORQUE_CONSTANT, "0.5"}};
+        Add({{MOTOR_NAME, name},
+             {MOTOR_VOLTAGE, volts},
+             {MOTOR_STATIC_TORQUE, torque},
+             {MOTOR_TORQUE_CONSTANT, "0.5"}});
     }
-    bool Load(const std::string&) override { return true; }
-    void Clear() override {}
-    void GetMotorNames(std::vector<std::string>& list) const override
-    {
-        list.insert(list.end(), m_Order.begin(), m_Order.end());
-    }
-    void GetMotor(const std::string& name, MotorParameterTable& params) const override
-    {
-        auto it = m_Motors.find(name);
-        if (it != m_Motors.end())
-            params = it->second;
-    }
-
-private:
-    std::vector<std::string> m_Order;
-    std::map<std::string, MotorParameterTable> m_Motors;
 };
 
 class MotorSelection : public testing::Test
