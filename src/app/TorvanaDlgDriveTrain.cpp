@@ -258,9 +258,10 @@ void CTorvanaDlg::OnVoltageClicked(int id)
 {
     const CUserAction action(*this, id);
     CCalculationParameter& c = m_model.Calculation;
-    ESwitch& flag = SupplySwitch(c, id == IDC_MOTOR_48V    ? ESupplyVoltage::Volt48
-                                    : id == IDC_MOTOR_230V ? ESupplyVoltage::Volt230
-                                                           : ESupplyVoltage::Volt400);
+    const SSupplyVoltage* supply = FindSupplyVoltage(&SSupplyVoltage::BoxId, id);
+    if (supply == nullptr)
+        return;
+    ESwitch& flag = SupplySwitch(c, supply->Voltage);
     bool otherChecked = false;
     for (int other : {IDC_MOTOR_48V, IDC_MOTOR_230V, IDC_MOTOR_400V})
         if (other != id && IsChecked(other))

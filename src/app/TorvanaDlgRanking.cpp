@@ -43,14 +43,11 @@ void CTorvanaDlg::SelectMotorByName(const std::string& name)
         IMotorManager::Instance()->GetMotor(name, params);
         const auto voltage = params.find(MOTOR_VOLTAGE);
         const int volts = voltage == params.end() ? 0 : int(MotorValue(voltage->second));
-        const int box = volts == 48    ? IDC_MOTOR_48V
-                        : volts == 230 ? IDC_MOTOR_230V
-                        : volts == 400 ? IDC_MOTOR_400V
-                                       : 0;
-        if (box == 0)
+        const SSupplyVoltage* supply = FindSupplyVoltage(&SSupplyVoltage::Volts, volts);
+        if (supply == nullptr)
             return;
-        SetChecked(box, true);
-        OnVoltageClicked(box);
+        SetChecked(supply->BoxId, true);
+        OnVoltageClicked(supply->BoxId);
         index = m_motorList->findText(Latin1(name), Qt::MatchExactly | Qt::MatchCaseSensitive);
     }
     // The list's own signal runs the motor selection, as a pick by hand does.

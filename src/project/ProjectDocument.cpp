@@ -206,9 +206,7 @@ bool CProjectDocument::SwitchBrake(bool on)
 
 bool CProjectDocument::SwitchVoltage(ESupplyVoltage voltage, bool on)
 {
-    const int box = voltage == ESupplyVoltage::Volt48    ? IDC_MOTOR_48V
-                    : voltage == ESupplyVoltage::Volt230 ? IDC_MOTOR_230V
-                                                         : IDC_MOTOR_400V;
+    const int box = FindSupplyVoltage(&SSupplyVoltage::Voltage, voltage)->BoxId;
     // The motor list follows in the refill of every edit.
     return Edit(box, [voltage, on](CProjectModel& model) {
         SupplySwitch(model.Calculation, voltage) = ToSwitch(on);

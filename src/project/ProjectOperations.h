@@ -11,6 +11,7 @@
 #include "engine/ErrorList.h"
 #include "engine/MoveCompletion.h"
 #include "project/ProjectFile.h"
+#include "resource/ControlIds.h"
 
 #include <cstddef>
 #include <string>
@@ -155,6 +156,28 @@ enum class ESupplyVoltage
     Volt400,
 };
 ESwitch& SupplySwitch(CCalculationParameter& calculation, ESupplyVoltage voltage);
+
+// Each supply voltage with its volts in the motor files and the window's box
+// that checks it.
+struct SSupplyVoltage
+{
+    ESupplyVoltage Voltage;
+    int Volts;
+    int BoxId;
+};
+inline constexpr SSupplyVoltage SupplyVoltages[] = {
+    {ESupplyVoltage::Volt48, 48, IDC_MOTOR_48V},
+    {ESupplyVoltage::Volt230, 230, IDC_MOTOR_230V},
+    {ESupplyVoltage::Volt400, 400, IDC_MOTOR_400V},
+};
+// The entry whose member equals value; null for none.
+template <class T> const SSupplyVoltage* FindSupplyVoltage(T SSupplyVoltage::*member, T value)
+{
+    for (const SSupplyVoltage& supply : SupplyVoltages)
+        if (supply.*member == value)
+            return &supply;
+    return nullptr;
+}
 
 // A cycle always has a phase to show: an empty list becomes one empty phase,
 // and the phase shown stays within the list.
