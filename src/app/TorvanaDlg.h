@@ -111,6 +111,8 @@ public:
     void ShowEvaluation();
     // The evaluation of the records as they are, on screen; no edit is settled.
     void ShowResults();
+    // The document's last evaluation on screen, as it is.
+    void ShowDocumentResult();
     // Opens a project file as the Open command does after its questions:
     // records, repairs, motor, fields, groups and evaluation. False when the
     // file cannot be read; the records may then be partly overwritten.

@@ -302,8 +302,8 @@ bool CTorvanaDlg::LoadProjectFromFile(const QString& path, bool fromRecentList)
     TakeSavedCopies();
     m_savedFile = bytes.toStdString();
     // What the messages speak of is on screen behind them: the project under
-    // its name, with its figures.
-    ShowResults();
+    // its name, with the figures its opening evaluated.
+    ShowDocumentResult();
     UpdateTitleMarker();
     if (versionChanged)
         ShowMessage(IDS_PROJECT_OLD_VERSION);

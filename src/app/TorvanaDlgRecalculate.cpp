@@ -52,7 +52,7 @@ void CTorvanaDlg::ShowEvaluation()
     ShowResults();
     // Made once for the marker and for the history of edits at the end of
     // the action: the text of a large project takes its time.
-    m_evaluatedText = ProjectFileText(m_model.FileRecords());
+    m_evaluatedText = m_document.FileText();
     UpdateTitleMarker(m_evaluatedText);
 }
 
@@ -62,6 +62,11 @@ void CTorvanaDlg::ShowResults()
     // mean: the same routine as opening the project.
     m_document.SetDecimalMark(DecimalMark());
     m_document.Evaluate();
+    ShowDocumentResult();
+}
+
+void CTorvanaDlg::ShowDocumentResult()
+{
     WriteFields();
     const CResultCapture& results = m_document.Result();
     for (const auto& [id, text] : results.Fields())
