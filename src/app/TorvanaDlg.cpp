@@ -7,6 +7,7 @@
 #include "app/MechanismTabs.h"
 #include "app/TorvanaApp.h"
 #include "controls/ControlId.h"
+#include "controls/EditNegativeNumbers.h"
 #include "controls/ExTabCtrl.h"
 #include "controls/MyChartCtrl.h"
 #include "controls/StaticTransparentBitmap.h"
@@ -238,13 +239,8 @@ void CTorvanaDlg::FocusControl(int id)
 
 void CTorvanaDlg::NormaliseField(int id)
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(Control(id))) {
-        QString text = edit->text();
-        if (text.contains(QLatin1Char(','))) {
-            text.replace(QLatin1Char(','), QLatin1Char('.'));
-            edit->setText(text);
-        }
-    }
+    if (auto* edit = qobject_cast<QLineEdit*>(Control(id)))
+        ReplaceDecimalComma(*edit);
 }
 
 void CTorvanaDlg::ShowMessage(unsigned textId)

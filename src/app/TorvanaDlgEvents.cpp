@@ -5,6 +5,7 @@
 #include "app/MainWindowControls.h"
 #include "app/MechanismTabs.h"
 #include "controls/ControlId.h"
+#include "controls/EditNegativeNumbers.h"
 #include "controls/Messages.h"
 #include "dialogs/MechanismPage.h"
 
@@ -43,11 +44,8 @@ void CTorvanaDlg::OnEditEnter(QWidget* field)
     if (edit && IsMarkedInvalid(*edit))
         return;
     const CUserAction action(*this);
-    if (edit) {
-        QString text = edit->text();
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-        edit->setText(text);
-    }
+    if (edit)
+        ReplaceDecimalComma(*edit);
     Recalculate();
 }
 

@@ -19,9 +19,16 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+SNumberReading Refused(ENumberRefusal why)
+{
+    SNumberReading reading;
+    reading.Refusal = why;
+    return reading;
+}
+
 } // namespace
 
-std::optional<double> ParseNumberText(std::string_view text, char decimalMark)
+SNumberReading ReadNumberText(std::string_view text, char decimalMark)
 {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
@@ -42,18 +49,31 @@ std::optional<double> ParseNumberText(std::string_view text, char decimalMark)
         } else if ((c == '.' || c == ',') && mark == std::string_view::npos) {
             mark = i;
         } else {
-            return std::nullopt;
+            return Refused(ENumberRefusal::NotANumber);
         }
     }
     if (digits == 0)
-        return std::nullopt;
+        return Refused(ENumberRefusal::NotANumber);
 
     std::string plain(text);
-    if (mark != std::string_view::npos && text[mark] == ',') {
+    if (mark != std::string_view::npos) {
+        const char readerMark = decimalMark == ',' ? ',' : '.';
         const std::size_t before = mark;
         const std::size_t after = text.size() - mark - 1;
-        if (decimalMark != ',' && before >= 1 && before <= 3 && text.front() != '0' && after == 3)
-            return std::nullopt;
+        if (text[mark] != readerMark && before >= 1 && before <= 3 && text.front() != '0' &&
+            after == 3) {
+            SNumberReading reading = Refused(ENumberRefusal::ThousandsGroup);
+            const std::string sign = negative ? "-" : "";
+            reading.GroupReading =
+                sign + std::string(text.substr(0, mark)) + std::string(text.substr(mark + 1));
+            std::string fraction(text.substr(mark + 1));
+            while (!fraction.empty() && fraction.back() == '0')
+                fraction.pop_back();
+            reading.DecimalReading = sign + std::string(text.substr(0, mark));
+            if (!fraction.empty())
+                reading.DecimalReading += readerMark + fraction;
+            return reading;
+        }
         plain[mark] = '.';
     }
 
@@ -61,11 +81,19 @@ std::optional<double> ParseNumberText(std::string_view text, char decimalMark)
     double value = 0;
     const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (error != std::errc() || end != plain.data() + plain.size())
-        return std::nullopt;
+        return Refused(ENumberRefusal::NotANumber);
     if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()) ||
         !std::isfinite(static_cast<float>(value)))
-        return std::nullopt;
-    return negative ? -value : value;
+        return Refused(ENumberRefusal::NotANumber);
+    SNumberReading reading;
+    // "-0" is 0: a minus zero would show as "-0.000" and read as a direction.
+    reading.Value = negative && value != 0 ? -value : value;
+    return reading;
+}
+
+std::optional<double> ParseNumberText(std::string_view text, char decimalMark)
+{
+    return ReadNumberText(text, decimalMark).Value;
 }
 
 } // namespace Veltrano::Common

@@ -154,14 +154,67 @@ void CEditNegativeNumbers::SetNumber(double value)
         m_currentValue = value > 0 ? value : 0; // NaN fails the test too
     if (m_percent && m_currentValue > 100)
         m_currentValue = 100;
-    setText(m_counts ? FormatCount(m_currentValue) : FormatNumber(m_currentValue));
+    const QString text = m_counts ? FormatCount(m_currentValue) : FormatNumber(m_currentValue);
+    if (isReadOnly())
+        ShowText(text);
+    else
+        setText(text);
     if (m_hasFocus)
         selectAll();
 }
 
+void CEditNegativeNumbers::ShowText(const QString& text)
+{
+    m_fullText = text;
+    m_shownText = FittedNumberText(text, fontMetrics(), TextRoom());
+    setText(m_shownText);
+    // The beginning of a figure is where its magnitude is.
+    setCursorPosition(0);
+}
+
+int CEditNegativeNumbers::TextRoom() const
+{
+    // Qt's line edit keeps 2 pixels of margin on either side of its text and
+    // one for the cursor, inside the style's frame.
+    constexpr int innerMargins = 2 * 2 + 1;
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const QMargins margins = textMargins();
+    return width() - innerMargins - 2 * frame - margins.left() - margins.right();
+}
+
+QString CEditNegativeNumbers::FittedNumberText(const QString& text, const QFontMetrics& metrics,
+                                               int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    QByteArray bytes = text.trimmed().toLatin1();
+    bytes.replace(',', '.');
+    char* end = nullptr;
+    const double value = strtod_l(bytes.constData(), &end, CLocale());
+    if (bytes.isEmpty() || end != bytes.constData() + bytes.size() || !std::isfinite(value))
+        return text;
+    QString fitted;
+    for (int decimals = 3; decimals >= 0; --decimals) {
+        fitted = QString::asprintf("%.*e", decimals, value);
+        fitted.replace(QLatin1Char('.'), QLatin1Char(DecimalMark()));
+        if (metrics.horizontalAdvance(fitted) <= width)
+            break;
+    }
+    return fitted;
+}
+
+void CEditNegativeNumbers::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    // Only what ShowText showed is fitted anew; a text set otherwise stays.
+    if (isReadOnly() && !m_fullText.isEmpty() && text() == m_shownText)
+        ShowText(m_fullText);
+}
+
 QString CEditNegativeNumbers::FormText() const
 {
-    return m_percent ? PercentFormText() : NumberFormText(m_negativesAllowed);
+    return NumberRefusalText(text(),
+                             m_percent ? PercentFormText() : NumberFormText(m_negativesAllowed));
 }
 
 float CEditNegativeNumbers::RevertNumber()
@@ -286,6 +339,20 @@ bool CEditNegativeNumbers::focusNextPrevChild(bool next)
     return true;
 }
 
+void ReplaceDecimalComma(QLineEdit& field)
+{
+    QString text = field.text();
+    if (!text.contains(QLatin1Char(',')))
+        return;
+    const std::optional<double> typed =
+        Common::ParseNumberText(text.toLatin1().toStdString(), DecimalMark());
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    const std::optional<double> replaced =
+        Common::ParseNumberText(text.toLatin1().toStdString(), DecimalMark());
+    if (typed == replaced)
+        field.setText(text);
+}
+
 QString FormatDecimal(double value, int decimals)
 {
     // QString::asprintf formats in the C locale whatever the process locale;
@@ -329,6 +396,19 @@ QString NumberFormText(bool negativesAllowed)
     return QString::fromLatin1(strings->GetText(
         strings->CurrentLanguage(),
         negativesAllowed ? IDS_NUMBER_FORM_SIGNED : IDS_NUMBER_FORM_NOT_NEGATIVE, false));
+}
+
+QString NumberRefusalText(const QString& text, const QString& formText)
+{
+    const Common::SNumberReading reading =
+        Common::ReadNumberText(text.toLatin1().toStdString(), DecimalMark());
+    if (reading.Refusal != Common::ENumberRefusal::ThousandsGroup)
+        return formText;
+    const IStringManager* strings = IStringManager::Instance();
+    return QString::fromLatin1(
+               strings->GetText(strings->CurrentLanguage(), IDS_NUMBER_THOUSANDS_GROUP, false))
+        .arg(text.trimmed(), QString::fromLatin1(reading.GroupReading),
+             QString::fromLatin1(reading.DecimalReading));
 }
 
 QString PercentFormText()

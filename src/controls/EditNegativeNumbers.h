@@ -1,6 +1,7 @@
 #pragma once
 // The numeric field used for every number the user types.
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
 
@@ -61,6 +62,18 @@ public:
     bool IsPercent() const { return m_percent; }
     double GetNumber() const { return m_currentValue; }
 
+    // A read-only field's figure: shown whole where it fits, else in
+    // scientific form short enough to fit, never cut off at one end (a
+    // figure read without its leading digits is a wrong figure). The text as
+    // given is GetFullText; it is fitted anew when the field's width changes.
+    void ShowText(const QString& text);
+    const QString& GetFullText() const { return m_fullText; }
+    // The text shown for text in a field whose room for text is width
+    // pixels in metrics: text itself when it fits or is no number, else the
+    // number with as many decimals of a mantissa as fit, in the window's
+    // decimal mark.
+    static QString FittedNumberText(const QString& text, const QFontMetrics& metrics, int width);
+
     // Shows and holds the focus value again; for Escape, which the owner
     // handles because only it knows whether Escape means "take back".
     float RevertNumber();
@@ -91,13 +104,17 @@ Q_SIGNALS:
     void FocusLost(int controlId);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // What the field takes, for the mark of a text it did not.
+    // The room the field has for its text, in pixels.
+    int TextRoom() const;
+    // Why the text on screen was not taken: its two readings when it may
+    // group thousands, else what the field takes.
     QString FormText() const;
 
     bool m_changed = false;
@@ -108,6 +125,8 @@ private:
     bool m_negativesAllowed;
     bool m_counts = false;
     bool m_percent = false;
+    QString m_fullText;
+    QString m_shownText;
 };
 
 // Field exchange of a numeric field: reading stores the current value (not the
@@ -119,6 +138,12 @@ enum class EExchange
     WriteFields
 };
 void ExchangeNumber(QWidget* dialog, int controlId, float& value, EExchange direction);
+
+// A decimal comma in field's text becomes a point, as a committed field
+// shows its number until the window writes it anew, where the point reads as
+// the same number; where it would not ("1,250" in German, whose point may
+// group thousands), the text stays as typed.
+void ReplaceDecimalComma(QLineEdit& field);
 
 // value with decimals fixed decimals and the decimal mark of the window's
 // language, independent of the process locale: every number the window shows
@@ -140,5 +165,9 @@ bool IsMarkedInvalid(const QLineEdit& field);
 QString NumberFormText(bool negativesAllowed);
 // The text of that tooltip for a share in %, 0 to 100.
 QString PercentFormText();
+// Why text was not taken where formText says what is: for a text that may
+// group thousands ("1.200" in German), its two readings, so that the user
+// sees which number was meant to be typed; formText for anything else.
+QString NumberRefusalText(const QString& text, const QString& formText);
 
 } // namespace Veltrano::Torvana

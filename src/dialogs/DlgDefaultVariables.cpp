@@ -28,11 +28,10 @@ constexpr float FactoryFriction = 0.3f;
 // The C library's "%lf" scanning: a leading number, whatever follows it.
 bool ScanNumber(const QString& text, float& value)
 {
-    // The fields show the language's decimal mark, which may be a comma.
-    QByteArray latin1 = text.toLatin1();
-    latin1.replace(',', '.');
+    // The one rule of every field: a text that only begins with a number
+    // ("2o") is no number, whatever a prefix parse would make of it.
     double number = 0;
-    if (std::sscanf(latin1.constData(), "%lf", &number) != 1)
+    if (!ParseWholeNumber(text, number))
         return false;
     value = float(number);
     return true;
@@ -175,11 +174,7 @@ void CDlgDefaultVariables::OnNumberCommitted(CEditNegativeNumbers* edit, int con
 {
     if (controlId != IDC_DEFAULT_EFFICIENCY && controlId != IDC_DEFAULT_FRICTION)
         return;
-    QString text = edit->text();
-    if (text.contains(QLatin1Char(','))) {
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-        edit->setText(text);
-    }
+    ReplaceDecimalComma(*edit);
     ReadFields(true);
     UpdateOk();
     WriteFields();

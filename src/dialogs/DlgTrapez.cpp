@@ -1,6 +1,7 @@
 #include "dialogs/DlgTrapez.h"
 
 #include "controls/ControlId.h"
+#include "controls/EditNegativeNumbers.h"
 #include "controls/WindowTextService.h"
 #include "resource/ControlIds.h"
 #include "resource/TextIds.h"
@@ -259,9 +260,7 @@ void CDlgTrapez::OnNumberCommitted(CEditNegativeNumbers* edit, int controlId)
     }
     if (!edit->isModified())
         return;
-    QString text = edit->text();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    edit->setText(text);
+    ReplaceDecimalComma(*edit);
     ReadFields();
     // The field's own value is what was typed, even before the field took it.
     m_solver.Set(controlId, float(edit->ParseNumber()));

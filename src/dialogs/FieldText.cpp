@@ -41,7 +41,10 @@ QString InvalidNumberText()
 void ShowInvalidNumber(QWidget* field)
 {
     QPointer<QWidget> guard(field);
-    QMessageBox::warning(field ? field->window() : nullptr, QString(), InvalidNumberText());
+    const auto* edit = qobject_cast<const QLineEdit*>(field);
+    QMessageBox::warning(field ? field->window() : nullptr, QString(),
+                         edit ? NumberRefusalText(edit->text(), InvalidNumberText())
+                              : InvalidNumberText());
     if (!guard)
         return;
     guard->setFocus(Qt::OtherFocusReason);

@@ -1,6 +1,7 @@
 #include "dialogs/MechanismPage.h"
 
 #include "controls/ControlId.h"
+#include "controls/EditNegativeNumbers.h"
 #include "controls/Messages.h"
 #include "controls/StaticTransparentBitmap.h"
 #include "dialogs/FieldText.h"
@@ -273,8 +274,7 @@ void CDlgMechanismPage::OnNumberCommitted(CEditNegativeNumbers* edit, int contro
     m_context.Window.SuspendCalculation = false;
     m_context.Window.ResultsCurrent = false;
 
-    if (edit->text().contains(QLatin1Char(',')))
-        edit->setText(edit->text().replace(QLatin1Char(','), QLatin1Char('.')));
+    ReplaceDecimalComma(*edit);
     float& value = FieldValue(controlId);
     const float before = value;
     ReadFields();

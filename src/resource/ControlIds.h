@@ -376,6 +376,9 @@ inline constexpr int IDC_CYCLE_EFFECTIVE_TORQUE_LABEL = 1564;
 // menu offer too.
 inline constexpr int IDC_CYCLE_INSERT_PHASE = 27600;
 inline constexpr int IDC_CYCLE_DELETE_PHASE = 27601;
+// The dialog's own undo and redo of its edits while it is open.
+inline constexpr int IDC_CYCLE_UNDO = 27614;
+inline constexpr int IDC_CYCLE_REDO = 27615;
 
 // ---------------------------------------------------------------- small dialogs
 

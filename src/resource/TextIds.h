@@ -243,11 +243,22 @@ inline constexpr unsigned IDS_NUMBER_FORM_SIGNED = 27602;
 inline constexpr unsigned IDS_NUMBER_FORM_NOT_NEGATIVE = 27603;
 // A share in %, 0 to 100.
 inline constexpr unsigned IDS_NUMBER_FORM_PERCENT = 27609;
+// A text that may group thousands ("1.200" in German): %1 the text, %2 read
+// as a whole number, %3 read with the decimal mark.
+inline constexpr unsigned IDS_NUMBER_THOUSANDS_GROUP = 27613;
 inline constexpr unsigned IDS_PASTE_REFUSED = 27604;   // heading of the list below
 inline constexpr unsigned IDS_PASTE_CELL = 27605;      // %1 phase, %2 column, %3 text, %4 why
 inline constexpr unsigned IDS_PASTE_READ_ONLY = 27606; // why: a calculated column
 inline constexpr unsigned IDS_PASTE_NO_CELL = 27607;   // why: beyond the grid's columns or rows
 inline constexpr unsigned IDS_TEXT_NOT_LATIN1 = 27608; // %1 the refused characters
+// Pasted values that the completion of their phase replaced: heading, then a
+// line each (%1 phase, %2 column, %3 pasted, %4 derived, %5 from which
+// columns), the words for "from" when no later pasted column was the cause.
+inline constexpr unsigned IDS_PASTE_DERIVED = 27616;
+inline constexpr unsigned IDS_PASTE_DERIVED_CELL = 27617;
+inline constexpr unsigned IDS_PASTE_DERIVED_OTHERS = 27618;
+// A deletion made the next phase reverse within itself: %1 the phase split.
+inline constexpr unsigned IDS_DELETE_SPLIT = 27619;
 // The decimal mark the window, its report and its exports write numbers with
 // in the language: "." or ",". Files and the command line always use ".".
 inline constexpr unsigned IDS_DECIMAL_MARK = 27650;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -79,7 +80,13 @@ TEST(NumberText, ACommaReaderHasNoThousandsGroups)
         {"1,200", 1.2},
         {"-12,000", -12.0},
         {"20,000", 20.0},
-        {"1.200", 1.2},
+        {"1.200", std::nullopt}, // 1200 or 1,2: not guessed
+        {"-12.500", std::nullopt},
+        {"0.200", 0.2}, // a leading 0 is never a thousands group
+        {"1234.500", 1234.5},
+        {"1.2", 1.2},
+        {"1.20", 1.2},
+        {"1.2000", 1.2},
         {"0,125", 0.125},
         {"1,5", 1.5},
         {"1.200,5", std::nullopt},
@@ -105,4 +112,41 @@ TEST(NumberText, FiniteAsAFloat)
     EXPECT_EQ(static_cast<float>(*ParseNumberText(largest)), std::numeric_limits<float>::max());
     EXPECT_FALSE(ParseNumberText(largest + "0").has_value());
     EXPECT_FALSE(ParseNumberText("-" + largest + "0").has_value());
+}
+
+TEST(NumberText, APossibleThousandsGroupNamesBothReadings)
+{
+    struct SGroupCase
+    {
+        const char* Text;
+        char Mark;
+        const char* Group;
+        const char* Decimal;
+    };
+    const SGroupCase cases[] = {
+        {"1.200", ',', "1200", "1,2"},           {"12.500", ',', "12500", "12,5"},
+        {"-1.000", ',', "-1000", "-1"},          {"1,200", '.', "1200", "1.2"},
+        {" 999,999 ", '.', "999999", "999.999"}, {"+4,050", '.', "4050", "4.05"},
+    };
+    for (const SGroupCase& c : cases) {
+        const Veltrano::Common::SNumberReading reading =
+            Veltrano::Common::ReadNumberText(c.Text, c.Mark);
+        EXPECT_FALSE(reading.Value.has_value()) << c.Text;
+        EXPECT_EQ(reading.Refusal, Veltrano::Common::ENumberRefusal::ThousandsGroup) << c.Text;
+        EXPECT_EQ(reading.GroupReading, c.Group) << c.Text;
+        EXPECT_EQ(reading.DecimalReading, c.Decimal) << c.Text;
+    }
+    // The reader's own mark is never a group; other refusals name no reading.
+    EXPECT_EQ(Veltrano::Common::ReadNumberText("1,200", ',').Value, 1.2);
+    EXPECT_EQ(Veltrano::Common::ReadNumberText("1.200", '.').Value, 1.2);
+    const Veltrano::Common::SNumberReading letters = Veltrano::Common::ReadNumberText("1e39");
+    EXPECT_EQ(letters.Refusal, Veltrano::Common::ENumberRefusal::NotANumber);
+    EXPECT_TRUE(letters.GroupReading.empty());
+}
+
+TEST(NumberText, MinusZeroIsZero)
+{
+    const std::optional<double> zero = ParseNumberText("-0,000", ',');
+    ASSERT_TRUE(zero.has_value());
+    EXPECT_FALSE(std::signbit(*zero));
 }
