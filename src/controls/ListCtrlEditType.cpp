@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace Veltrano::Torvana {
 
@@ -83,6 +84,11 @@ public:
             return row.GetItemText(index.column());
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        const bool refused = index.row() == RefusedRow && index.column() == RefusedColumn;
+        if (role == Qt::ToolTipRole && refused)
+            return RefusedReason;
+        if (role == Qt::BackgroundRole && refused)
+            return QColor(255, 200, 200);
         if (role >= ColourRole && role < ColourRole + 4) {
             const QColor colour = row.GetColor(index.column(), role - ColourRole);
             return colour.isValid() ? QVariant(colour) : QVariant();
@@ -163,6 +169,9 @@ public:
     std::vector<CItemInfo> NewRows; // while refilling
     std::vector<QString> Headers;
     bool Refilling = false;
+    int RefusedRow = -1;
+    int RefusedColumn = -1;
+    QString RefusedReason;
 };
 
 namespace {
@@ -189,6 +198,9 @@ protected:
         const QVariant background = index.data(ColourRole + 2);
         if (background.isValid())
             option->backgroundBrush = background.value<QColor>();
+        const QVariant refused = index.data(Qt::BackgroundRole);
+        if (refused.isValid())
+            option->backgroundBrush = refused.value<QColor>();
         const QVariant selectedBackground = index.data(ColourRole + 3);
         if (selectedBackground.isValid())
             option->palette.setColor(QPalette::Highlight, selectedBackground.value<QColor>());
@@ -275,6 +287,7 @@ int CListCtrlEditType::GetColumnCount() const
 
 void CListCtrlEditType::DeleteAllItems()
 {
+    ClearRefusedCell();
     m_model->BeginRefill();
 }
 
@@ -378,6 +391,7 @@ bool CListCtrlEditType::EditCell(int row, int column, const QKeyEvent* firstKey)
         return false;
     if (!SendRequest(GridRequestBeginEdit, row, column))
         return false;
+    ClearRefusedCell();
     const QModelIndex index = m_model->index(row, column);
     scrollTo(index);
     auto* editor =
@@ -399,25 +413,130 @@ void CListCtrlEditType::EndEdit(CListEditCtrl* editor)
     if (editor != m_editor)
         return;
     m_editor = nullptr;
-    // An unfinished number is no entry: the cell keeps what it had.
-    if (editor->IsCancelled() ||
-        !CListEditCtrl::IsCompleteNumber(editor->text(), editor->GetEditType()))
-        return;
     const int row = editor->GetRow();
     const int column = editor->GetColumn();
-    if (row < 0 || row >= GetItemCount())
+    if (editor->IsCancelled() || row < 0 || row >= GetItemCount())
         return;
-    SetItemText(row, column, editor->text());
-    if (!SendRequest(GridRequestCommitted, row, column) && row < GetItemCount())
-        SetItemText(row, column, editor->GetInitialText());
+    const QString text = editor->text();
+    if (!CListEditCtrl::IsCompleteNumber(text, editor->GetEditType())) {
+        // Left unchanged, there is nothing to commit and nothing to refuse.
+        if (text != editor->GetInitialText())
+            MarkRefusedCell(row, column, CListEditCtrl::RefusalText(text, editor->GetEditType()));
+        return;
+    }
+    SetItemText(row, column, text);
+    if (!SendRequest(GridRequestCommitted, row, column)) {
+        if (row < GetItemCount()) {
+            SetItemText(row, column, editor->GetInitialText());
+            MarkRefusedCell(row, column, CListEditCtrl::RefusalText(text, editor->GetEditType()));
+        }
+        return;
+    }
+    switch (editor->GetMove()) {
+    case CListEditCtrl::MoveDown:
+        if (GetSelectedItem() >= 0 && GetSelectedItem() + 1 < GetItemCount()) {
+            SelectRow(GetSelectedItem() + 1);
+            EnsureVisible(GetSelectedItem());
+        }
+        break;
+    case CListEditCtrl::MoveNext:
+    case CListEditCtrl::MovePrevious:
+        MoveToEditableCell(editor->GetMove() == CListEditCtrl::MoveNext);
+        break;
+    case CListEditCtrl::MoveNone:
+        break;
+    }
 }
 
-std::vector<SPasteRefusal> CListCtrlEditType::PasteText(const QString& block)
+void CListCtrlEditType::MarkRefusedCell(int row, int column, const QString& reason)
+{
+    ClearRefusedCell();
+    m_model->RefusedRow = row;
+    m_model->RefusedColumn = column;
+    m_model->RefusedReason = reason;
+    const QModelIndex index = m_model->index(row, column);
+    Q_EMIT m_model->dataChanged(index, index);
+    // Said at once, where the user looks, as a numeric field says it.
+    if (isVisible())
+        QToolTip::showText(viewport()->mapToGlobal(visualRect(index).bottomLeft()), reason,
+                           viewport(), visualRect(index));
+}
+
+void CListCtrlEditType::ClearRefusedCell()
+{
+    if (m_model->RefusedRow < 0)
+        return;
+    const int row = m_model->RefusedRow;
+    const int column = m_model->RefusedColumn;
+    m_model->RefusedRow = -1;
+    m_model->RefusedColumn = -1;
+    m_model->RefusedReason.clear();
+    if (row < int(m_model->Rows.size()) && !m_model->Refilling) {
+        const QModelIndex index = m_model->index(row, column);
+        Q_EMIT m_model->dataChanged(index, index);
+    }
+}
+
+QPoint CListCtrlEditType::RefusedCell() const
+{
+    return {m_model->RefusedColumn, m_model->RefusedRow};
+}
+
+QString CListCtrlEditType::RefusedReason() const
+{
+    return m_model->RefusedReason;
+}
+
+bool CListCtrlEditType::IsEditableCell(int row, int column)
+{
+    return row >= 0 && row < GetItemCount() && IsVisibleColumn(column) &&
+           SendRequest(GridRequestBeginEdit, row, column);
+}
+
+bool CListCtrlEditType::MoveToEditableCell(bool forward)
+{
+    const int rows = GetItemCount();
+    const int columns = GetColumnCount();
+    int row = std::max(GetSelectedItem(), 0);
+    int column = m_currentColumn;
+    for (;;) {
+        column += forward ? 1 : -1;
+        if (column >= columns) {
+            column = 0;
+            ++row;
+        } else if (column < 0) {
+            column = columns - 1;
+            --row;
+        }
+        if (row < 0 || row >= rows)
+            return false;
+        if (IsEditableCell(row, column))
+            break;
+    }
+    SelectRow(row);
+    SetCurrentColumn(column);
+    scrollTo(m_model->index(row, column));
+    return true;
+}
+
+bool CListCtrlEditType::focusNextPrevChild(bool next)
+{
+    if (m_editor || !hasFocus() || GetItemCount() == 0)
+        return QTableView::focusNextPrevChild(next);
+    if (MoveToEditableCell(next))
+        return true;
+    return QTableView::focusNextPrevChild(next);
+}
+
+SPasteOutcome CListCtrlEditType::PasteText(const QString& block)
 {
     FinishReset();
-    std::vector<SPasteRefusal> refusals;
+    SPasteOutcome outcome;
+    std::vector<SPasteRefusal>& refusals = outcome.Refusals;
     if (m_editor)
-        return refusals;
+        return outcome;
+    ClearRefusedCell();
+    m_pasting = true;
     QString text = block;
     text.remove(QLatin1Char('\r'));
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -460,12 +579,15 @@ std::vector<SPasteRefusal> CListCtrlEditType::PasteText(const QString& block)
                 if (row < GetItemCount())
                     SetItemText(row, column, before);
                 refusals.push_back({row, column, value, EPasteRefusal::NotANumber});
+            } else {
+                outcome.Taken.push_back({row, column, value});
             }
         }
     }
+    m_pasting = false;
     SelectRow(firstRow);
     EnsureVisible(firstRow);
-    return refusals;
+    return outcome;
 }
 
 void CListCtrlEditType::SetMenuTexts(const QString& insert, const QString& remove)
@@ -487,9 +609,8 @@ void CListCtrlEditType::keyPressEvent(QKeyEvent* event)
 {
     FinishReset();
     if (event->matches(QKeySequence::Paste)) {
-        const std::vector<SPasteRefusal> refusals = PasteText(QApplication::clipboard()->text());
-        if (!refusals.empty())
-            Q_EMIT PasteRefused(refusals);
+        const SPasteOutcome outcome = PasteText(QApplication::clipboard()->text());
+        Q_EMIT Pasted(outcome);
         event->accept();
         return;
     }

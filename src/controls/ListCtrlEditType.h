@@ -4,6 +4,7 @@
 // the parent window.
 
 #include <QColor>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QTableView>
@@ -74,6 +75,21 @@ struct SPasteRefusal
     EPasteRefusal Reason;
 };
 
+// A pasted value a cell took, in the order the paste committed them.
+struct SPastedCell
+{
+    int Row;
+    int Column;
+    QString Text;
+};
+
+// What one paste did: the values taken and those left out.
+struct SPasteOutcome
+{
+    std::vector<SPastedCell> Taken;
+    std::vector<SPasteRefusal> Refusals;
+};
+
 class CListCtrlEditType : public QTableView
 {
     Q_OBJECT
@@ -122,16 +138,35 @@ public:
     // key, when given, becomes the editor's first input.
     bool EditCell(int row, int column, const QKeyEvent* firstKey = nullptr);
     CListEditCtrl* GetEditor() const { return m_editor; }
-    // Called by the editor when it loses the focus.
+    // Called by the editor when it loses the focus: a number the cell takes
+    // is committed, any other text that differs from the cell's is refused
+    // (the cell keeps its text and is marked with the reason), then the
+    // current cell moves as the editor's ending asks.
     void EndEdit(CListEditCtrl* editor);
+
+    // The cell whose entry was refused last, with the reason as its tooltip
+    // and a red background, until the next edit or refill. -1, -1 for none.
+    void MarkRefusedCell(int row, int column, const QString& reason);
+    void ClearRefusedCell();
+    QPoint RefusedCell() const;
+    QString RefusedReason() const;
+
+    // Whether the parent lets the cell be edited (it is a visible column of
+    // a row and the parent does not refuse it).
+    bool IsEditableCell(int row, int column);
+    // The current cell moved to the next (previous) editable cell of the row,
+    // or of the rows after (before) it; false when there is none.
+    bool MoveToEditableCell(bool forward);
 
     // Fills cells from the selected row and the current column with a block
     // as a spreadsheet copies it: columns by tab, rows by line. Each value
     // goes through what typing it would do (the parent may refuse the edit,
     // the editor's rules, the commit); rows beyond the last are asked of the
     // parent as the insert request asks for them. Empty values leave their
-    // cells alone. Returns what was not taken.
-    std::vector<SPasteRefusal> PasteText(const QString& block);
+    // cells alone. Returns what was taken and what was not.
+    SPasteOutcome PasteText(const QString& block);
+    // While PasteText commits its values one by one.
+    bool IsPasting() const { return m_pasting; }
 
     // Texts of the context menu's two commands.
     void SetMenuTexts(const QString& insert, const QString& remove);
@@ -144,13 +179,17 @@ Q_SIGNALS:
     void RowSelected(int row);
     // The context menu is about to open (for tests that drive it).
     void MenuAboutToShow(QMenu* menu);
-    // A paste (Ctrl+V) left values out; the parent tells the user.
-    void PasteRefused(const std::vector<Veltrano::Torvana::SPasteRefusal>& refusals);
+    // A paste (Ctrl+V) is done; the parent tells the user what it left out
+    // or replaced.
+    void Pasted(const Veltrano::Torvana::SPasteOutcome& outcome);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Tab and Shift+Tab go from cell to cell as in a spreadsheet, and leave
+    // the grid only past its first or last editable cell.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool SendRequest(int code, int row, int column);
@@ -161,6 +200,7 @@ private:
     std::map<int, int> m_editTypes;
     bool m_deleteRequests = false;
     bool m_insertThroughParent = true;
+    bool m_pasting = false;
     int m_currentColumn = 0;
     QPointer<CListEditCtrl> m_editor;
     QPointer<QWidget> m_requestTarget;

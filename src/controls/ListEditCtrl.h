@@ -1,6 +1,9 @@
 #pragma once
-// The in-place editor of a grid cell: a single-line field that refuses every
-// change (typed or pasted) that would leave a text the cycle cannot read.
+// The in-place editor of a grid cell: a single-line field that shows what was
+// typed, as typed, and takes it on commit only when it is one number the
+// column takes, by the same rule as every numeric field. A keystroke filter
+// would build another number from what was typed ("1e39" without its "e" is
+// 139), so nothing is filtered.
 
 #include <QLineEdit>
 
@@ -30,24 +33,38 @@ public:
     const QString& GetInitialText() const { return m_initialText; }
     bool IsCancelled() const { return m_cancelled; }
 
-    // The rules every text of the editor keeps: the minus sign by edit type,
-    // no letters, none of the listed symbols or the space, at most one '.' or
-    // one ',' (not both). Everything else (digits among them) is accepted.
-    static bool IsValidText(const QString& text, int editType);
-    // Whether the text is a whole number a cell of the edit type takes: what
-    // Enter may commit. The character rules above let partial numbers pass
-    // ("", "-", "."), since every number is typed through them.
+    // Where the editor goes after a commit, as in a spreadsheet.
+    enum EMove
+    {
+        MoveNone,     // the focus left the editor some other way
+        MoveDown,     // Enter: the same column of the next row
+        MoveNext,     // Tab: the next editable cell of the row, then of the next row
+        MovePrevious, // Shift+Tab
+    };
+    EMove GetMove() const { return m_move; }
+
+    // Whether the text is one whole number a cell of the edit type takes: the
+    // numeric fields' rule (ParseNumberText in the window's language), not
+    // negative unless the type takes a sign, 0 to 100 for a share.
     static bool IsCompleteNumber(const QString& text, int editType);
-    // What a cell of the edit type takes, in the current language: the
-    // tooltip of a refused text and the reason a paste names.
+    // What a cell of the edit type takes, in the current language.
     static QString FormText(int editType);
+    // Why text is not taken by a cell of the edit type, in the words of the
+    // numeric fields: its two readings when it may group thousands, else
+    // FormText.
+    static QString RefusalText(const QString& text, int editType);
+
+    // Enter and Tab, and a dialog's OK: a number the cell takes ends the
+    // edit (false when it is not one: the text stays, marked with the reason,
+    // to be mended or taken back).
+    bool CommitAndMove(EMove move);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void OnTextEdited();
     void Widen();
     void Finish();
 
@@ -58,9 +75,7 @@ private:
     QString m_initialText;
     bool m_cancelled = false;
     bool m_finished = false;
-    // The last accepted text and caret, written back over a refused change.
-    QString m_acceptedText;
-    int m_acceptedCursor = 0;
+    EMove m_move = MoveNone;
 };
 
 } // namespace Veltrano::Torvana

@@ -1,5 +1,6 @@
 #include "dialogs/DlgEffTorqueOverCycle.h"
 
+#include "common/NumberText.h"
 #include "controls/ControlId.h"
 #include "controls/EditNegativeNumbers.h"
 #include "controls/ListCtrlEditType.h"
@@ -18,11 +19,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace Veltrano::Torvana {
@@ -74,7 +77,8 @@ private:
 } // namespace
 
 CDlgEffTorqueOverCycle::CDlgEffTorqueOverCycle(const SCycleDialogContext& context, QWidget* parent)
-    : QDialog(parent), m_context(context), m_phases(context.Phases), m_backup(context.Phases)
+    : QDialog(parent), m_context(context), m_phases(context.Phases), m_backup(context.Phases),
+      m_history({context.Phases, context.PhaseIndex})
 {
     SetControlId(this, DialogId);
     CWindowTextService::MarkAsDialog(this);
@@ -89,6 +93,9 @@ CDlgEffTorqueOverCycle::CDlgEffTorqueOverCycle(const SCycleDialogContext& contex
     SetUpChart();
     ApplyFrom(0, CycleColumnMaxSpeed);
     RefreshGrid();
+    // What opening completed is where Undo stops.
+    m_history = CCycleHistory({m_phases, m_context.PhaseIndex});
+    UpdateHistoryButtons();
     CWindowTextService::Instance().Register(this);
     ApplyTexts();
     if (!m_phases.empty()) {
@@ -145,7 +152,6 @@ void CDlgEffTorqueOverCycle::BuildLayout()
     m_deletePhase->setAutoDefault(false);
     bottom->addWidget(m_insertPhase);
     bottom->addWidget(m_deletePhase);
-    bottom->addSpacing(12);
     for (auto [button, command] :
          {std::pair{m_insertPhase, ID_GRID_INSERT_ROW}, {m_deletePhase, ID_GRID_DELETE_ROW}})
         connect(button, &QPushButton::clicked, this, [this, command = command] {
@@ -153,6 +159,31 @@ void CDlgEffTorqueOverCycle::BuildLayout()
             // Typing goes on in the grid, at the row the command left selected.
             m_grid->setFocus(Qt::OtherFocusReason);
         });
+    m_undo = new QPushButton(this);
+    SetControlId(m_undo, IDC_CYCLE_UNDO);
+    m_undo->setAutoDefault(false);
+    m_redo = new QPushButton(this);
+    SetControlId(m_redo, IDC_CYCLE_REDO);
+    m_redo->setAutoDefault(false);
+    bottom->addWidget(m_undo);
+    bottom->addWidget(m_redo);
+    bottom->addSpacing(12);
+    connect(m_undo, &QPushButton::clicked, this, [this] {
+        Undo();
+        m_grid->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_redo, &QPushButton::clicked, this, [this] {
+        Redo();
+        m_grid->setFocus(Qt::OtherFocusReason);
+    });
+    // An open cell editor takes these keys for its own text first.
+    for (const QKeySequence& keys : {QKeySequence(QKeySequence::Undo)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                &CDlgEffTorqueOverCycle::Undo);
+    for (const QKeySequence& keys :
+         {QKeySequence(QKeySequence::Redo), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                &CDlgEffTorqueOverCycle::Redo);
     m_effectiveTorqueLabel = new QLabel(this);
     SetControlId(m_effectiveTorqueLabel, IDC_CYCLE_EFFECTIVE_TORQUE_LABEL);
     bottom->addWidget(m_effectiveTorqueLabel);
@@ -168,12 +199,20 @@ void CDlgEffTorqueOverCycle::BuildLayout()
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     SetControlId(m_ok, IDOK);
     m_ok->setAutoDefault(false);
+    // A click on OK leaves an open cell entry where it is, so that accept
+    // can commit it or, when the cell does not take it, keep it in sight.
+    m_ok->setFocusPolicy(Qt::TabFocus);
     m_cancel = new QPushButton(this);
     SetControlId(m_cancel, IDCANCEL);
     m_cancel->setAutoDefault(false);
     bottom->addWidget(m_ok);
     bottom->addWidget(m_cancel);
     layout->addLayout(bottom);
+    // What an edit did beyond what was typed (a phase split by a deletion).
+    m_note = new QLabel(this);
+    m_note->setWordWrap(true);
+    m_note->hide();
+    layout->addWidget(m_note);
     connect(m_ok, &QPushButton::clicked, this, &CDlgEffTorqueOverCycle::accept);
     connect(m_cancel, &QPushButton::clicked, this, &CDlgEffTorqueOverCycle::reject);
     setSizeGripEnabled(true);
@@ -191,8 +230,7 @@ void CDlgEffTorqueOverCycle::SetUpGrid()
     }
     m_grid->SetCurrentColumn(CycleColumnMaxSpeed);
     connect(m_grid, &CListCtrlEditType::RowSelected, this, &CDlgEffTorqueOverCycle::OnRowSelected);
-    connect(m_grid, &CListCtrlEditType::PasteRefused, this,
-            &CDlgEffTorqueOverCycle::ShowPasteRefusals);
+    connect(m_grid, &CListCtrlEditType::Pasted, this, &CDlgEffTorqueOverCycle::OnPasted);
 }
 
 void CDlgEffTorqueOverCycle::SetUpChart()
@@ -204,7 +242,7 @@ void CDlgEffTorqueOverCycle::ApplyTexts()
 {
     setWindowTitle(CWindowTextService::WindowText(unsigned(DialogId)));
     m_cancel->setText(CWindowTextService::WindowText(IDS_CANCEL));
-    for (QPushButton* button : {m_insertPhase, m_deletePhase}) {
+    for (QPushButton* button : {m_insertPhase, m_deletePhase, m_undo, m_redo}) {
         button->setText(CWindowTextService::WindowText(unsigned(ControlId(button))));
         button->setToolTip(CWindowTextService::TooltipText(unsigned(ControlId(button))));
     }
@@ -402,10 +440,10 @@ bool CDlgEffTorqueOverCycle::CommitCell(std::size_t r, int c)
     return true;
 }
 
-void CDlgEffTorqueOverCycle::ShowPasteRefusals(const std::vector<SPasteRefusal>& refusals)
+QStringList CDlgEffTorqueOverCycle::PasteRefusalLines(const SPasteOutcome& outcome) const
 {
-    QStringList lines{CWindowTextService::WindowText(IDS_PASTE_REFUSED)};
-    for (const SPasteRefusal& refusal : refusals) {
+    QStringList lines;
+    for (const SPasteRefusal& refusal : outcome.Refusals) {
         const int editType = EditTypeOf(refusal.Column);
         QString why;
         switch (refusal.Reason) {
@@ -413,7 +451,7 @@ void CDlgEffTorqueOverCycle::ShowPasteRefusals(const std::vector<SPasteRefusal>&
             why = CWindowTextService::WindowText(IDS_PASTE_READ_ONLY);
             break;
         case EPasteRefusal::NotANumber:
-            why = CListEditCtrl::FormText(editType);
+            why = CListEditCtrl::RefusalText(refusal.Text, editType);
             break;
         case EPasteRefusal::NoCell:
             why = CWindowTextService::WindowText(IDS_PASTE_NO_CELL);
@@ -427,7 +465,110 @@ void CDlgEffTorqueOverCycle::ShowPasteRefusals(const std::vector<SPasteRefusal>&
                      .arg(refusal.Row + 1)
                      .arg(column, refusal.Text, why);
     }
+    return lines;
+}
+
+QStringList CDlgEffTorqueOverCycle::DerivedPasteLines(const SPasteOutcome& outcome) const
+{
+    // A phase holds only so many of its quantities: each later value of a
+    // row completes the phase anew and may replace one pasted before it.
+    // Compared as the grid shows them, so that digits beyond its three
+    // decimals are no replacement.
+    QStringList lines;
+    const char mark = DecimalMark();
+    const auto header = [this](int column) {
+        return m_grid->model()->headerData(column, Qt::Horizontal).toString();
+    };
+    for (std::size_t i = 0; i < outcome.Taken.size(); ++i) {
+        const SPastedCell& cell = outcome.Taken[i];
+        if (cell.Row < 0 || std::size_t(cell.Row) >= m_phases.size())
+            continue;
+        const std::optional<double> pasted =
+            Common::ParseNumberText(cell.Text.toLatin1().toStdString(), mark);
+        const std::optional<float> now = CellQuantity(m_phases[std::size_t(cell.Row)], cell.Column);
+        if (!pasted || !now ||
+            CycleCellText(static_cast<float>(*pasted), mark) == CycleCellText(*now, mark))
+            continue;
+        QStringList later;
+        for (std::size_t j = i + 1; j < outcome.Taken.size(); ++j)
+            if (outcome.Taken[j].Row == cell.Row)
+                later << header(outcome.Taken[j].Column);
+        const QString from = later.isEmpty()
+                                 ? CWindowTextService::WindowText(IDS_PASTE_DERIVED_OTHERS)
+                                 : later.join(QStringLiteral(", "));
+        lines << CWindowTextService::WindowText(IDS_PASTE_DERIVED_CELL)
+                     .arg(cell.Row + 1)
+                     .arg(header(cell.Column), cell.Text, Number(*now, mark), from);
+    }
+    return lines;
+}
+
+void CDlgEffTorqueOverCycle::OnPasted(const SPasteOutcome& outcome)
+{
+    RecordEdit();
+    const QStringList refused = PasteRefusalLines(outcome);
+    const QStringList derived = DerivedPasteLines(outcome);
+    if (refused.isEmpty() && derived.isEmpty())
+        return;
+    QStringList lines;
+    if (!refused.isEmpty())
+        lines << CWindowTextService::WindowText(IDS_PASTE_REFUSED) << refused;
+    if (!derived.isEmpty()) {
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << CWindowTextService::WindowText(IDS_PASTE_DERIVED) << derived;
+    }
     QMessageBox::warning(this, windowTitle(), lines.join(QLatin1Char('\n')));
+}
+
+void CDlgEffTorqueOverCycle::RecordEdit()
+{
+    if (m_history.Record({m_phases, m_context.PhaseIndex}))
+        UpdateHistoryButtons();
+}
+
+void CDlgEffTorqueOverCycle::RestoreState(const SCycleState& state)
+{
+    if (m_grid->GetEditor())
+        return;
+    const CChartBatch batch(m_chart);
+    m_phases = state.Phases;
+    m_context.PhaseIndex = state.PhaseIndex;
+    // Every state was recorded after a refresh had settled its reversals, so
+    // this one asks nothing.
+    RefreshGrid();
+    m_grid->EnsureVisible(int(m_context.PhaseIndex));
+    SetNote(QString());
+    UpdateHistoryButtons();
+}
+
+void CDlgEffTorqueOverCycle::Undo()
+{
+    if (m_history.CanUndo())
+        RestoreState(m_history.Undo());
+}
+
+void CDlgEffTorqueOverCycle::Redo()
+{
+    if (m_history.CanRedo())
+        RestoreState(m_history.Redo());
+}
+
+void CDlgEffTorqueOverCycle::UpdateHistoryButtons()
+{
+    m_undo->setEnabled(m_history.CanUndo());
+    m_redo->setEnabled(m_history.CanRedo());
+}
+
+void CDlgEffTorqueOverCycle::SetNote(const QString& note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+}
+
+QString CDlgEffTorqueOverCycle::GetNote() const
+{
+    return m_note->text();
 }
 
 void CDlgEffTorqueOverCycle::InsertPhase(std::size_t row)
@@ -441,18 +582,14 @@ void CDlgEffTorqueOverCycle::InsertPhase(std::size_t row)
 void CDlgEffTorqueOverCycle::DeletePhase(std::size_t row, int column)
 {
     const CChartBatch batch(m_chart);
-    m_context.Phases = m_phases;
-    const SDeleteOutcome outcome = Torvana::DeletePhase(m_phases, row, m_context.PhaseIndex,
-                                                        [this](std::size_t) { return AskSplit(); });
-    if (outcome.Undone) {
-        m_phases = m_context.Phases;
-        return;
-    }
+    const SDeleteOutcome outcome = Torvana::DeletePhase(m_phases, row, m_context.PhaseIndex);
     m_context.Phases = m_phases;
     CompletePhase(outcome.Target, column);
     m_context.PhaseIndex = outcome.Target;
     RefreshGrid();
     m_grid->EnsureVisible(int(outcome.Target));
+    SetNote(outcome.Split ? CWindowTextService::WindowText(IDS_DELETE_SPLIT).arg(outcome.Target + 1)
+                          : QString());
 }
 
 bool CDlgEffTorqueOverCycle::event(QEvent* event)
@@ -461,7 +598,10 @@ bool CDlgEffTorqueOverCycle::event(QEvent* event)
         return QDialog::event(event);
     auto* message = static_cast<CTorvanaMessage*>(event);
     auto* request = reinterpret_cast<SGridRequest*>(message->LParam());
-    switch (int(message->WParam())) {
+    const int code = int(message->WParam());
+    if (code != GridRequestBeginEdit && !m_grid->IsPasting())
+        SetNote(QString());
+    switch (code) {
     case GridRequestBeginEdit:
         request->Allow = IsReadOnlyColumn(request->Column) ? 0 : 1;
         break;
@@ -479,12 +619,18 @@ bool CDlgEffTorqueOverCycle::event(QEvent* event)
     default:
         break;
     }
+    // A paste is one step, recorded once it is done.
+    if (code != GridRequestBeginEdit && !m_grid->IsPasting())
+        RecordEdit();
     message->SetResult(1);
     return true;
 }
 
 void CDlgEffTorqueOverCycle::accept()
 {
+    if (CListEditCtrl* editor = m_grid->GetEditor())
+        if (!editor->CommitAndMove(CListEditCtrl::MoveNone))
+            return;
     const int selected = m_grid->GetSelectedItem();
     m_context.PhaseIndex = selected >= 0 ? std::size_t(selected) : m_phases.size();
     if (!m_phases.empty()) {

@@ -22,7 +22,7 @@ namespace Veltrano::Torvana {
 
 class CListCtrlEditType;
 class CMyChartCtrl;
-struct SPasteRefusal;
+struct SPasteOutcome;
 
 // What the dialog reaches of the window that opens it. The phase list and
 // the phase index are the window's own and follow the grid live; the
@@ -65,6 +65,17 @@ public:
     // nothing is computed.
     bool CommitCell(std::size_t row, int column);
 
+    // The dialog's own edits, one step each, while it is open (Ctrl+Z,
+    // Ctrl+Y and the two buttons).
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+    // What the last edit did beyond what was typed, or nothing.
+    QString GetNote() const;
+
+    // An entry still open in a cell is committed first; one the cell does not
+    // take keeps the dialog open with the entry marked.
     void accept() override;
     void reject() override;
 
@@ -81,11 +92,20 @@ private:
     void SplitAndRefresh(std::size_t row, float startSpeed, std::size_t edited, int column);
     void OnRowSelected(int row);
     void ClampPhaseIndex();
-    void ShowPasteRefusals(const std::vector<SPasteRefusal>& refusals);
+    void OnPasted(const SPasteOutcome& outcome);
+    // The pasted values that the completion of their phase replaced, one
+    // line each; empty when every one stands as pasted.
+    QStringList DerivedPasteLines(const SPasteOutcome& outcome) const;
+    QStringList PasteRefusalLines(const SPasteOutcome& outcome) const;
+    void RecordEdit();
+    void RestoreState(const SCycleState& state);
+    void UpdateHistoryButtons();
+    void SetNote(const QString& note);
 
     SCycleDialogContext m_context;
     CPhaseList m_phases;
     const CPhaseList m_backup;
+    CCycleHistory m_history;
 
     CListCtrlEditType* m_grid = nullptr;
     CMyChartCtrl* m_chart = nullptr;
@@ -94,6 +114,9 @@ private:
     QLabel* m_effectiveTorqueLabel = nullptr;
     QPushButton* m_insertPhase = nullptr;
     QPushButton* m_deletePhase = nullptr;
+    QPushButton* m_undo = nullptr;
+    QPushButton* m_redo = nullptr;
+    QLabel* m_note = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };

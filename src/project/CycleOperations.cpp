@@ -141,6 +141,14 @@ ECellRefusal StoreCheckedCellText(CRouteParameter& phase, int column, const std:
     return StoreCheckedCellValue(phase, column, *value);
 }
 
+std::optional<float> CellQuantity(const CRouteParameter& phase, int column)
+{
+    const float* quantity = QuantityOfColumn(const_cast<CRouteParameter&>(phase), column);
+    if (quantity == nullptr)
+        return std::nullopt;
+    return *quantity;
+}
+
 bool StoreCellText(CRouteParameter& phase, int column, const std::string& text, char decimalMark)
 {
     return StoreCheckedCellText(phase, column, text, decimalMark) == ECellRefusal::None;
@@ -330,8 +338,7 @@ std::size_t InsertPhase(CPhaseList& phases, std::size_t row)
     return at;
 }
 
-SDeleteOutcome DeletePhase(CPhaseList& phases, std::size_t row, std::size_t& phaseIndex,
-                           const CAskSplit& askSplit)
+SDeleteOutcome DeletePhase(CPhaseList& phases, std::size_t row, std::size_t& phaseIndex)
 {
     SDeleteOutcome outcome;
     bool removedNotEmpty = false;
@@ -355,21 +362,47 @@ SDeleteOutcome DeletePhase(CPhaseList& phases, std::size_t row, std::size_t& pha
     }
     phaseIndex = std::min(phaseIndex, count - 1);
 
-    if (phaseIndex >= 1 && ReversesFromPrevious(phases, row)) {
-        if (askSplit(row)) {
-            outcome.Undone = true;
-            return outcome;
-        }
-        phases[row].MaxSpeed = 0.0f;
-    }
-
     if (row < count && !IsEmptyPhase(phases[row])) {
         phases[row].PreviousSpeed = row > 0 ? phases[row - 1].MaxSpeed : 0.0f;
         outcome.Target = row;
+        if (ReversesWithin(phases, row) && SplitTimed(phases, row, phases[row].PreviousSpeed))
+            outcome.Split = true;
     } else {
         outcome.Target = removedNotEmpty && row > 0 ? row - 1 : row;
     }
     return outcome;
+}
+
+CCycleHistory::CCycleHistory(SCycleState initial)
+{
+    m_states.push_back(std::move(initial));
+}
+
+bool CCycleHistory::Record(SCycleState state)
+{
+    // Moving from row to row edits nothing.
+    if (!PhaseListsDiffer(state.Phases, m_states[m_position].Phases))
+        return false;
+    m_states.resize(m_position + 1);
+    m_states.push_back(std::move(state));
+    if (m_states.size() > Depth + 1)
+        m_states.erase(m_states.begin());
+    m_position = m_states.size() - 1;
+    return true;
+}
+
+const SCycleState& CCycleHistory::Undo()
+{
+    if (CanUndo())
+        --m_position;
+    return m_states[m_position];
+}
+
+const SCycleState& CCycleHistory::Redo()
+{
+    if (CanRedo())
+        ++m_position;
+    return m_states[m_position];
 }
 
 std::vector<std::pair<double, double>> JerkRampInnerPoints(double t0, double v0, double t1,

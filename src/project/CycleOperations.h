@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,9 @@ ECellRefusal StoreCheckedCellValue(CRouteParameter& phase, int column, double va
 bool StoreCellText(CRouteParameter& phase, int column, const std::string& text,
                    char decimalMark = '.');
 
+// The phase's quantity in column; nothing for a column without one.
+std::optional<float> CellQuantity(const CRouteParameter& phase, int column);
+
 // A value as the grid shows it: three decimals, the reader's decimal mark.
 std::string CycleCellText(float value, char decimalMark = '.');
 
@@ -140,16 +144,50 @@ std::size_t InsertPhase(CPhaseList& phases, std::size_t row);
 
 struct SDeleteOutcome
 {
-    bool Undone = false;    // the user chose the split: the list is as before
     std::size_t Target = 0; // the row to complete and select afterwards
+    // The phase that followed the deleted one now runs from the end speed
+    // before it through standstill: it was split there (SplitTimed), its time
+    // and distance kept. Target is its first half.
+    bool Split = false;
 };
 
 // Deletes phase row (the only phase is reset instead), repairs the start
-// speed of the phase now at row and clamps phaseIndex. When the phase that now
-// follows reverses against the one before, askSplit decides: true undoes the
-// deletion (the caller splits it another way), false stops that phase at 0.
-SDeleteOutcome DeletePhase(CPhaseList& phases, std::size_t row, std::size_t& phaseIndex,
-                           const CAskSplit& askSplit);
+// speed of the phase now at row and clamps phaseIndex. A deletion asks
+// nothing, as it can be taken back: where the phase that now follows takes
+// time and reverses against the end speed before it, it is split at
+// standstill rather than having its end speed changed.
+SDeleteOutcome DeletePhase(CPhaseList& phases, std::size_t row, std::size_t& phaseIndex);
+
+// The cycle editor's own history while it is open: each edit of the list (a
+// committed cell, a paste, an insert, a delete) is one step that Undo takes
+// back whole. States are kept whole, as an edit may split and complete any
+// number of phases; the oldest go beyond Depth steps.
+struct SCycleState
+{
+    CPhaseList Phases;
+    std::size_t PhaseIndex = 0;
+};
+class CCycleHistory
+{
+public:
+    static constexpr std::size_t Depth = 100;
+
+    explicit CCycleHistory(SCycleState initial);
+    // The state after an edit; phases equal to the current ones are no step.
+    // Drops what Redo could have brought back. True when it became a step.
+    bool Record(SCycleState state);
+    bool CanUndo() const { return m_position > 0; }
+    bool CanRedo() const { return m_position + 1 < m_states.size(); }
+    // The state before (after) the current one, which it becomes; the current
+    // one when there is none.
+    const SCycleState& Undo();
+    const SCycleState& Redo();
+    const SCycleState& Current() const { return m_states[m_position]; }
+
+private:
+    std::vector<SCycleState> m_states;
+    std::size_t m_position = 0;
+};
 
 // The points strictly inside a ramp from (t0 ms, v0 m/s) to (t1, v1) whose
 // acceleration changes during jerkPercent % of its time: a jerk part of

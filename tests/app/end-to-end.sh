@@ -5,7 +5,9 @@
 # and in English. In each language it picks every mechanism tab and types a
 # load mass, enters a one-phase cycle in the multi-move cycle grid, saves the
 # project under a new name through the file dialog, and the saved file must
-# hold what was typed and give the figures computed by hand.
+# hold what was typed and give the figures computed by hand. In the grid it
+# types what must not be taken (an exponent, a possible thousands group),
+# moving between cells with Tab.
 #
 #   end-to-end.sh PROGRAM CLI OUTPUT_DIR
 #
@@ -152,8 +154,11 @@ run_language() {
   type_value 100
   screenshot conveyor
 
-  # The cycle: one phase to 0.5 m/s in 500 ms, each cell clicked, typed
-  # and finished with Enter.
+  # The cycle: one phase to 0.5 m/s in 500 ms, typed as into a
+  # spreadsheet: the end speed's cell clicked, Tab to the time and on to
+  # the distance. What is no number ("1e39") or may group thousands
+  # ("1.200" in German, "1,200" in English) is not taken: the cell editor
+  # keeps it and Escape takes it back, and the phase stays as it was.
   xdotool key alt+m
   local dialog ox oy w h
   if ! dialog=$(next_active "$window"); then
@@ -164,12 +169,23 @@ run_language() {
   settle 1
   read -r ox oy w h < <(inside "$dialog")
   click "$dialog" "$end_speed_x" "$grid_row_y"
-  xdotool type --delay 40 0.5
-  xdotool key Return
+  xdotool type --delay 40 1e39
+  xdotool key Tab
   settle
-  click "$dialog" "$time_x" "$grid_row_y"
+  screenshot refused-exponent
+  xdotool key Escape
+  settle
+  xdotool type --delay 40 0.5
+  xdotool key Tab
+  settle
   xdotool type --delay 40 500
-  xdotool key Return
+  xdotool key Tab
+  settle
+  xdotool type --delay 40 "$4"
+  xdotool key Tab
+  settle
+  screenshot refused-group
+  xdotool key Escape
   settle
   screenshot cycle
   # OK, at the dialog's lower right.
@@ -248,6 +264,6 @@ check_saved() {
   expect "load inertia [kgcm2]" 500 "$(result LoadInertia)"
 }
 
-run_language German d u
-run_language English f a
+run_language German d u 1.200
+run_language English f a 1,200
 exit $status

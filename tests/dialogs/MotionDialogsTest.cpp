@@ -2,6 +2,7 @@
 // dialog, driven through their widgets with the shipped language files.
 
 #include "controls/ControlId.h"
+#include "controls/EditNegativeNumbers.h"
 #include "controls/ListCtrlEditType.h"
 #include "controls/ListEditCtrl.h"
 #include "controls/Messages.h"
@@ -205,6 +206,10 @@ struct SCycleFixture
     QString Cell(int row, int column) const { return Grid()->GetItemText(row, column); }
 };
 
+#define ASSERT_PHASES(fixture, count)                                                              \
+    QCOMPARE((fixture).Phases.size(), std::size_t(count));                                         \
+    QCOMPARE((fixture).Grid()->GetItemCount(), int(count))
+
 } // namespace
 
 class MotionDialogsTest : public QObject
@@ -219,78 +224,190 @@ private Q_SLOTS:
         CWindowTextService::Instance().SetLanguage("English");
     }
 
+    // The editor shows what was typed, as typed; Enter takes only one whole
+    // number the column takes and keeps anything else, marked with the reason.
     void editorTyping_data()
     {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("taken");
         // Column 0 has no edit type, 1 is type 1 (no minus), 2 is type 2.
-        QTest::newRow("leading minus, type 2") << 2 << "-5"
-                                               << "-5";
-        QTest::newRow("minus after a digit, type 2") << 2 << "5-"
-                                                     << "5";
-        QTest::newRow("second minus, type 2") << 2 << "--5"
-                                              << "-5";
-        QTest::newRow("any minus, type 1") << 1 << "-5"
-                                           << "5";
-        QTest::newRow("minus anywhere, no type") << 0 << "5-5-"
-                                                 << "5-5-";
-        QTest::newRow("comma after point") << 1 << "1.2,3"
-                                           << "1.23";
-        QTest::newRow("point after comma") << 1 << "1,2.3"
-                                           << "1,23";
-        QTest::newRow("second point") << 1 << "1..2"
-                                      << "1.2";
-        QTest::newRow("letters") << 0 << "1a2Z"
-                                 << "12";
-        QTest::newRow("umlaut and sharp s") << 0 << QString::fromUtf8("1ä2ß") << "12";
-        QTest::newRow("symbols") << 0 << QString::fromUtf8("1+2*3€µ°4") << "1234";
-        QTest::newRow("space") << 0 << "1 2"
-                               << "12";
-        QTest::newRow("digits and keypad") << 1 << "0123456789"
-                                           << "0123456789";
+        QTest::newRow("leading minus, type 2") << 2 << "-5" << true;
+        QTest::newRow("minus after a digit, type 2") << 2 << "5-" << false;
+        QTest::newRow("second minus, type 2") << 2 << "--5" << false;
+        QTest::newRow("any minus, type 1") << 1 << "-5" << false;
+        QTest::newRow("minus zero, type 1") << 1 << "-0" << true;
+        QTest::newRow("plus sign") << 1 << "+3" << true;
+        QTest::newRow("minus anywhere, no type") << 0 << "5-5-" << false;
+        QTest::newRow("comma after point") << 1 << "1.2,3" << false;
+        QTest::newRow("two commas") << 1 << "1,2,3" << false;
+        QTest::newRow("second point") << 1 << "1..2" << false;
+        QTest::newRow("exponent") << 1 << "1e39" << false;
+        QTest::newRow("letters") << 0 << "1a2Z" << false;
+        QTest::newRow("umlaut and sharp s") << 0 << QString::fromUtf8("1ä2ß") << false;
+        QTest::newRow("symbols") << 0 << QString::fromUtf8("1+2*3€µ°4") << false;
+        QTest::newRow("space") << 0 << "1 2" << false;
+        QTest::newRow("thousands group") << 0 << "1,200" << false;
+        QTest::newRow("digits") << 1 << "0123456789" << true;
+        QTest::newRow("decimal comma") << 1 << "12,5" << true;
     }
     void editorTyping()
     {
         QFETCH(int, column);
         QFETCH(QString, typed);
-        QFETCH(QString, shown);
+        QFETCH(bool, taken);
         CRequestHost host;
         host.show();
         QVERIFY(QTest::qWaitForWindowActive(&host));
+        host.Grid->SetItemText(0, column, QStringLiteral("700"));
         QVERIFY(host.Grid->EditCell(0, column));
-        TypeText(host.Grid->GetEditor(), typed);
-        QCOMPARE(host.Grid->GetEditor()->text(), shown);
+        CListEditCtrl* editor = host.Grid->GetEditor();
+        editor->selectAll();
+        TypeText(editor, typed);
+        QCOMPARE(editor->text(), typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (taken) {
+            QVERIFY(!host.Grid->GetEditor());
+            QCOMPARE(host.Grid->GetItemText(0, column), typed);
+            QCOMPARE(host.Count(GridRequestCommitted), 1);
+        } else {
+            QCOMPARE(host.Grid->GetEditor(), editor);
+            QVERIFY(IsMarkedInvalid(*editor));
+            QCOMPARE(editor->toolTip(),
+                     CListEditCtrl::RefusalText(typed, host.Grid->GetColumnEditType(column)));
+            QCOMPARE(host.Count(GridRequestCommitted), 0);
+            QCOMPARE(host.Grid->GetItemText(0, column), QStringLiteral("700"));
+        }
     }
 
+    // A paste into the editor is text like any other: shown whole, judged on
+    // commit.
     void editorPaste_data()
     {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("pasted");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("space between digits") << 1 << "1 2"
-                                              << "";
-        QTest::newRow("one comma") << 1 << "12,5"
-                                   << "12,5";
-        QTest::newRow("leading minus, type 2") << 2 << "-3.5"
-                                               << "-3.5";
-        QTest::newRow("minus, type 1") << 1 << "-3"
-                                       << "";
-        QTest::newRow("trailing minus, type 2") << 2 << "3-"
-                                                << "";
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("space between digits") << 1 << "1 2" << false;
+        QTest::newRow("one comma") << 1 << "12,5" << true;
+        QTest::newRow("leading minus, type 2") << 2 << "-3.5" << true;
+        QTest::newRow("minus, type 1") << 1 << "-3" << false;
+        QTest::newRow("trailing minus, type 2") << 2 << "3-" << false;
     }
     void editorPaste()
     {
         QFETCH(int, column);
         QFETCH(QString, pasted);
-        QFETCH(QString, shown);
+        QFETCH(bool, taken);
         CRequestHost host;
         host.show();
         QVERIFY(QTest::qWaitForWindowActive(&host));
         QApplication::clipboard()->setText(pasted);
         QVERIFY(host.Grid->EditCell(0, column));
-        QTest::keySequence(host.Grid->GetEditor(), QKeySequence::Paste);
-        QCOMPARE(host.Grid->GetEditor()->text(), shown);
+        CListEditCtrl* editor = host.Grid->GetEditor();
+        QTest::keySequence(editor, QKeySequence::Paste);
+        QCOMPARE(editor->text(), pasted);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(host.Count(GridRequestCommitted), taken ? 1 : 0);
+    }
+
+    // Typing "-5" over a cell that shows 700 is -5, refused in a column
+    // without direction; never 700 with a digit appended.
+    void editorFirstKeyReplacesTheCell()
+    {
+        CRequestHost host;
+        host.show();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        host.Grid->setFocus(Qt::OtherFocusReason);
+        host.Grid->SetItemText(0, 1, QStringLiteral("700.000"));
+        host.Grid->SetCurrentColumn(1);
+        host.Grid->SelectRow(0);
+        TypeIntoFocus(QStringLiteral("-5"));
+        QVERIFY(host.Grid->GetEditor());
+        QCOMPARE(host.Grid->GetEditor()->text(), QStringLiteral("-5"));
+        KeyIntoFocus(Qt::Key_Return);
+        QVERIFY(host.Grid->GetEditor());
+        QCOMPARE(host.Grid->GetItemText(0, 1), QStringLiteral("700.000"));
+    }
+
+    // Leaving the editor by a click elsewhere commits what the cell takes and
+    // refuses the rest: the cell keeps its text, red, the reason its tooltip.
+    void editorFocusLossCommitsOrRefuses()
+    {
+        CRequestHost host;
+        auto* elsewhere = new QLineEdit(&host);
+        host.layout()->addWidget(elsewhere);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        host.Grid->SetItemText(0, 1, QStringLiteral("4"));
+        QVERIFY(host.Grid->EditCell(0, 1));
+        host.Grid->GetEditor()->selectAll();
+        QTest::keyClicks(host.Grid->GetEditor(), QStringLiteral("1e39"));
+        elsewhere->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY(!host.Grid->GetEditor());
+        QCOMPARE(host.Grid->GetItemText(0, 1), QStringLiteral("4"));
+        QCOMPARE(host.Count(GridRequestCommitted), 0);
+        QCOMPARE(host.Grid->RefusedCell(), QPoint(1, 0));
+        const QModelIndex cell = host.Grid->model()->index(0, 1);
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), NumberFormText(false));
+        QVERIFY(cell.data(Qt::BackgroundRole).isValid());
+
+        // A number the cell takes is committed the same way, and the mark goes.
+        QVERIFY(host.Grid->EditCell(0, 1));
+        QVERIFY(!cell.data(Qt::BackgroundRole).isValid());
+        host.Grid->GetEditor()->selectAll();
+        QTest::keyClicks(host.Grid->GetEditor(), QStringLiteral("8,25"));
+        elsewhere->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(host.Grid->GetItemText(0, 1), QStringLiteral("8,25"));
+        QCOMPARE(host.Count(GridRequestCommitted), 1);
+        QCOMPARE(host.Grid->RefusedCell(), QPoint(-1, -1));
+    }
+
+    // As in a spreadsheet: Enter takes the entry and goes down, Tab and
+    // Shift+Tab to the next and previous editable cell, row after row.
+    void editorEnterAndTabMove()
+    {
+        CRequestHost host;
+        host.show();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        CListCtrlEditType* grid = host.Grid;
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->SelectRow(0);
+        grid->SetCurrentColumn(0);
+        TypeIntoFocus(QStringLiteral("1"));
+        KeyIntoFocus(Qt::Key_Tab);
+        QCOMPARE(grid->GetItemText(0, 0), QStringLiteral("1"));
+        QCOMPARE(grid->GetCurrentColumn(), 1);
+        TypeIntoFocus(QStringLiteral("2"));
+        KeyIntoFocus(Qt::Key_Tab);
+        TypeIntoFocus(QStringLiteral("3"));
+        // Past the last visible column (3 is hidden): the first of the next row.
+        KeyIntoFocus(Qt::Key_Tab);
+        QCOMPARE(grid->GetItemText(0, 1), QStringLiteral("2"));
+        QCOMPARE(grid->GetItemText(0, 2), QStringLiteral("3"));
+        QCOMPARE(grid->GetSelectedItem(), 1);
+        QCOMPARE(grid->GetCurrentColumn(), 0);
+        KeyIntoFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(grid->GetSelectedItem(), 0);
+        QCOMPARE(grid->GetCurrentColumn(), 2);
+        // Enter goes down the same column.
+        TypeIntoFocus(QStringLiteral("4"));
+        KeyIntoFocus(Qt::Key_Return);
+        QCOMPARE(grid->GetItemText(0, 2), QStringLiteral("4"));
+        QCOMPARE(grid->GetSelectedItem(), 1);
+        QCOMPARE(grid->GetCurrentColumn(), 2);
+        // A refused entry goes nowhere.
+        TypeIntoFocus(QStringLiteral("5-"));
+        KeyIntoFocus(Qt::Key_Tab);
+        QVERIFY(grid->GetEditor());
+        QVERIFY(IsMarkedInvalid(*grid->GetEditor()));
+        QCOMPARE(grid->GetCurrentColumn(), 2);
+        KeyIntoFocus(Qt::Key_Escape);
+        // Cells the parent refuses are passed by.
+        host.RefuseEdits = true;
+        QVERIFY(!grid->MoveToEditableCell(true));
     }
 
     void editorEndings()
@@ -613,8 +730,7 @@ private Q_SLOTS:
         QTest::newRow("all") << "100" << false << 100.0f;
         QTest::newRow("none") << "0" << false << 0.0f;
         QTest::newRow("above 100") << "101" << true << 20.0f;
-        // Letters never reach the editor: Enter takes the text it had.
-        QTest::newRow("letters") << "abc" << false << 20.0f;
+        QTest::newRow("letters") << "abc" << true << 20.0f;
     }
     void cycleJerkColumn()
     {
@@ -685,6 +801,156 @@ private Q_SLOTS:
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(f.Grid()->GetItemCount(), 2);
         QCOMPARE(int(f.Phases.size()), 2);
+    }
+
+    // German readers group thousands with a point: "1.200" is refused with
+    // both readings named, the decimal comma always taken.
+    void cycleGermanThousandsGroup()
+    {
+        IStringManager::Instance()->SetCurrentLanguage("German");
+        CWindowTextService::Instance().SetLanguage("German");
+        SCycleFixture f({Phase(100, 200, 1, 0, 5)});
+        f.Open();
+        TypeIntoCell(f.Grid(), 0, CycleColumnDistance, QStringLiteral("1.200"));
+        CListEditCtrl* editor = f.Grid()->GetEditor();
+        QVERIFY(editor);
+        QVERIFY(IsMarkedInvalid(*editor));
+        const QString tip = editor->toolTip();
+        QVERIFY2(tip.contains(QStringLiteral("1200")) && tip.contains(QStringLiteral("1,2")),
+                 qPrintable(tip));
+        QCOMPARE(f.Phases[0].Distance, 100.0f);
+        KeyIntoFocus(Qt::Key_Escape);
+        TypeIntoCell(f.Grid(), 0, CycleColumnDistance, QStringLiteral("1,200"));
+        QCOMPARE(f.Phases[0].Distance, 1.2f);
+        QCOMPARE(f.Cell(0, CycleColumnDistance), QStringLiteral("1,200"));
+        f.Dialog.reset();
+        IStringManager::Instance()->SetCurrentLanguage("English");
+        CWindowTextService::Instance().SetLanguage("English");
+    }
+
+    // Each edit of the table is one step back and forth while the dialog is
+    // open; Cancel still returns to the list it was opened with.
+    void cycleUndoRedo()
+    {
+        SCycleFixture f({Phase(100, 200, 1, 0, 5), Phase(100, 200, 0, 1, 5)});
+        f.Open();
+        const CPhaseList opened = f.Phases;
+        auto* undo = qobject_cast<QPushButton*>(FindControl(f.Dialog.get(), IDC_CYCLE_UNDO));
+        auto* redo = qobject_cast<QPushButton*>(FindControl(f.Dialog.get(), IDC_CYCLE_REDO));
+        QVERIFY(undo && redo);
+        QCOMPARE(undo->text(), CWindowTextService::WindowText(IDC_CYCLE_UNDO));
+        QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+        TypeIntoCell(f.Grid(), 0, CycleColumnDistance, QStringLiteral("150"));
+        const CPhaseList typed = f.Phases;
+        QTest::keyClick(f.Grid(), Qt::Key_Delete);
+        QCOMPARE(f.Phases.size(), std::size_t(1));
+        QVERIFY(undo->isEnabled());
+
+        KeyIntoFocus(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!PhaseListsDiffer(f.Phases, typed));
+        QCOMPARE(f.Grid()->GetItemCount(), 2);
+        KeyIntoFocus(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!PhaseListsDiffer(f.Phases, opened));
+        QCOMPARE(f.Cell(0, CycleColumnDistance), QStringLiteral("100.000"));
+        QVERIFY(!undo->isEnabled());
+        KeyIntoFocus(Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(!PhaseListsDiffer(f.Phases, typed));
+        QTest::mouseClick(redo, Qt::LeftButton);
+        QCOMPARE(f.Phases.size(), std::size_t(1));
+        QVERIFY(!redo->isEnabled());
+        // A paste is one step, however many cells it fills.
+        ClickCell(f.Grid(), 0, CycleColumnMotionTime);
+        const CPhaseList beforePaste = f.Phases;
+        QApplication::clipboard()->setText(QStringLiteral("300\t90\n400\t80\n"));
+        KeyIntoFocus(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.Phases.size(), std::size_t(2));
+        KeyIntoFocus(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!PhaseListsDiffer(f.Phases, beforePaste));
+        f.Dialog->reject();
+        QVERIFY(!PhaseListsDiffer(f.Phases, opened));
+    }
+
+    // A deletion asks nothing: the move that now reverses against the one
+    // before is split at standstill, as the table splits any reversal, and
+    // the dialog says so.
+    void cycleDeleteSplitsWithoutQuestion()
+    {
+        SCycleFixture f({Phase(50, 100, 1), Phase(50, 100, 0, 1), Phase(50, 100, -1, 0)});
+        f.Open();
+        CMessageBoxAnswerer answerer(QMessageBox::Yes);
+        f.Grid()->setFocus(Qt::OtherFocusReason);
+        f.Grid()->SelectRow(1);
+        QTest::keyClick(f.Grid(), Qt::Key_Delete);
+        QVERIFY(answerer.Texts.isEmpty());
+        ASSERT_PHASES(f, 3);
+        // 50 ms and 25 mm to rest, 50 ms and 25 mm on to -1 m/s.
+        QCOMPARE(f.Phases[1].MaxSpeed, 0.0f);
+        QCOMPARE(f.Phases[1].MotionTime, 50.0f);
+        QCOMPARE(f.Phases[2].MaxSpeed, -1.0f);
+        QCOMPARE(f.Phases[2].Distance, 25.0f);
+        QCOMPARE(f.Dialog->GetNote(), CWindowTextService::WindowText(IDS_DELETE_SPLIT).arg(2));
+        KeyIntoFocus(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_PHASES(f, 3);
+        QCOMPARE(f.Phases[1].MaxSpeed, 0.0f);
+        QCOMPARE(f.Phases[1].PreviousSpeed, 1.0f);
+        QCOMPARE(f.Phases[1].MotionTime, 100.0f);
+        QVERIFY(f.Dialog->GetNote().isEmpty());
+    }
+
+    // More values pasted into a phase than it can hold: the later ones
+    // complete the phase anew, and the message names each pasted value that
+    // was replaced, with the value it became.
+    void cyclePasteNamesDerivedValues()
+    {
+        SCycleFixture f({Phase(100, 200, 1, 0, 5)});
+        f.Open();
+        CMessageBoxAnswerer answerer(QMessageBox::Ok);
+        ClickCell(f.Grid(), 0, CycleColumnMotionTime);
+        // Time, (distance left alone), acceleration.
+        QApplication::clipboard()->setText(QStringLiteral("300\t\t1.5"));
+        KeyIntoFocus(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.Phases[0].Acceleration, 1.5f);
+        QVERIFY(f.Phases[0].MotionTime != 300.0f);
+        QCOMPARE(answerer.Texts.size(), 1);
+        const QString header =
+            f.Grid()->model()->headerData(CycleColumnMotionTime, Qt::Horizontal).toString();
+        const QString from =
+            f.Grid()->model()->headerData(CycleColumnAcceleration, Qt::Horizontal).toString();
+        const QStringList expected{
+            CWindowTextService::WindowText(IDS_PASTE_DERIVED),
+            CWindowTextService::WindowText(IDS_PASTE_DERIVED_CELL)
+                .arg(1)
+                .arg(header, QStringLiteral("300"),
+                     CEditNegativeNumbers::FormatNumber(f.Phases[0].MotionTime), from)};
+        QCOMPARE(answerer.Texts.front().split(QLatin1Char('\n')), expected);
+
+        // Values that stand together say nothing.
+        answerer.Texts.clear();
+        QApplication::clipboard()->setText(QStringLiteral("250"));
+        KeyIntoFocus(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.Phases[0].MotionTime, 250.0f);
+        QVERIFY(answerer.Texts.isEmpty());
+    }
+
+    // OK takes an entry still open in a cell, or stays with it when the cell
+    // does not take it.
+    void cycleOkCommitsOpenEntry()
+    {
+        SCycleFixture f({Phase(100, 200, 1, 0, 5)});
+        f.Open();
+        auto* ok = qobject_cast<QPushButton*>(FindControl(f.Dialog.get(), IDOK));
+        ClickCell(f.Grid(), 0, CycleColumnDistance);
+        TypeIntoFocus(QStringLiteral("1e3"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(f.Dialog->isVisible());
+        QVERIFY(f.Grid()->GetEditor());
+        QVERIFY(IsMarkedInvalid(*f.Grid()->GetEditor()));
+        QCOMPARE(f.Phases[0].Distance, 100.0f);
+        f.Grid()->GetEditor()->selectAll();
+        TypeIntoFocus(QStringLiteral("140"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(f.Dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(f.Phases[0].Distance, 140.0f);
     }
 
     void cycleOkAndCancel_data()

@@ -255,8 +255,8 @@ TEST(CycleOperations, DeletingTheOnlyPhaseEmptiesIt)
 {
     CPhaseList phases{Phase(100, 100, 1, 0, 10)};
     std::size_t index = 0;
-    const SDeleteOutcome outcome = DeletePhase(phases, 0, index, NeverAsked);
-    EXPECT_FALSE(outcome.Undone);
+    const SDeleteOutcome outcome = DeletePhase(phases, 0, index);
+    EXPECT_FALSE(outcome.Split);
     ASSERT_EQ(phases.size(), 1u);
     EXPECT_FALSE(PhaseListsDiffer(phases, CPhaseList(1)));
     EXPECT_EQ(index, 0u);
@@ -268,32 +268,71 @@ TEST(CycleOperations, DeletingRepairsStartSpeedAndTarget)
     // Deleting the middle of +1, 0, +2: the last now starts at the first's end.
     CPhaseList phases{Phase(50, 100, 1), Phase(50, 100, 0, 1), Phase(100, 100, 2, 0)};
     std::size_t index = 1;
-    const SDeleteOutcome outcome = DeletePhase(phases, 1, index, NeverAsked);
+    const SDeleteOutcome outcome = DeletePhase(phases, 1, index);
     ASSERT_EQ(phases.size(), 2u);
     EXPECT_EQ(outcome.Target, 1u);
     EXPECT_FLOAT_EQ(phases[1].PreviousSpeed, 1);
     // Deleting the last row targets the row before it.
     std::size_t last = 1;
-    EXPECT_EQ(DeletePhase(phases, 1, last, NeverAsked).Target, 0u);
+    EXPECT_EQ(DeletePhase(phases, 1, last).Target, 0u);
     EXPECT_EQ(last, 0u);
 }
 
-TEST(CycleOperations, DeletionThatReversesAsks)
+TEST(CycleOperations, DeletionThatReversesSplitsAtStandstill)
 {
-    for (bool split : {true, false}) {
-        CPhaseList phases{Phase(50, 100, 1), Phase(50, 100, 0, 1), Phase(50, 100, -1, 0)};
-        std::size_t index = 1;
-        int asked = 0;
-        const SDeleteOutcome outcome = DeletePhase(phases, 1, index, [&](std::size_t) {
-            ++asked;
-            return split;
-        });
-        EXPECT_EQ(asked, 1);
-        EXPECT_EQ(outcome.Undone, split);
-        if (!split) {
-            EXPECT_FLOAT_EQ(phases[1].MaxSpeed, 0);
-        }
+    // +1 m/s, back to 0, then to -1 m/s: without the middle phase the last
+    // runs from +1 to -1 m/s in 100 ms over 50 mm. It is split where it
+    // stands still, half the speed change each side: 50 ms and 25 mm to rest,
+    // 50 ms and 25 mm to -1 m/s, both at 2 m/s / 0.1 s = 20 m/s2.
+    CPhaseList phases{Phase(50, 100, 1), Phase(50, 100, 0, 1), Phase(50, 100, -1, 0)};
+    std::size_t index = 1;
+    const SDeleteOutcome outcome = DeletePhase(phases, 1, index);
+    EXPECT_TRUE(outcome.Split);
+    EXPECT_EQ(outcome.Target, 1u);
+    ASSERT_EQ(phases.size(), 3u);
+    EXPECT_FLOAT_EQ(phases[1].PreviousSpeed, 1);
+    EXPECT_FLOAT_EQ(phases[1].MaxSpeed, 0);
+    EXPECT_FLOAT_EQ(phases[1].MotionTime, 50);
+    EXPECT_FLOAT_EQ(phases[1].Distance, 25);
+    EXPECT_FLOAT_EQ(phases[2].PreviousSpeed, 0);
+    EXPECT_FLOAT_EQ(phases[2].MaxSpeed, -1);
+    EXPECT_FLOAT_EQ(phases[2].MotionTime, 50);
+    EXPECT_FLOAT_EQ(phases[2].Distance, 25);
+    EXPECT_FLOAT_EQ(phases[1].Acceleration, 20);
+    EXPECT_FLOAT_EQ(phases[2].Acceleration, 20);
+}
+
+TEST(CycleOperations, HistoryStepsBackAndForth)
+{
+    const CPhaseList one{Phase(50, 100, 1)};
+    const CPhaseList two{Phase(50, 100, 1), Phase(0, 0, 0)};
+    const CPhaseList three{Phase(80, 100, 1), Phase(0, 0, 0)};
+    CCycleHistory history({one, 0});
+    EXPECT_FALSE(history.CanUndo());
+    // Selecting another row is no edit.
+    EXPECT_FALSE(history.Record({one, 3}));
+    EXPECT_TRUE(history.Record({two, 1}));
+    EXPECT_TRUE(history.Record({three, 0}));
+    EXPECT_FALSE(PhaseListsDiffer(history.Undo().Phases, two));
+    EXPECT_EQ(history.Current().PhaseIndex, 1u);
+    EXPECT_FALSE(PhaseListsDiffer(history.Undo().Phases, one));
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(PhaseListsDiffer(history.Undo().Phases, one));
+    EXPECT_FALSE(PhaseListsDiffer(history.Redo().Phases, two));
+    // A new edit drops what Redo could have brought back.
+    EXPECT_TRUE(history.Record({one, 0}));
+    EXPECT_FALSE(history.CanRedo());
+    EXPECT_FALSE(PhaseListsDiffer(history.Undo().Phases, two));
+
+    CCycleHistory deep({CPhaseList(1), 0});
+    for (std::size_t i = 1; i <= CCycleHistory::Depth + 5; ++i)
+        deep.Record({CPhaseList(i + 1), 0});
+    std::size_t undone = 0;
+    while (deep.CanUndo()) {
+        deep.Undo();
+        ++undone;
     }
+    EXPECT_EQ(undone, CCycleHistory::Depth);
 }
 
 TEST(CycleOperations, ProfilePointsAndRanges)
