@@ -70,9 +70,11 @@ QWidget* CTorvanaDlg::BuildDriveFigures(QWidget* group)
     layout->setSpacing(1);
     auto* figures = new QLabel(block);
     SetControlId(figures, IDC_DRIVE_FIGURES);
+    CWindowTextService::MarkAsFigures(figures);
     figures->setTextFormat(Qt::RichText);
     auto* state = new QLabel(block);
     SetControlId(state, IDC_DRIVE_RESISTOR_STATE);
+    CWindowTextService::MarkAsFigures(state);
     state->setWordWrap(true);
     // The verdict first: whether the drive's own resistor suffices is what
     // a glance looks for.

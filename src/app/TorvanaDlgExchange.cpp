@@ -264,7 +264,9 @@ void CTorvanaDlg::WriteFields()
 void CTorvanaDlg::SetFieldText(int controlId, const std::string& text)
 {
     QWidget* control = Control(controlId);
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
+    if (auto* number = qobject_cast<CEditNegativeNumbers*>(control); number && number->isReadOnly())
+        number->ShowText(ShownFieldText(controlId, text));
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->setText(ShownFieldText(controlId, text));
     else if (auto* label = qobject_cast<QLabel*>(control))
         label->setText(Latin1(text));

@@ -43,8 +43,9 @@ void CTorvanaDlg::OnTrapez()
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes)
             return;
+        // The chart keeps the cycle it was drawn from until the dialog's
+        // move is evaluated: a cycle of one empty phase was never evaluated.
         m_model.Phases.assign(1, CRouteParameter());
-        DrawPhaseProfile();
     }
 
     TrapezValues values;

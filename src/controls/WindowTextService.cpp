@@ -29,6 +29,7 @@ namespace Veltrano::Torvana {
 namespace {
 
 constexpr const char* DialogProperty = "torvanaDialog";
+constexpr const char* FiguresProperty = "torvanaFigures";
 
 // The pulley wheels and the ball screw show the user's material name, which is
 // no language text; only the default material follows the language.
@@ -171,7 +172,8 @@ void CWindowTextService::ApplyToWindow(QWidget* window)
     const int id = ControlId(window);
     if (id == NoControlId || id == 0 || id == IDOK || id == IDCANCEL || id == IDD_TORVANA_DIALOG)
         return;
-    if (IsEdit(window) || IsDialog(window) || qobject_cast<QDialog*>(window))
+    if (IsEdit(window) || IsDialog(window) || ShowsFigures(window) ||
+        qobject_cast<QDialog*>(window))
         return;
     // Pictures and drop-down lists show no text of their own.
     if (qobject_cast<CStaticTransparentBitmap*>(window) || qobject_cast<QComboBox*>(window))
@@ -218,6 +220,16 @@ void CWindowTextService::MarkAsDialog(QWidget* widget)
 bool CWindowTextService::IsDialog(const QWidget* widget)
 {
     return widget->property(DialogProperty).toBool();
+}
+
+void CWindowTextService::MarkAsFigures(QWidget* widget)
+{
+    widget->setProperty(FiguresProperty, true);
+}
+
+bool CWindowTextService::ShowsFigures(const QWidget* widget)
+{
+    return widget->property(FiguresProperty).toBool();
 }
 
 } // namespace Veltrano::Torvana

@@ -51,6 +51,11 @@ public:
     // not applied through its parent.
     static void MarkAsDialog(QWidget* widget);
     static bool IsDialog(const QWidget* widget);
+    // Marks a control that shows figures its window writes (the drive's
+    // currents and resistor verdict), not a text of the language: texting
+    // the windows anew, as every dialog that opens does, leaves it alone.
+    static void MarkAsFigures(QWidget* widget);
+    static bool ShowsFigures(const QWidget* widget);
 
 private:
     CWindowTextService();

@@ -60,6 +60,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -1536,6 +1537,58 @@ private Q_SLOTS:
         QString report = json.value(QStringLiteral("report")).toString();
         report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(Find<QPlainTextEdit>(IDC_REPORT)->toPlainText(), report);
+    }
+
+    // A dialog that opens texts every window anew; the figures beside the
+    // chart and the result fields keep what the last evaluation showed,
+    // neither a placeholder of a missing text nor a zero.
+    void figuresStayWhileADialogIsOpen()
+    {
+        LoadProject(TORVANA_EXAMPLES_DIR "/rack_pulley.xml");
+        auto* list = Find<QComboBox>(IDC_DRIVE_LIST);
+        const int index = list->findText(QStringLiteral("Tavisto TA-2"));
+        QVERIFY(index > 0);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        QCoreApplication::processEvents();
+        const QString figures = Find<QLabel>(IDC_DRIVE_FIGURES)->text();
+        const QString verdict = Find<QLabel>(IDC_DRIVE_RESISTOR_STATE)->text();
+        QVERIFY(!figures.isEmpty() && !verdict.isEmpty());
+        const int results[] = {IDC_MECHANICAL_POWER, IDC_MAX_GEAR_RATIO, IDC_EFFECTIVE_TORQUE,
+                               IDC_MAX_TORQUE, IDC_LOAD_INERTIA};
+        QStringList before;
+        for (int id : results)
+            before << Find<QLineEdit>(id)->text();
+        RunDialog<CDlgEffTorqueOverCycle>(IDC_MULTI_MOVE_CYCLE, [&](CDlgEffTorqueOverCycle*) {
+            QCOMPARE(Find<QLabel>(IDC_DRIVE_FIGURES)->text(), figures);
+            QCOMPARE(Find<QLabel>(IDC_DRIVE_RESISTOR_STATE)->text(), verdict);
+            QStringList during;
+            for (int id : results)
+                during << Find<QLineEdit>(id)->text();
+            QCOMPARE(during, before);
+        });
+    }
+
+    // A figure wider than its field is shown whole in scientific form, never
+    // cut off at one end; one that fits stays as it is.
+    void largeFiguresShowWhole()
+    {
+        auto* field = Find<CEditNegativeNumbers>(IDC_MECHANICAL_POWER);
+        QVERIFY(field->isReadOnly());
+        const QFontMetrics metrics = field->fontMetrics();
+        field->ShowText(QStringLiteral("12.345"));
+        QCOMPARE(field->text(), QStringLiteral("12.345"));
+        const QString huge = QStringLiteral("123456789012345.000");
+        field->ShowText(huge);
+        QCOMPARE(field->GetFullText(), huge);
+        QVERIFY(field->text() != huge);
+        bool number = false;
+        const double shown =
+            QString(field->text()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&number);
+        QVERIFY(number);
+        QVERIFY(std::abs(shown - 123456789012345.0) / 123456789012345.0 < 0.01);
+        QVERIFY(metrics.horizontalAdvance(field->text()) < field->width());
+        QCOMPARE(field->cursorPosition(), 0);
     }
 
     // A motor and the gear ratio the ranking found for it are taken as one
