@@ -176,12 +176,15 @@ void CDlgEffTorqueOverCycle::BuildLayout()
         Redo();
         m_grid->setFocus(Qt::OtherFocusReason);
     });
-    // An open cell editor takes these keys for its own text first.
-    for (const QKeySequence& keys : {QKeySequence(QKeySequence::Undo)})
+    // An open cell editor takes these keys for its own text first. Ctrl+Y
+    // redoes on every desktop; a key bound twice would trigger neither.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Undo))
         connect(new QShortcut(keys, this), &QShortcut::activated, this,
                 &CDlgEffTorqueOverCycle::Undo);
-    for (const QKeySequence& keys :
-         {QKeySequence(QKeySequence::Redo), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+    for (const QKeySequence& keys : redoKeys)
         connect(new QShortcut(keys, this), &QShortcut::activated, this,
                 &CDlgEffTorqueOverCycle::Redo);
     m_effectiveTorqueLabel = new QLabel(this);
@@ -519,6 +522,9 @@ void CDlgEffTorqueOverCycle::OnPasted(const SPasteOutcome& outcome)
         lines << CWindowTextService::WindowText(IDS_PASTE_DERIVED) << derived;
     }
     QMessageBox::warning(this, windowTitle(), lines.join(QLatin1Char('\n')));
+    // Typing goes on in the grid, where the paste began.
+    activateWindow();
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void CDlgEffTorqueOverCycle::RecordEdit()

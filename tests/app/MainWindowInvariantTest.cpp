@@ -333,11 +333,16 @@ private:
             QVERIFY2(field, qPrintable(QStringLiteral("field %1 missing").arg(id)));
             // Status words show in the language of the window.
             const QString shown = ShownFieldText(id, text);
-            QVERIFY2(field->text() == shown,
+            // A figure wider than its field shows in scientific form; the
+            // field holds it whole.
+            auto* figure = qobject_cast<CEditNegativeNumbers*>(field);
+            const QString held =
+                figure && figure->isReadOnly() ? figure->GetFullText() : field->text();
+            QVERIFY2(held == shown,
                      qPrintable(QStringLiteral("after\n  %1\nfield %2 shows '%3', reopened '%4'")
                                     .arg(context)
                                     .arg(id)
-                                    .arg(field->text(), shown)));
+                                    .arg(held, shown)));
         }
         QString report_text = QString::fromLatin1(expected.Report());
         report_text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -660,8 +660,20 @@ private Q_SLOTS:
         ClickCell(f.Grid(), 0, CycleColumnMotionTime);
         QApplication::clipboard()->setText(QStringLiteral("200\t100\r\n400\t300\r\n"));
         KeyIntoFocus(Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(answerer.Texts.isEmpty());
         QCOMPARE(f.Phases.size(), std::size_t(2));
+        // The new phase brakes from 1 m/s to rest: 400 ms would be 200 mm,
+        // so the 300 mm pasted after it make it 600 ms, and the message says
+        // so. The first phase's 200 ms and 100 mm stand together.
+        const auto header = [&f](int column) {
+            return f.Grid()->model()->headerData(column, Qt::Horizontal).toString();
+        };
+        QCOMPARE(answerer.Texts,
+                 QStringList{CWindowTextService::WindowText(IDS_PASTE_DERIVED) + QLatin1Char('\n') +
+                             CWindowTextService::WindowText(IDS_PASTE_DERIVED_CELL)
+                                 .arg(2)
+                                 .arg(header(CycleColumnMotionTime), QStringLiteral("400"),
+                                      QStringLiteral("600.000"), header(CycleColumnDistance))});
+        QCOMPARE(f.Phases[1].MotionTime, 600.0f);
         QCOMPARE(f.Grid()->GetItemCount(), 2);
         QCOMPARE(f.Cell(1, CycleColumnDistance), QStringLiteral("300.000"));
         QCOMPARE(f.Grid()->GetSelectedItem(), 0);
@@ -859,6 +871,7 @@ private Q_SLOTS:
         QCOMPARE(f.Phases.size(), std::size_t(1));
         QVERIFY(!redo->isEnabled());
         // A paste is one step, however many cells it fills.
+        CMessageBoxAnswerer answerer(QMessageBox::Ok);
         ClickCell(f.Grid(), 0, CycleColumnMotionTime);
         const CPhaseList beforePaste = f.Phases;
         QApplication::clipboard()->setText(QStringLiteral("300\t90\n400\t80\n"));
@@ -926,6 +939,7 @@ private Q_SLOTS:
 
         // Values that stand together say nothing.
         answerer.Texts.clear();
+        ClickCell(f.Grid(), 0, CycleColumnMotionTime);
         QApplication::clipboard()->setText(QStringLiteral("250"));
         KeyIntoFocus(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.Phases[0].MotionTime, 250.0f);
