@@ -596,6 +596,9 @@ CGearboxLoads GearboxChecks(const CDriveRecords& r)
     const CGearboxParameter& g = r.Gearbox;
     CErrorList& errors = r.Errors;
     const CGearboxLoads loads{d.MaxTotalTorque, r.Calculation.MaxMotorRevs, d.EffectiveTorque};
+    // The list still holds the messages of the phase calculated last; they
+    // are that phase's own and must not turn up on another.
+    errors.Clear();
 
     if (d.MaxTotalTorque > g.MaxTorque) {
         errors.Remove(ERR_GEARBOX_TORQUE);

@@ -1276,8 +1276,8 @@ TEST_F(GearboxCycleTest, GearboxEffectiveTorqueAboveRatedLoadTorque)
     EXPECT_NEAR(e.value2, 1.4715, 2e-5); // friction alone, all the time
 }
 
-// The first phase's own messages go behind the gearbox messages, and its own
-// values replace those of the same code from the last phase.
+// The first phase's own messages go behind the gearbox messages, with their
+// own values.
 TEST_F(GearboxCycleTest, FirstPhaseMessagesFollowTheGearboxMessages)
 {
     motor.RatedRevs = 2000.0f; // the motor runs 3000
@@ -1296,6 +1296,16 @@ TEST_F(GearboxCycleTest, FirstPhaseMessagesFollowTheGearboxMessages)
     ASSERT_EQ(phases[0].Errors.size(), 3u);
     EXPECT_EQ(CodesOf(phases[0].Errors), CodesOf(entries));
     EXPECT_EQ(phases[0].Errors[1].value2, 2.0f);
+}
+
+// The checks run after the last phase, whose messages are still in the list;
+// they are that phase's own. Here it runs the motor at 6000 rpm of 5000.
+TEST_F(GearboxCycleTest, TheLastPhasesMessagesStayOffTheFirst)
+{
+    phases.push_back(Phase(3.1415926f, 3.1415926f, 1000.0f, 0.0f));
+    engine.CalculateCycle(records);
+    EXPECT_EQ(CodesOf(phases[0].Errors), Codes());
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_SPEED_SIGN});
 }
 
 TEST_F(GearboxCycleTest, GearboxOffLeavesTheFirstPhaseAlone)
