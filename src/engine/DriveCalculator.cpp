@@ -990,9 +990,7 @@ void CDriveCalculator::UpdateCycleStatus(const CDriveRecords& r)
             for (const ErrorEntry& entry : phase.Errors) {
                 if (entry.code == ERR_NONE || entry.code == ERR_NO_MOTION_TIME)
                     continue;
-                status = (entry.code == ERR_MECHANISM_LENGTH || entry.code == ERR_PULLEY_INCOMPLETE)
-                             ? STATUS_PARAMETER_ERROR
-                             : STATUS_ERROR;
+                status = CErrorList::StatusOfCode(entry.code);
                 break;
             }
         }

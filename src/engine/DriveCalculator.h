@@ -65,6 +65,7 @@ struct CCyclePhases
     // the cycle runs as if it were not there. Where no phase takes time there
     // is no cycle to leave it out of, and the cycle cannot be judged at all.
     bool LeftOut(std::size_t phase) const { return HasTime && Roles[phase] == Empty; }
+    bool Jumps(std::size_t phase) const { return Roles[phase] == SpeedJump; }
 
     std::vector<ERole> Roles; // one per phase
     bool HasTime = false;

@@ -1451,6 +1451,11 @@ TEST_F(DriveCalculatorTest, CycleStatusTakesTheLastPhaseWithAProblem)
     motor.SelectionResult = STATUS_OK;
     engine.UpdateCycleStatus(records);
     EXPECT_EQ(motor.SelectionResult, STATUS_PARAMETER_ERROR);
+
+    phases[1].Errors = {ErrorEntry{ERR_SPEED_JUMP, false, 0, 0}};
+    motor.SelectionResult = STATUS_OK;
+    engine.UpdateCycleStatus(records);
+    EXPECT_EQ(motor.SelectionResult, STATUS_PARAMETER_ERROR);
 }
 
 TEST_F(DriveCalculatorTest, CycleStatusKeepsAnErrorOfTheMove)

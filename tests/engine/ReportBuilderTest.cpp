@@ -245,27 +245,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DwellCase>& info) { return info.param.name; });
 
 // A cycle in which no phase takes any time cannot be judged: it is a
-// parameter error in every language, whatever the phases would move.
+// parameter error in every language, whatever the phases would move. A phase
+// that would move, its speed jumping from rest, is named.
 TEST_F(ReportBuilderTest, CycleWithoutAnyMotionTimeIsAParameterError)
 {
     CRouteParameter timeless = MovingPhase();
     timeless.MotionTime = 0;
-    const std::vector<std::vector<CRouteParameter>> cycles = {
-        {DwellPhase(0)}, {DwellPhase(0), DwellPhase(0)}, {timeless, DwellPhase(0)}};
+    const struct
+    {
+        std::vector<CRouteParameter> cycle;
+        std::int32_t firstCode;
+        bool named;
+    } cases[] = {{{DwellPhase(0)}, ERR_NO_MOTION_TIME, false},
+                 {{DwellPhase(0), DwellPhase(0)}, ERR_NO_MOTION_TIME, false},
+                 {{timeless, DwellPhase(0)}, ERR_SPEED_JUMP, true}};
     for (const char* language : {"English", "German"}) {
         LoadLanguage(TORVANA_CONFIG_DIR "/Sprachen", language);
-        const std::string expected =
+        const std::string parameterError =
             // The report names a parameter error with the text of code 10.
             IStringManager::Instance()->GetText(language, IDS_STATUS_FIRST + ERR_MECHANISM_LENGTH,
                                                 false);
-        ASSERT_FALSE(expected.empty());
-        for (const std::vector<CRouteParameter>& cycle : cycles) {
+        ASSERT_FALSE(parameterError.empty());
+        const std::string jump =
+            IStringManager::Instance()->GetText(language, IDS_STATUS_FIRST + ERR_SPEED_JUMP, false);
+        for (const auto& c : cases) {
+            const std::vector<CRouteParameter>& cycle = c.cycle;
             SCOPED_TRACE(std::string(language) + ", phases " + std::to_string(cycle.size()));
             phases = cycle;
             sink.shownStatus.clear();
             Build();
-            EXPECT_EQ(phases[0].Errors.front().code, ERR_NO_MOTION_TIME);
-            EXPECT_EQ(sink.report, expected);
+            EXPECT_EQ(phases[0].Errors.front().code, c.firstCode);
+            EXPECT_EQ(sink.report,
+                      c.named ? parameterError + "\r\nPhase 1: \t " + jump : parameterError);
             EXPECT_EQ(motor.SelectionResult, STATUS_PARAMETER_ERROR);
             EXPECT_EQ(sink.shownStatus.back(), STATUS_PARAMETER_ERROR);
             EXPECT_EQ(sink.GetFieldText(FieldEffectiveTorque), "0.000");
@@ -438,6 +449,15 @@ CRouteParameter Dwell(float time)
 {
     CRouteParameter phase;
     phase.MotionTime = time;
+    return phase;
+}
+
+CRouteParameter Timeless(float maxSpeed, float distance = 0, float previousSpeed = 0)
+{
+    CRouteParameter phase;
+    phase.MaxSpeed = maxSpeed;
+    phase.Distance = distance;
+    phase.PreviousSpeed = previousSpeed;
     return phase;
 }
 
@@ -619,6 +639,82 @@ INSTANTIATE_TEST_SUITE_P(
                                  .report = kDwellOnly,
                                  .reportShifted = kDwellOnly}),
     [](const ::testing::TestParamInfo<SStatusRow>& info) { return info.param.name; });
+
+// A phase without time whose speed would have to jump, from the speed at which
+// the last phase with time ended or over a distance, is a parameter error
+// that names it. Ending at that speed it is only a dwell of zero length,
+// whatever speed it says it starts from.
+TEST_F(TimelessPhaseTest, ASpeedJumpIsAParameterErrorNamingThePhase)
+{
+    const std::string jump =
+        "Speed change or distance without motion time: give the phase a motion time or "
+        "delete it.";
+    const std::string named2 = kParameterError + "\r\nPhase 2: \t " + jump;
+    const struct
+    {
+        const char* what;
+        std::vector<CRouteParameter> cycle;
+        std::string report;
+        std::vector<std::vector<std::int32_t>> codes;
+    } cases[] = {
+        {"-0.6 m/s to rest and back",
+         {Accelerate(-0.6f), Timeless(0), Brake(-0.6f), Dwell(200)},
+         named2,
+         {{0}, {ERR_SPEED_JUMP}, {0}, {0}}},
+        {"10 mm at 1 m/s",
+         {Accelerate(1), Timeless(1, 10), Brake(1)},
+         named2,
+         {{0}, {ERR_SPEED_JUMP}, {0}}},
+        {"from rest to 1 m/s",
+         {Timeless(1), Brake(1), Dwell(200)},
+         kParameterError + "\r\nPhase 1: \t " + jump,
+         {{ERR_SPEED_JUMP}, {0}, {0}}},
+        {"from 1 m/s to -1 m/s",
+         {Accelerate(1), Timeless(-1, 0, 1), Brake(-1)},
+         named2,
+         {{0}, {ERR_SPEED_SIGN, ERR_SPEED_JUMP}, {0}}},
+        // The third phase starts from the 1 m/s of the first: the second,
+        // without time, hands on no speed.
+        {"two jumps, each named",
+         {Accelerate(1), Timeless(0), Timeless(1), Brake(1), Dwell(200), Timeless(0.5f)},
+         named2 + "\r\nPhase 6: \t " + jump,
+         {{0}, {ERR_SPEED_JUMP}, {ERR_NO_MOTION_TIME}, {0}, {0}, {ERR_SPEED_JUMP}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SOutcome outcome = Evaluate(c.cycle);
+        EXPECT_EQ(outcome.status, STATUS_PARAMETER_ERROR);
+        EXPECT_EQ(outcome.shownStatus, std::vector<std::string>{STATUS_PARAMETER_ERROR});
+        EXPECT_EQ(outcome.report, c.report);
+        EXPECT_EQ(outcome.codes, c.codes);
+    }
+
+    const SOutcome plain = Evaluate(StopAndGo());
+    const struct
+    {
+        const char* what;
+        std::vector<CRouteParameter> cycle;
+        std::size_t at;
+    } dwells[] = {
+        {"at 1 m/s", {Accelerate(1), Timeless(1), Brake(1), Dwell(200)}, 1},
+        {"at 1 m/s, said to start at rest",
+         {Accelerate(1), Timeless(1, 0, 0), Brake(1), Dwell(200)},
+         1},
+        {"at rest, said to start at 1 m/s",
+         {Accelerate(1), Brake(1), Timeless(0, 0, 1), Dwell(200)},
+         2},
+    };
+    for (const auto& d : dwells) {
+        SCOPED_TRACE(d.what);
+        SOutcome outcome = Evaluate(d.cycle);
+        EXPECT_EQ(outcome.status, STATUS_OK);
+        EXPECT_EQ(outcome.report, "");
+        EXPECT_EQ(outcome.fields, plain.fields);
+        EXPECT_EQ(outcome.codes[d.at], std::vector<std::int32_t>{ERR_NO_MOTION_TIME});
+        outcome.codes.erase(outcome.codes.begin() + std::ptrdiff_t(d.at));
+        EXPECT_EQ(outcome.codes, plain.codes);
+    }
+}
 
 TEST(ReportBuilder, ApplyPhaseCopiesTheMotionOnly)
 {
