@@ -589,13 +589,17 @@ void Failed(CErrorList& errors, std::int32_t code, float limit, float value)
 }
 
 // The gearbox output side is the drive without the gearbox stage; its input
-// turns with the motor.
-CGearboxLoads GearboxChecks(const CDriveRecords& r)
+// turns with the motor. The messages join those of the phase that carries the
+// cycle's messages, where the report looks for them.
+CGearboxLoads GearboxChecks(const CDriveRecords& r, std::size_t messagePhase)
 {
     CCalculationParameter& d = r.DirectDrive;
     const CGearboxParameter& g = r.Gearbox;
     CErrorList& errors = r.Errors;
     const CGearboxLoads loads{d.MaxTotalTorque, r.Calculation.MaxMotorRevs, d.EffectiveTorque};
+    // The list still holds the messages of the phase calculated last; they
+    // are that phase's own and must not turn up on another.
+    errors.Clear();
 
     if (d.MaxTotalTorque > g.MaxTorque) {
         errors.Remove(ERR_GEARBOX_TORQUE);
@@ -615,11 +619,10 @@ CGearboxLoads GearboxChecks(const CDriveRecords& r)
     else
         Passed(errors, ERR_GEARBOX_EFF_TORQUE);
 
-    // The report finds the gearbox messages with those of the first phase.
-    if (r.Phases.empty())
+    if (messagePhase >= r.Phases.size())
         return loads;
-    std::vector<ErrorEntry>& first = r.Phases.front().Errors;
-    for (const ErrorEntry& entry : first) {
+    std::vector<ErrorEntry>& carrier = r.Phases[messagePhase].Errors;
+    for (const ErrorEntry& entry : carrier) {
         if (entry.code == ERR_NONE)
             continue;
         errors.Remove(ERR_NONE);
@@ -628,7 +631,7 @@ CGearboxLoads GearboxChecks(const CDriveRecords& r)
     }
     if (errors.IsEmpty())
         errors.Add(ERR_NONE);
-    first = errors.Entries();
+    carrier = errors.Entries();
     return loads;
 }
 
@@ -641,6 +644,31 @@ bool CarriesParameterError(const CRouteParameter& phase)
 }
 
 } // namespace
+
+CCyclePhases CCyclePhases::Of(const std::vector<CRouteParameter>& phases)
+{
+    CCyclePhases cycle;
+    cycle.Roles.reserve(phases.size());
+    float speed = 0.0f; // where the last phase that takes time ended
+    bool messagePhaseFound = false;
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        const CRouteParameter& phase = phases[i];
+        if (phase.MotionTime != 0.0f) {
+            cycle.Roles.push_back(Timed);
+            speed = phase.MaxSpeed;
+            if (!messagePhaseFound) {
+                cycle.MessagePhase = i;
+                messagePhaseFound = true;
+            }
+        } else if (phase.Distance != 0.0f || phase.MaxSpeed != speed) {
+            cycle.Roles.push_back(SpeedJump);
+        } else {
+            cycle.Roles.push_back(Empty);
+        }
+    }
+    cycle.HasTime = messagePhaseFound;
+    return cycle;
+}
 
 CDriveCalculator::CInertiaGearRatio
 CDriveCalculator::GearRatioForInertiaLimit(const CDriveRecords& r)
@@ -867,9 +895,19 @@ float CDriveCalculator::CalculateCycle(const CDriveRecords& r)
     // those of the cycle before would belong to other inputs.
     m_gearboxLoads = CGearboxLoads();
 
+    const CCyclePhases roles = CCyclePhases::Of(r.Phases);
+
     if (m_observer)
         m_observer->OnCycleStarted(r);
-    for (const CRouteParameter& phase : r.Phases) {
+    for (std::size_t i = 0; i < r.Phases.size(); ++i) {
+        const CRouteParameter& phase = r.Phases[i];
+        // Not even calculated: at rest a move of no time still has the torque
+        // that holds the load, which would count among the maxima.
+        if (roles.LeftOut(i)) {
+            if (m_observer)
+                m_observer->OnPhaseLeftOut(phase);
+            continue;
+        }
         for (CCalculationParameter* rec : {&c, &d}) {
             rec->MotionTime = phase.MotionTime;
             rec->MaxSpeed = phase.MaxSpeed;
@@ -921,7 +959,7 @@ float CDriveCalculator::CalculateCycle(const CDriveRecords& r)
     d.EffectiveTorque = RootMeanSquare(directSquareSum, directTotalTime);
 
     if (c.Gearbox == ESwitch::On)
-        m_gearboxLoads = GearboxChecks(r);
+        m_gearboxLoads = GearboxChecks(r, roles.MessagePhase);
 
     const CCalculationParameter cycle = c;
     c = snapshot;
@@ -952,9 +990,7 @@ void CDriveCalculator::UpdateCycleStatus(const CDriveRecords& r)
             for (const ErrorEntry& entry : phase.Errors) {
                 if (entry.code == ERR_NONE || entry.code == ERR_NO_MOTION_TIME)
                     continue;
-                status = (entry.code == ERR_MECHANISM_LENGTH || entry.code == ERR_PULLEY_INCOMPLETE)
-                             ? STATUS_PARAMETER_ERROR
-                             : STATUS_ERROR;
+                status = CErrorList::StatusOfCode(entry.code);
                 break;
             }
         }

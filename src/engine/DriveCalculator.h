@@ -47,6 +47,33 @@ struct CGearboxLoads
     float EffectiveTorque = 0.0f; // Nm at the output, against RatedLoadTorque
 };
 
+// How a cycle takes its phases. A phase starts from the speed at which the
+// nearest earlier phase that takes time ended (from rest if there is none):
+// a phase without time hands on no speed of its own.
+struct CCyclePhases
+{
+    enum ERole : unsigned char
+    {
+        Timed,     // takes time: a move or a dwell
+        Empty,     // no time, no distance and the speed it starts from
+        SpeedJump, // no time, yet a distance or another speed than it starts from
+    };
+
+    static CCyclePhases Of(const std::vector<CRouteParameter>& phases);
+
+    // A dwell of zero length among phases that take time changes nothing:
+    // the cycle runs as if it were not there. Where no phase takes time there
+    // is no cycle to leave it out of, and the cycle cannot be judged at all.
+    bool LeftOut(std::size_t phase) const { return HasTime && Roles[phase] == Empty; }
+    bool Jumps(std::size_t phase) const { return Roles[phase] == SpeedJump; }
+
+    std::vector<ERole> Roles; // one per phase
+    bool HasTime = false;
+    // The phase that carries the messages of the cycle as a whole (the
+    // gearbox checks): the first that takes time, else the first.
+    std::size_t MessagePhase = 0;
+};
+
 // Told about every phase as the cycle calculates it, so that a front end can
 // show what the cycle is made of without calculating it a second time.
 class ICycleObserver
@@ -56,6 +83,9 @@ public:
     virtual void OnCycleStarted(const CDriveRecords& records) = 0;
     // records.Calculation holds the phase's move results.
     virtual void OnPhaseCalculated(const CDriveRecords& records, const CRouteParameter& phase) = 0;
+    // A phase the cycle leaves out (CCyclePhases::LeftOut) in its place among
+    // the others; the records hold nothing of it.
+    virtual void OnPhaseLeftOut(const CRouteParameter& phase) = 0;
     // Not called when a phase with a parameter error stops the cycle.
     virtual void OnCycleFinished(float effectiveTorque,
                                  const CCalculationParameter& calculation) = 0;

@@ -65,6 +65,7 @@ void CErrorList::LoadTexts()
     for (std::int32_t code = 0; code <= 21; ++code)
         load(code);
     load(ERR_NO_MOTION_TIME);
+    load(ERR_SPEED_JUMP);
 }
 
 std::string CErrorList::StatusText()
@@ -81,6 +82,7 @@ const char* CErrorList::StatusOfCode(std::int32_t code)
     switch (code) {
     case ERR_MECHANISM_LENGTH:
     case ERR_PULLEY_INCOMPLETE:
+    case ERR_SPEED_JUMP:
         return STATUS_PARAMETER_ERROR;
     case ERR_NONE:
     case ERR_NO_MOTION_TIME:

@@ -30,6 +30,7 @@ enum ErrorCode : std::int32_t
     ERR_MOTOR_TORQUE = 16,         // motor torque, MaxLoadTorque
     ERR_SPEED_SIGN = 19,           // start and end speed of a move have opposite signs
     ERR_NO_MOTION_TIME = 37,       // move without motion time
+    ERR_SPEED_JUMP = 38,           // a phase without time changes the speed or covers a distance
     ERR_ANGLE_REPLACED = 39,       // motion angle outside 0 ... 2 pi was replaced by 0
 };
 
@@ -66,8 +67,8 @@ public:
     // The raw language text of a code (empty when it has none). Texts that
     // take values are filled in by the report with a safe formatter.
     std::string Message(std::int32_t code) const;
-    // Maps codes 0 to 21 and 37 to the texts IDS_STATUS_FIRST + code of the
-    // current language; called again after a language switch.
+    // Maps codes 0 to 21, 37 and 38 to the texts IDS_STATUS_FIRST + code of
+    // the current language; called again after a language switch.
     void LoadTexts();
 
     // Ends a move: an empty list gets ERR_NONE, a list led by another code

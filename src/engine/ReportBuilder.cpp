@@ -28,6 +28,7 @@ enum ReportText : std::uint32_t
     TextGearboxMaxTorque = IDS_STATUS_FIRST + ERR_GEARBOX_TORQUE,
     TextGearboxRatedTorque = IDS_STATUS_FIRST + ERR_GEARBOX_EFF_TORQUE,
     TextPulleyIncomplete = IDS_STATUS_FIRST + ERR_PULLEY_INCOMPLETE,
+    TextSpeedJump = IDS_STATUS_FIRST + ERR_SPEED_JUMP,
     TextInertiaRatio = IDS_INERTIA_RATIO_HIGH,
     TextInertiaGearRatio = IDS_INERTIA_GEAR_RATIO,
     TextFlangeTooLarge = IDS_MOTOR_FLANGE_TOO_LARGE,
@@ -62,6 +63,21 @@ void TrimRight(std::string& text)
 void TrimLeft(std::string& text)
 {
     text.erase(0, text.find_first_not_of(kWhiteSpace));
+}
+
+// "Phase n: " and, below 10, a tab that lines the messages up with those of
+// the two-digit phases.
+std::string PhaseHeader(std::size_t number)
+{
+    std::string header = "Phase " + std::to_string(number) + ": ";
+    if (number < 10)
+        header += "\t ";
+    return header;
+}
+
+bool IsParameterCode(std::int32_t code)
+{
+    return code == ERR_MECHANISM_LENGTH || code == ERR_PULLEY_INCOMPLETE || code == ERR_SPEED_JUMP;
 }
 
 std::int32_t FirstCode(const CRouteParameter& phase)
@@ -197,14 +213,38 @@ void CReportBuilder::Run(const CDriveRecords& records)
 
     std::string report;
     const CCalculationParameter snapshot = calc;
+    const CCyclePhases cycle = CCyclePhases::Of(phases);
 
     // Every phase as a single move; its messages stay with the phase.
     float totalTime = 0;
-    for (CRouteParameter& phase : phases) {
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        CRouteParameter& phase = phases[i];
+        if (cycle.LeftOut(i)) {
+            // Calculated for its own messages only: what it leaves in the
+            // records (the last move's status, the flags of its inertia
+            // ratio) must not count for the cycle.
+            const CCalculationParameter calculation = calc;
+            const CCalculationParameter directDrive = records.DirectDrive;
+            const std::string status = motor.SelectionResult;
+            ApplyPhase(phase, calc);
+            m_calculator.CalculateMove(records);
+            phase.Errors = records.Errors.Entries();
+            calc = calculation;
+            records.DirectDrive = directDrive;
+            motor.SelectionResult = status;
+            continue;
+        }
         ApplyPhase(phase, calc);
         m_calculator.CalculateMove(records);
         totalTime += calc.MotionTime;
         phase.Errors = records.Errors.Entries();
+        // As a move of its own it only lacks time; in the cycle its speed
+        // would have to jump.
+        if (cycle.Jumps(i)) {
+            for (ErrorEntry& entry : phase.Errors)
+                if (entry.code == ERR_NO_MOTION_TIME)
+                    entry = ErrorEntry{ERR_SPEED_JUMP, false, 0, 0};
+        }
     }
     if (totalTime > 0) {
         // The inertia ratio does not depend on the motion, so the value the
@@ -231,7 +271,10 @@ void CReportBuilder::Run(const CDriveRecords& records)
     calc.ReportGearRatedTorque = false;
     calc.ReportGearInputRevs = false;
     float distance = 0;
-    for (const CRouteParameter& phase : phases) {
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        if (cycle.LeftOut(i))
+            continue;
+        const CRouteParameter& phase = phases[i];
         distance += phase.Distance;
         const bool otherTrouble =
             std::any_of(phase.Errors.begin(), phase.Errors.end(), [](const ErrorEntry& entry) {
@@ -266,12 +309,13 @@ void CReportBuilder::Run(const CDriveRecords& records)
     else if (calc.EffTorqueExceeded)
         motor.SelectionResult = STATUS_ERROR_EFF;
 
-    const bool errorPhaseSeen =
-        std::any_of(phases.begin(), phases.end(), [](const CRouteParameter& phase) {
-            const std::int32_t code = FirstCode(phase);
-            return code != ERR_NONE && code != ERR_MECHANISM_LENGTH &&
-                   code != ERR_PULLEY_INCOMPLETE && code != ERR_NO_MOTION_TIME;
-        });
+    bool errorPhaseSeen = false;
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        const std::int32_t code = FirstCode(phases[i]);
+        if (!cycle.LeftOut(i) && code != ERR_NONE && !IsParameterCode(code) &&
+            code != ERR_NO_MOTION_TIME)
+            errorPhaseSeen = true;
+    }
     // Compared as shown, the way the user reads it.
     const double shownEffectiveTorque = ShownNumber(m_sink, FieldEffectiveTorque);
     if (shownEffectiveTorque > static_cast<double>(motor.RatedLoadTorque * 0.9f)) {
@@ -284,22 +328,19 @@ void CReportBuilder::Run(const CDriveRecords& records)
         for (std::size_t i = 0; i < phases.size(); ++i) {
             const CRouteParameter& phase = phases[i];
             const std::int32_t first = FirstCode(phase);
-            if (first == ERR_NONE || first == ERR_MECHANISM_LENGTH ||
-                first == ERR_PULLEY_INCOMPLETE)
+            if (cycle.LeftOut(i) || first == ERR_NONE || IsParameterCode(first))
                 continue;
-            // The gearbox lines of the first phase come from the notes below, so
-            // a first phase with nothing else to say gets no block of its own.
+            // The gearbox lines come from the notes below, so the phase that
+            // carries them gets no block of its own when it has nothing else
+            // to say.
             const bool onlyGearboxOrParameter =
                 std::all_of(phase.Errors.begin(), phase.Errors.end(), [](const ErrorEntry& entry) {
-                    return entry.code == ERR_NONE || entry.code == ERR_MECHANISM_LENGTH ||
-                           entry.code == ERR_PULLEY_INCOMPLETE || IsGearboxCode(entry.code);
+                    return entry.code == ERR_NONE || IsParameterCode(entry.code) ||
+                           IsGearboxCode(entry.code);
                 });
-            if (!(i == 0 && onlyGearboxOrParameter)) {
+            if (!(i == cycle.MessagePhase && onlyGearboxOrParameter)) {
                 TrimRight(report);
-                const std::size_t number = i + 1;
-                report += "\r\nPhase " + std::to_string(number) + ": ";
-                if (number < 10)
-                    report += "\t ";
+                report += "\r\n" + PhaseHeader(i + 1);
             }
             for (const ErrorEntry& entry : phase.Errors) {
                 if (entry.code == ERR_NONE)
@@ -347,7 +388,7 @@ void CReportBuilder::Run(const CDriveRecords& records)
             motor.SelectionResult = errorPhaseSeen ? STATUS_ERROR : STATUS_NOT_OPTIMAL;
     }
     if (!phases.empty()) {
-        const CRouteParameter& first = phases.front();
+        const CRouteParameter& first = phases[cycle.MessagePhase];
         if (const ErrorEntry* entry = FindEntry(first, ERR_GEARBOX_TORQUE);
             calc.ReportGearMaxTorque && entry != nullptr)
             Prepend(report,
@@ -369,7 +410,12 @@ void CReportBuilder::Run(const CDriveRecords& records)
         Prepend(report,
                 Format(TextFlangeTooLarge, {motor.Flange, records.Gearbox.Flange}, m_decimalMark));
 
-    for (const CRouteParameter& phase : phases) {
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        if (cycle.LeftOut(i))
+            continue;
+        const CRouteParameter& phase = phases[i];
+        // A phase whose speed would jump carries ERR_SPEED_JUMP in place of
+        // ERR_NO_MOTION_TIME, and so is a parameter error here.
         const bool noTimeCode = FirstCode(phase) == ERR_NO_MOTION_TIME;
         if (phase.MotionTime == 0) {
             if (noTimeCode)
@@ -402,6 +448,9 @@ void CReportBuilder::Run(const CDriveRecords& records)
     }
     if (calc.ParameterErrorFlag) {
         report = Text(TextParameterError);
+        for (std::size_t i = 0; i < phases.size(); ++i)
+            if (FindEntry(phases[i], ERR_SPEED_JUMP) != nullptr)
+                report += "\r\n" + PhaseHeader(i + 1) + Text(TextSpeedJump);
         motor.SelectionResult = STATUS_PARAMETER_ERROR;
         CDriveCalculator::ClearResults(calc, records.DirectDrive);
         ShowResults(calc);

@@ -44,6 +44,16 @@ void CTorqueProfileRecorder::OnPhaseCalculated(const CDriveRecords& records,
     m_profile.Phases.push_back(step);
 }
 
+// Keeps the steps in line with the phases: a step of no time, at rest and
+// without torque, that raises no maximum and stays within every curve.
+void CTorqueProfileRecorder::OnPhaseLeftOut(const CRouteParameter&)
+{
+    STorquePhase step;
+    step.StartMs = m_profile.CycleMs();
+    step.EndMs = step.StartMs;
+    m_profile.Phases.push_back(step);
+}
+
 void CTorqueProfileRecorder::OnCycleFinished(float effectiveTorque,
                                              const CCalculationParameter& calculation)
 {

@@ -57,6 +57,7 @@ class CTorqueProfileRecorder final : public ICycleObserver
 public:
     void OnCycleStarted(const CDriveRecords& records) override;
     void OnPhaseCalculated(const CDriveRecords& records, const CRouteParameter& phase) override;
+    void OnPhaseLeftOut(const CRouteParameter& phase) override;
     void OnCycleFinished(float effectiveTorque, const CCalculationParameter& calculation) override;
 
     const STorqueProfile& Profile() const { return m_profile; }

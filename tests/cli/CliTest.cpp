@@ -251,6 +251,46 @@ TEST_F(Cli, StatusFieldAgreesWithTheStatusAndNumbersAreNumbers)
     EXPECT_NE(still.Out.find("\"status\": \"PARAMETER ERROR\""), std::string::npos) << still.Out;
 }
 
+// A phase inserted and left empty once hid the first phase's torque failure
+// behind a message of its own on that phase, through the gearbox's messages,
+// and the status read ERROR_EFF. Wherever the cycle stands still it changes
+// nothing but the phase numbers after it.
+TEST_F(Cli, AnEmptyPhaseChangesNoFigureStatusOrMessage)
+{
+    const std::string project = ReadBytes(kData / "gearbox_stop_and_go.xml");
+    const std::string empty = "<Route Distance=\"0\" MotionTime=\"0\" MaxSpeed=\"0\" "
+                              "PreviousSpeed=\"0\" AccelerationTime=\"0\" Acceleration=\"0\" "
+                              "Force=\"0\"/>\n";
+    const auto tail = [](const std::string& out) { return out.substr(out.find("\nResults:")); };
+    const CRun plain = Run({"evaluate", (kData / "gearbox_stop_and_go.xml").string()});
+    ASSERT_EQ(plain.ExitCode, 0);
+    EXPECT_NE(plain.Out.find("\nStatus: ERROR\n"), std::string::npos) << plain.Out;
+    EXPECT_EQ(Count(plain.Out, "Phase 1:   Motor torque too high"), 1u) << plain.Out;
+
+    // In front, after the braking phase, behind the dwell.
+    const std::size_t first = project.find("<Route");
+    const std::size_t dwell = project.rfind("<Route");
+    const std::size_t end = project.find("</Parameter>");
+    for (const std::size_t at : {first, dwell, end}) {
+        std::string variant = project;
+        variant.insert(at, empty);
+        const fs::path path = m_Dir / "variant.xml";
+        WriteBytes(path, variant);
+        const CRun run = Run({"evaluate", path.string()});
+        ASSERT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(Count(run.Out, "[37] Phase without motion time."), 1u) << run.Out;
+        if (at == first) {
+            std::string shifted = tail(plain.Out);
+            for (std::size_t p = shifted.find("Phase 1:"); p != std::string::npos;
+                 p = shifted.find("Phase 1:", p + 1))
+                shifted[p + 6] = '2';
+            EXPECT_EQ(tail(run.Out), shifted);
+        } else {
+            EXPECT_EQ(tail(run.Out), tail(plain.Out));
+        }
+    }
+}
+
 TEST_F(Cli, ReadableReportCarriesTheSameStatusAsTheJson)
 {
     const fs::path example = kExamples / "rack_pulley.xml";

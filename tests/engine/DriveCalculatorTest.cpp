@@ -1063,6 +1063,104 @@ TEST_F(DriveCalculatorTest, PhaseWithParameterErrorStopsTheCycle)
     EXPECT_EQ(calc.MaxMotorRevs, 0.0f);
 }
 
+// Where the cycle's speed comes from: the end of the last phase that takes
+// time. A phase without it is a dwell of zero length when it ends there and
+// covers no distance, and a jump of the speed otherwise.
+TEST(CyclePhases, RolesFollowTheSpeedOfTheLastPhaseWithTime)
+{
+    using R = CCyclePhases::ERole;
+    const auto phase = [](float motionTime, float maxSpeed, float distance = 0.0f,
+                          float previousSpeed = 0.0f) {
+        CRouteParameter p;
+        p.MotionTime = motionTime;
+        p.MaxSpeed = maxSpeed;
+        p.Distance = distance;
+        p.PreviousSpeed = previousSpeed;
+        return p;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<CRouteParameter> phases;
+        std::vector<R> roles;
+        bool hasTime;
+        std::size_t messagePhase;
+    } cases[] = {
+        {"no phase", {}, {}, false, 0},
+        {"empty alone", {phase(0, 0)}, {R::Empty}, false, 0},
+        {"empty in front", {phase(0, 0), phase(100, 1)}, {R::Empty, R::Timed}, true, 1},
+        {"empty at speed", {phase(100, 1), phase(0, 1)}, {R::Timed, R::Empty}, true, 0},
+        // The phase's own start speed does not count, only the cycle's.
+        {"said to start elsewhere",
+         {phase(100, 1), phase(0, 1, 0, 0), phase(0, 0, 0, 1)},
+         {R::Timed, R::Empty, R::SpeedJump},
+         true,
+         0},
+        {"to rest in no time", {phase(100, -0.6f), phase(0, 0)}, {R::Timed, R::SpeedJump}, true, 0},
+        {"from rest in no time", {phase(0, 1), phase(100, 1)}, {R::SpeedJump, R::Timed}, true, 1},
+        {"a distance in no time",
+         {phase(100, 1), phase(0, 1, 5)},
+         {R::Timed, R::SpeedJump},
+         true,
+         0},
+        // A jump hands on no speed either: the third phase starts from 1.
+        {"after a jump",
+         {phase(100, 1), phase(0, 0), phase(0, 1), phase(0, 0)},
+         {R::Timed, R::SpeedJump, R::Empty, R::SpeedJump},
+         true,
+         0},
+        {"a dwell with time", {phase(100, 1), phase(200, 0)}, {R::Timed, R::Timed}, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CCyclePhases cycle = CCyclePhases::Of(c.phases);
+        EXPECT_EQ(cycle.Roles, c.roles);
+        EXPECT_EQ(cycle.HasTime, c.hasTime);
+        EXPECT_EQ(cycle.MessagePhase, c.messagePhase);
+        for (std::size_t i = 0; i < c.roles.size(); ++i)
+            EXPECT_EQ(cycle.LeftOut(i), c.hasTime && c.roles[i] == R::Empty) << i;
+    }
+}
+
+// A dwell of zero length is not even calculated: at rest the vertical belt
+// would hold its load with friction and gravity, 1.4715 + 4.905 = 6.3765 Nm,
+// above anything the lowering needs. Lowering at a constant 1 m/s takes
+// friction less gravity, 1.4715 - 4.905 = -3.4335 Nm, all the time.
+TEST_F(DriveCalculatorTest, ADwellOfZeroLengthChangesNoFigureOfTheCycle)
+{
+    SimpleConveyor();
+    conveyor.Angle = 1.5707963f;
+    CTorqueProfileRecorder recorder;
+    engine.SetCycleObserver(&recorder);
+    phases = {Phase(-1.0f, -1.0f, 1000.0f, 0.0f), Phase(-1.0f, -1.0f, 0.0f, 0.0f),
+              Phase(-1.0f, -1.0f, 1000.0f, 0.0f), Phase(-1.0f, 0.0f, 0.0f, 0.0f)};
+    EXPECT_NEAR(engine.CalculateCycle(records), 3.4335, 3e-5);
+    EXPECT_NEAR(calc.MaxTotalTorque, 3.4335, 3e-5);
+    EXPECT_NEAR(calc.MaxFrictionTorque, 1.4715, 2e-5);
+    EXPECT_NEAR(calc.MaxLiftTorque, 4.905, 3e-5);
+    // 1 m/s / (pi x 0.1 m) x 60 over the whole 2 s.
+    EXPECT_NEAR(calc.MeanMotorRevs, 190.98593, 2e-3);
+    // The direct drive keeps the last phase the cycle ran.
+    EXPECT_EQ(direct.MotionTime, 1000.0f);
+    EXPECT_EQ(direct.PreviousSpeed, -1.0f);
+
+    // Each phase keeps its place in the profile; the ones left out take no
+    // time and carry no torque.
+    const STorqueProfile& profile = recorder.Profile();
+    ASSERT_EQ(profile.Phases.size(), 4u);
+    const std::pair<std::size_t, double> leftOut[] = {{1, 1000.0}, {3, 2000.0}};
+    for (const auto& [i, at] : leftOut) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(profile.Phases[i].StartMs, at);
+        EXPECT_EQ(profile.Phases[i].EndMs, at);
+        EXPECT_EQ(profile.Phases[i].MoveTorque, 0.0f);
+        EXPECT_EQ(profile.Phases[i].TotalTorque, 0.0f);
+    }
+    EXPECT_NEAR(profile.Phases[2].MoveTorque, -3.4335, 3e-5);
+    EXPECT_TRUE(profile.Complete);
+    engine.SetCycleObserver(nullptr);
+}
+
 // --- Ramps with jerk ---------------------------------------------------------
 
 // The 10 kg belt of SimpleConveyor without friction on a rotor of 1.45 kgcm2:
@@ -1298,6 +1396,28 @@ TEST_F(GearboxCycleTest, FirstPhaseMessagesFollowTheGearboxMessages)
     EXPECT_EQ(phases[0].Errors[1].value2, 2.0f);
 }
 
+// The checks run after the last phase, whose messages are still in the list;
+// they are that phase's own. Here it runs the motor at 6000 rpm of 5000.
+TEST_F(GearboxCycleTest, TheLastPhasesMessagesStayOffTheFirst)
+{
+    phases.push_back(Phase(3.1415926f, 3.1415926f, 1000.0f, 0.0f));
+    engine.CalculateCycle(records);
+    EXPECT_EQ(CodesOf(phases[0].Errors), Codes());
+    EXPECT_EQ(Codes(), std::vector<std::int32_t>{ERR_SPEED_SIGN});
+}
+
+// The gearbox messages stand on the first phase that takes time: a phase
+// without it is no part of the cycle's time.
+TEST_F(GearboxCycleTest, GearboxMessagesSkipAPhaseWithoutTime)
+{
+    gearbox.MaxTorque = 1.0f; // the output carries 1.4715 Nm
+    phases.insert(phases.begin(), CRouteParameter());
+    engine.CalculateCycle(records);
+    EXPECT_TRUE(phases[0].Errors.empty());
+    EXPECT_EQ(CodesOf(phases[1].Errors),
+              (std::vector<std::int32_t>{ERR_GEARBOX_TORQUE, ERR_SPEED_SIGN}));
+}
+
 TEST_F(GearboxCycleTest, GearboxOffLeavesTheFirstPhaseAlone)
 {
     calc.Gearbox = ESwitch::Off;
@@ -1328,6 +1448,11 @@ TEST_F(DriveCalculatorTest, CycleStatusTakesTheLastPhaseWithAProblem)
     EXPECT_GT(calc.EffectiveTorque, 0.0f);
 
     phases[1].Errors = {ErrorEntry{ERR_PULLEY_INCOMPLETE, false, 0, 0}};
+    motor.SelectionResult = STATUS_OK;
+    engine.UpdateCycleStatus(records);
+    EXPECT_EQ(motor.SelectionResult, STATUS_PARAMETER_ERROR);
+
+    phases[1].Errors = {ErrorEntry{ERR_SPEED_JUMP, false, 0, 0}};
     motor.SelectionResult = STATUS_OK;
     engine.UpdateCycleStatus(records);
     EXPECT_EQ(motor.SelectionResult, STATUS_PARAMETER_ERROR);

@@ -48,10 +48,10 @@ TEST(ErrorList, EntriesKeepTheirValues)
     EXPECT_EQ(e.value2, 10.0f);
 }
 
-TEST(ErrorList, TextsCoverCodesUpTo21And37Only)
+TEST(ErrorList, TextsCoverCodesUpTo21And37And38Only)
 {
     // The texts run from code 0 up to the last of the block of 22, then
-    // code 37 alone; the codes beside them have none.
+    // codes 37 and 38; the codes beside them have none.
     constexpr std::int32_t lastOfBlock = 21;
     CErrorList list;
     // Without language files the string manager still answers with a
@@ -59,7 +59,9 @@ TEST(ErrorList, TextsCoverCodesUpTo21And37Only)
     EXPECT_FALSE(list.Message(ERR_NONE).empty());
     EXPECT_FALSE(list.Message(lastOfBlock).empty());
     EXPECT_FALSE(list.Message(ERR_NO_MOTION_TIME).empty());
+    EXPECT_FALSE(list.Message(ERR_SPEED_JUMP).empty());
     EXPECT_TRUE(list.Message(lastOfBlock + 1).empty());
+    EXPECT_TRUE(list.Message(ERR_NO_MOTION_TIME - 1).empty());
     EXPECT_TRUE(list.Message(ERR_ANGLE_REPLACED).empty());
 }
 
@@ -105,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  {ERR_PULLEY_INCOMPLETE},
                                  STATUS_PARAMETER_ERROR,
                                  {ERR_PULLEY_INCOMPLETE}},
+                      StatusCase{"SpeedJump",
+                                 {ERR_SPEED_JUMP, ERR_NONE},
+                                 STATUS_PARAMETER_ERROR,
+                                 {ERR_SPEED_JUMP}},
                       StatusCase{"LeadingNoProblemStays",
                                  {ERR_NONE, ERR_SPEED_SIGN},
                                  STATUS_OK,

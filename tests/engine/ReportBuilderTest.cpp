@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -244,27 +245,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DwellCase>& info) { return info.param.name; });
 
 // A cycle in which no phase takes any time cannot be judged: it is a
-// parameter error in every language, whatever the phases would move.
+// parameter error in every language, whatever the phases would move. A phase
+// that would move, its speed jumping from rest, is named.
 TEST_F(ReportBuilderTest, CycleWithoutAnyMotionTimeIsAParameterError)
 {
     CRouteParameter timeless = MovingPhase();
     timeless.MotionTime = 0;
-    const std::vector<std::vector<CRouteParameter>> cycles = {
-        {DwellPhase(0)}, {DwellPhase(0), DwellPhase(0)}, {timeless, DwellPhase(0)}};
+    const struct
+    {
+        std::vector<CRouteParameter> cycle;
+        std::int32_t firstCode;
+        bool named;
+    } cases[] = {{{DwellPhase(0)}, ERR_NO_MOTION_TIME, false},
+                 {{DwellPhase(0), DwellPhase(0)}, ERR_NO_MOTION_TIME, false},
+                 {{timeless, DwellPhase(0)}, ERR_SPEED_JUMP, true}};
     for (const char* language : {"English", "German"}) {
         LoadLanguage(TORVANA_CONFIG_DIR "/Sprachen", language);
-        const std::string expected =
+        const std::string parameterError =
             // The report names a parameter error with the text of code 10.
             IStringManager::Instance()->GetText(language, IDS_STATUS_FIRST + ERR_MECHANISM_LENGTH,
                                                 false);
-        ASSERT_FALSE(expected.empty());
-        for (const std::vector<CRouteParameter>& cycle : cycles) {
+        ASSERT_FALSE(parameterError.empty());
+        const std::string jump =
+            IStringManager::Instance()->GetText(language, IDS_STATUS_FIRST + ERR_SPEED_JUMP, false);
+        for (const auto& c : cases) {
+            const std::vector<CRouteParameter>& cycle = c.cycle;
             SCOPED_TRACE(std::string(language) + ", phases " + std::to_string(cycle.size()));
             phases = cycle;
             sink.shownStatus.clear();
             Build();
-            EXPECT_EQ(phases[0].Errors.front().code, ERR_NO_MOTION_TIME);
-            EXPECT_EQ(sink.report, expected);
+            EXPECT_EQ(phases[0].Errors.front().code, c.firstCode);
+            EXPECT_EQ(sink.report,
+                      c.named ? parameterError + "\r\nPhase 1: \t " + jump : parameterError);
             EXPECT_EQ(motor.SelectionResult, STATUS_PARAMETER_ERROR);
             EXPECT_EQ(sink.shownStatus.back(), STATUS_PARAMETER_ERROR);
             EXPECT_EQ(sink.GetFieldText(FieldEffectiveTorque), "0.000");
@@ -408,6 +420,300 @@ TEST_F(ReportBuilderTest, HostileLanguageTextIsNeverUsedAsPrintfFormat)
     phases = {MovingPhase()};
     Build();
     EXPECT_EQ(sink.report, "Phase 1: \t %s|%n|%*d|100|%x|191|%.0f\r\n\t ");
+}
+
+// --- Phases without time ------------------------------------------------------
+
+// 0 -> v in 100 ms (v in m/s).
+CRouteParameter Accelerate(float v)
+{
+    CRouteParameter phase;
+    phase.Distance = 50 * std::fabs(v);
+    phase.MotionTime = 100;
+    phase.MaxSpeed = v;
+    phase.Acceleration = 10 * std::fabs(v);
+    phase.AccelerationTime = 100;
+    return phase;
+}
+
+// v -> 0 in 100 ms.
+CRouteParameter Brake(float v)
+{
+    CRouteParameter phase = Accelerate(v);
+    phase.MaxSpeed = 0;
+    phase.PreviousSpeed = v;
+    return phase;
+}
+
+CRouteParameter Dwell(float time)
+{
+    CRouteParameter phase;
+    phase.MotionTime = time;
+    return phase;
+}
+
+CRouteParameter Timeless(float maxSpeed, float distance = 0, float previousSpeed = 0)
+{
+    CRouteParameter phase;
+    phase.MaxSpeed = maxSpeed;
+    phase.Distance = distance;
+    phase.PreviousSpeed = previousSpeed;
+    return phase;
+}
+
+// Accelerate to 1 m/s and brake to rest, 100 ms each, then dwell 200 ms. The
+// fixture's belt needs 1.4715 Nm against friction and accelerates
+// 250 + 100 kgcm2 by 20 rad/s in 0.1 s, 7 Nm: 8.4715 Nm speeding up,
+// 1.4715 - 7 = -5.5285 Nm braking, none at rest. Effective torque
+// sqrt((8.4715^2 * 100 + 5.5285^2 * 100) / 400) = 5.058 Nm; mean speed a
+// quarter of 1 m/s / (pi * 0.1 m) * 60 = 190.986 rpm, 47.746 rpm.
+std::vector<CRouteParameter> StopAndGo()
+{
+    return {Accelerate(1), Brake(1), Dwell(200)};
+}
+
+struct SOutcome
+{
+    std::string status;
+    std::vector<std::string> shownStatus;
+    std::string report;
+    std::map<int, std::string> fields;
+    std::vector<std::vector<std::int32_t>> codes; // of each phase
+};
+
+class TimelessPhaseTest : public ReportBuilderTest
+{
+protected:
+    SOutcome Evaluate(const std::vector<CRouteParameter>& cycle)
+    {
+        phases = cycle;
+        RecordingSink fresh;
+        CReportBuilder report(calculator, fresh);
+        report.BuildReport(records);
+        SOutcome outcome{motor.SelectionResult, fresh.shownStatus, fresh.report, fresh.fields, {}};
+        for (const CRouteParameter& phase : phases) {
+            outcome.codes.emplace_back();
+            for (const ErrorEntry& entry : phase.Errors)
+                outcome.codes.back().push_back(entry.code);
+        }
+        return outcome;
+    }
+};
+
+TEST_F(TimelessPhaseTest, StopAndGoHasTheFiguresWorkedOutByHand)
+{
+    const SOutcome outcome = Evaluate(StopAndGo());
+    EXPECT_EQ(outcome.fields.at(FieldEffectiveTorque), "5.058");
+    EXPECT_NEAR(std::strtod(outcome.fields.at(FieldMaxTorque).c_str(), nullptr), 8.4715, 1e-3);
+    EXPECT_EQ(outcome.fields.at(FieldAccelTorque), "7.000");
+    EXPECT_EQ(outcome.fields.at(FieldMeanMotorRevs), "47.746");
+    EXPECT_EQ(outcome.fields.at(FieldMotorRevs), "190.986");
+}
+
+struct SStatusRow
+{
+    const char* name;
+    std::vector<CRouteParameter> cycle;
+    std::size_t atRest; // where between two phases the cycle stands still
+    const char* status;
+    // With the cycle's first phase numbered 1, and numbered 2.
+    std::string report;
+    std::string reportShifted;
+    // The drive, the fixture's unless the row says otherwise.
+    float rotorInertia = 100;
+    float maxLoadTorque = 20;
+    float ratedLoadTorque = 15;
+    float wheelDiameter = 100;
+    ESwitch gearbox = ESwitch::Off;
+    // What an empty phase says of itself.
+    std::vector<std::int32_t> emptyCodes = {ERR_NO_MOTION_TIME};
+};
+
+void PrintTo(const SStatusRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class EmptyPhaseRows : public TimelessPhaseTest, public ::testing::WithParamInterface<SStatusRow>
+{};
+
+// Every status the report ends with; an empty phase put in front of the
+// cycle, where it stands still between two phases or behind it changes
+// neither the status nor the report nor a figure nor a message of another
+// phase. Only the report's phase numbers follow the phases.
+TEST_P(EmptyPhaseRows, AnEmptyPhaseChangesNothingOfTheOthers)
+{
+    const SStatusRow& row = GetParam();
+    motor.RotorInertia = row.rotorInertia;
+    motor.MaxLoadTorque = row.maxLoadTorque;
+    motor.RatedLoadTorque = row.ratedLoadTorque;
+    conveyor.WheelDiameter = row.wheelDiameter;
+    calc.Gearbox = row.gearbox;
+
+    const SOutcome plain = Evaluate(row.cycle);
+    EXPECT_EQ(plain.status, row.status);
+    EXPECT_EQ(plain.shownStatus, std::vector<std::string>{row.status});
+    EXPECT_EQ(plain.report, row.report);
+
+    for (const std::size_t at : {std::size_t(0), row.atRest, row.cycle.size()}) {
+        SCOPED_TRACE("empty phase at " + std::to_string(at));
+        std::vector<CRouteParameter> cycle = row.cycle;
+        cycle.insert(cycle.begin() + std::ptrdiff_t(at), CRouteParameter());
+        SOutcome withEmpty = Evaluate(cycle);
+        EXPECT_EQ(withEmpty.status, row.status);
+        EXPECT_EQ(withEmpty.shownStatus, plain.shownStatus);
+        EXPECT_EQ(withEmpty.report, at == 0 ? row.reportShifted : row.report);
+        EXPECT_EQ(withEmpty.fields, plain.fields);
+        EXPECT_EQ(withEmpty.codes[at], row.emptyCodes);
+        withEmpty.codes.erase(withEmpty.codes.begin() + std::ptrdiff_t(at));
+        EXPECT_EQ(withEmpty.codes, plain.codes);
+    }
+}
+
+const std::string kTorqueLine = "Motor torque too high: required 8.47 Nm, max. 8.00 Nm.\r\n\t ";
+const std::string kEffectiveLine =
+    "Effective torque over the cycle too high: 5.058 Nm, rated torque of the motor 5.000 Nm.";
+const std::string kRatioLine = "Inertia ratio 25.00 is above 5: the drive is not optimal; "
+                               "consider a gearbox or a motor with more rotor inertia.\r\n";
+const std::string kParameterError = "Parameter error: check the mechanism data (diameter, "
+                                    "pitch) and the motion of every phase.";
+const std::string kDwellOnly =
+    "The cycle consists of dwell phases only; there is no motion to evaluate.";
+
+INSTANTIATE_TEST_SUITE_P(
+    TimelessPhase, EmptyPhaseRows,
+    ::testing::Values(SStatusRow{.name = "Ok",
+                                 .cycle = StopAndGo(),
+                                 .atRest = 2,
+                                 .status = STATUS_OK,
+                                 .report = "",
+                                 .reportShifted = ""},
+                      // 250 kgcm2 on a rotor of 10: 25.
+                      SStatusRow{.name = "NotOptimal",
+                                 .cycle = StopAndGo(),
+                                 .atRest = 2,
+                                 .status = STATUS_NOT_OPTIMAL,
+                                 .report = kRatioLine,
+                                 .reportShifted = kRatioLine,
+                                 .rotorInertia = 10},
+                      SStatusRow{.name = "ParameterError",
+                                 .cycle = StopAndGo(),
+                                 .atRest = 2,
+                                 .status = STATUS_PARAMETER_ERROR,
+                                 .report = kParameterError,
+                                 .reportShifted = kParameterError,
+                                 .wheelDiameter = 0,
+                                 .emptyCodes = {ERR_MECHANISM_LENGTH, ERR_NO_MOTION_TIME}},
+                      // Speeding up needs 8.4715 Nm of 8; braking, 5.5285 Nm, stays
+                      // within 90 % of them.
+                      SStatusRow{.name = "Error",
+                                 .cycle = StopAndGo(),
+                                 .atRest = 2,
+                                 .status = STATUS_ERROR,
+                                 .report = "Phase 1: \t " + kTorqueLine,
+                                 .reportShifted = "Phase 2: \t " + kTorqueLine,
+                                 .maxLoadTorque = 8},
+                      // The cycle as it was seen to fail: through a gearbox, with the
+                      // effective torque above 90 % of the rated torque as well.
+                      SStatusRow{.name = "ErrorThroughAGearbox",
+                                 .cycle = StopAndGo(),
+                                 .atRest = 2,
+                                 .status = STATUS_ERROR,
+                                 .report = kEffectiveLine + "\r\nPhase 1: \t " + kTorqueLine,
+                                 .reportShifted = kEffectiveLine + "\r\nPhase 2: \t " + kTorqueLine,
+                                 .maxLoadTorque = 8,
+                                 .ratedLoadTorque = 5,
+                                 .gearbox = ESwitch::On},
+                      // 5.058 Nm above 4.5.
+                      SStatusRow{.name = "ErrorEff",
+                                 .cycle = StopAndGo(),
+                                 .atRest = 2,
+                                 .status = STATUS_ERROR_EFF,
+                                 .report = kEffectiveLine,
+                                 .reportShifted = kEffectiveLine,
+                                 .ratedLoadTorque = 5},
+                      SStatusRow{.name = "OnlyDwellPhases",
+                                 .cycle = {Dwell(500), Dwell(300)},
+                                 .atRest = 1,
+                                 .status = STATUS_ONLY_DWELL_PHASES,
+                                 .report = kDwellOnly,
+                                 .reportShifted = kDwellOnly}),
+    [](const ::testing::TestParamInfo<SStatusRow>& info) { return info.param.name; });
+
+// A phase without time whose speed would have to jump, from the speed at which
+// the last phase with time ended or over a distance, is a parameter error
+// that names it. Ending at that speed it is only a dwell of zero length,
+// whatever speed it says it starts from.
+TEST_F(TimelessPhaseTest, ASpeedJumpIsAParameterErrorNamingThePhase)
+{
+    const std::string jump =
+        "Speed change or distance without motion time: give the phase a motion time or "
+        "delete it.";
+    const std::string named2 = kParameterError + "\r\nPhase 2: \t " + jump;
+    const struct
+    {
+        const char* what;
+        std::vector<CRouteParameter> cycle;
+        std::string report;
+        std::vector<std::vector<std::int32_t>> codes;
+    } cases[] = {
+        {"-0.6 m/s to rest and back",
+         {Accelerate(-0.6f), Timeless(0), Brake(-0.6f), Dwell(200)},
+         named2,
+         {{0}, {ERR_SPEED_JUMP}, {0}, {0}}},
+        {"10 mm at 1 m/s",
+         {Accelerate(1), Timeless(1, 10), Brake(1)},
+         named2,
+         {{0}, {ERR_SPEED_JUMP}, {0}}},
+        {"from rest to 1 m/s",
+         {Timeless(1), Brake(1), Dwell(200)},
+         kParameterError + "\r\nPhase 1: \t " + jump,
+         {{ERR_SPEED_JUMP}, {0}, {0}}},
+        {"from 1 m/s to -1 m/s",
+         {Accelerate(1), Timeless(-1, 0, 1), Brake(-1)},
+         named2,
+         {{0}, {ERR_SPEED_SIGN, ERR_SPEED_JUMP}, {0}}},
+        // The third phase starts from the 1 m/s of the first: the second,
+        // without time, hands on no speed.
+        {"two jumps, each named",
+         {Accelerate(1), Timeless(0), Timeless(1), Brake(1), Dwell(200), Timeless(0.5f)},
+         named2 + "\r\nPhase 6: \t " + jump,
+         {{0}, {ERR_SPEED_JUMP}, {ERR_NO_MOTION_TIME}, {0}, {0}, {ERR_SPEED_JUMP}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SOutcome outcome = Evaluate(c.cycle);
+        EXPECT_EQ(outcome.status, STATUS_PARAMETER_ERROR);
+        EXPECT_EQ(outcome.shownStatus, std::vector<std::string>{STATUS_PARAMETER_ERROR});
+        EXPECT_EQ(outcome.report, c.report);
+        EXPECT_EQ(outcome.codes, c.codes);
+    }
+
+    const SOutcome plain = Evaluate(StopAndGo());
+    const struct
+    {
+        const char* what;
+        std::vector<CRouteParameter> cycle;
+        std::size_t at;
+    } dwells[] = {
+        {"at 1 m/s", {Accelerate(1), Timeless(1), Brake(1), Dwell(200)}, 1},
+        {"at 1 m/s, said to start at rest",
+         {Accelerate(1), Timeless(1, 0, 0), Brake(1), Dwell(200)},
+         1},
+        {"at rest, said to start at 1 m/s",
+         {Accelerate(1), Brake(1), Timeless(0, 0, 1), Dwell(200)},
+         2},
+    };
+    for (const auto& d : dwells) {
+        SCOPED_TRACE(d.what);
+        SOutcome outcome = Evaluate(d.cycle);
+        EXPECT_EQ(outcome.status, STATUS_OK);
+        EXPECT_EQ(outcome.report, "");
+        EXPECT_EQ(outcome.fields, plain.fields);
+        EXPECT_EQ(outcome.codes[d.at], std::vector<std::int32_t>{ERR_NO_MOTION_TIME});
+        outcome.codes.erase(outcome.codes.begin() + std::ptrdiff_t(d.at));
+        EXPECT_EQ(outcome.codes, plain.codes);
+    }
 }
 
 TEST(ReportBuilder, ApplyPhaseCopiesTheMotionOnly)

@@ -172,6 +172,7 @@ TEST(Utilisation, CriticalityOfTheMessageCodes)
         {ERR_PULLEY_SPACING, EMessageCriticality::Warning},
         {ERR_MECHANISM_LENGTH, EMessageCriticality::Error},
         {ERR_PULLEY_INCOMPLETE, EMessageCriticality::Error},
+        {ERR_SPEED_JUMP, EMessageCriticality::Error},
         {ERR_MOTOR_SPEED, EMessageCriticality::Error},
         {ERR_MOTOR_TORQUE, EMessageCriticality::Error},
         {ERR_GEARBOX_TORQUE, EMessageCriticality::Error},
