@@ -1,5 +1,6 @@
 #include "project/MotionProfileCsv.h"
 
+#include "common/Any.h"
 #include "common/NumberText.h"
 #include "engine/DriveCalculator.h"
 #include "localisation/StringManager.h"
@@ -7,6 +8,7 @@
 #include "resource/TextIds.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -61,8 +63,36 @@ std::string Codes(const CRouteParameter& phase)
     return codes;
 }
 
-// The cells of every line, the header first; each value as the grid shows it,
-// with a decimal point.
+// A value of the phase table, or a point's speed or acceleration: with the six
+// significant digits of the project file, so that it reads back as the float
+// that opening the project gives, and the phases of an export are those of
+// the project. Written out in full, as a cell takes no exponent.
+std::string PhaseCellText(float value)
+{
+    const std::string text = Common::FloatToText(value);
+    if (text.find('e') == std::string::npos)
+        return text;
+    double written = 0;
+    std::from_chars(text.data(), text.data() + text.size(), written);
+    // The largest float written out has 39 digits, the smallest 45 decimals.
+    char full[128];
+    const auto end = std::to_chars(full, full + sizeof full, written, std::chars_format::fixed);
+    return std::string(full, end.ptr);
+}
+
+// A point's time or position: a sum over the phases, added up in double so
+// that a long cycle ends where its phases say, to the thousandth. A sum that
+// comes back to 0 may land a hair below it; it is 0.
+std::string PointText(double value)
+{
+    char text[64];
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3).ptr;
+    const std::string written(text, end);
+    return written == "-0.000" ? "0.000" : written;
+}
+
+// The cells of every line, the header first, with a decimal point.
 std::vector<std::vector<std::string>> Cells(const std::vector<CRouteParameter>& phases,
                                             const STorqueProfile& profile,
                                             const std::vector<std::string>& headers)
@@ -70,36 +100,35 @@ std::vector<std::vector<std::string>> Cells(const std::vector<CRouteParameter>& 
     std::vector<std::vector<std::string>> lines;
     lines.push_back(headers);
     std::vector<std::string> start(kColumnCount);
-    start[ColumnTime] = CycleCellText(0.0f);
-    start[ColumnPosition] = CycleCellText(0.0f);
-    start[ColumnSpeed] = CycleCellText(phases.empty() ? 0.0f : phases.front().PreviousSpeed);
-    start[ColumnSignedAcceleration] = CycleCellText(0.0f);
+    start[ColumnTime] = PointText(0);
+    start[ColumnPosition] = PointText(0);
+    start[ColumnSpeed] = PhaseCellText(phases.empty() ? 0.0f : phases.front().PreviousSpeed);
+    start[ColumnSignedAcceleration] = PhaseCellText(0.0f);
     lines.push_back(std::move(start));
-    // The positions as the grid shows them; the phases of a project are
-    // prepared already, so that the copy does not change.
-    std::vector<CRouteParameter> prepared = phases;
-    const std::vector<float> positions =
-        PrepareCycleRows(prepared, [](std::size_t) { return false; });
     double time = 0;
+    double position = 0;
     for (std::size_t i = 0; i < phases.size(); ++i) {
         const CRouteParameter& phase = phases[i];
         time += phase.MotionTime;
+        position += PositionChange(phase);
         std::vector<std::string> line;
         line.reserve(kColumnCount);
-        line.push_back(CycleCellText(float(time)));
-        line.push_back(CycleCellText(positions[i]));
-        line.push_back(CycleCellText(phase.MaxSpeed));
+        line.push_back(PointText(time));
+        line.push_back(PointText(position));
+        line.push_back(PhaseCellText(phase.MaxSpeed));
         const float change = phase.MaxSpeed - phase.PreviousSpeed;
-        line.push_back(CycleCellText(change == 0.0f || phase.MotionTime == 0.0f ? 0.0f
-                                     : change > 0.0f                            ? phase.Acceleration
+        const bool ramp = change != 0.0f && phase.MotionTime != 0.0f && phase.Acceleration != 0.0f;
+        line.push_back(PhaseCellText(!ramp           ? 0.0f
+                                     : change > 0.0f ? phase.Acceleration
                                                      : -phase.Acceleration));
         line.push_back(std::to_string(i + 1));
-        for (float value :
-             {phase.PreviousSpeed, phase.MotionTime, phase.Distance, phase.Acceleration,
-              phase.JerkPercent,
-              CDriveCalculator::PeakAcceleration(phase.Acceleration, phase.JerkPercent),
-              phase.Force})
-            line.push_back(CycleCellText(value));
+        for (float value : {phase.PreviousSpeed, phase.MotionTime, phase.Distance,
+                            phase.Acceleration, phase.JerkPercent})
+            line.push_back(PhaseCellText(value));
+        // A result of the phase, shown as the grid shows it.
+        line.push_back(CycleCellText(
+            CDriveCalculator::PeakAcceleration(phase.Acceleration, phase.JerkPercent)));
+        line.push_back(PhaseCellText(phase.Force));
         if (i < profile.Phases.size()) {
             const STorquePhase& step = profile.Phases[i];
             for (float value : {step.StartRevs, step.EndRevs, step.MoveTorque, step.TotalTorque})

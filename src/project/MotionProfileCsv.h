@@ -56,11 +56,15 @@ inline constexpr SMotionProfileColumn kMotionProfileColumns[] = {
     {"Messages", "-"},
 };
 
-// The exchange form. A line per phase after the one of the start point; the
-// values rounded as the cycle grid shows them (CycleCellText). The results
-// come from profile, whose phases belong to phases one by one; a phase the
-// cycle did not reach has empty result cells. Messages lists the codes of the
-// phase's messages other than 0, parted by blanks. Lines end in "\n".
+// The exchange form. A line per phase after the one of the start point. A
+// point's time and position with three decimals, summed over the phases in
+// double; its speed and acceleration and the phase table with the six
+// significant digits of the project file, written out without an exponent;
+// the peak acceleration and the results rounded as the cycle grid shows them
+// (CycleCellText). The results come from profile, whose phases belong to
+// phases one by one; a phase the cycle did not reach has empty result cells.
+// Messages lists the codes of the phase's messages other than 0, parted by
+// blanks. Lines end in "\n".
 std::string MotionProfileCsv(const std::vector<CRouteParameter>& phases,
                              const STorqueProfile& profile);
 

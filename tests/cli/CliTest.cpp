@@ -915,14 +915,20 @@ TEST_F(Cli, CsvListsEveryPhaseBackToBack)
             const std::vector<std::string> row = cells(line);
             ASSERT_EQ(row.size(), header.size()) << line;
             EXPECT_EQ(row[phase], std::to_string(++rows));
-            // Three decimals each, as the cycle grid shows them.
-            for (std::size_t c : {std::size_t(0), motionTime, torque}) {
+            // The points and results with three decimals, as the grid shows
+            // them; the phase table with the digits of the project file, and
+            // so no thousandths that are not there.
+            for (std::size_t c : {std::size_t(0), torque}) {
                 const std::size_t point = row[c].find('.');
                 ASSERT_NE(point, std::string::npos) << line;
                 EXPECT_EQ(row[c].size() - point, 4u) << row[c];
             }
+            EXPECT_EQ(row[motionTime].find_first_not_of("0123456789."), std::string::npos)
+                << row[motionTime];
+            EXPECT_NE(row[motionTime].back(), '.') << row[motionTime];
+            // Each point's time is the phases' sum, rounded once.
             end += std::strtod(row[motionTime].c_str(), nullptr);
-            EXPECT_NEAR(std::strtod(row[0].c_str(), nullptr), end, 0.0005 * rows) << line;
+            EXPECT_NEAR(std::strtod(row[0].c_str(), nullptr), end, 0.00051) << line;
         }
         EXPECT_EQ(rows, routes);
         EXPECT_TRUE(IsCleanUtf8(run.Out));

@@ -1,5 +1,6 @@
 #include "project/MotionProfileCsv.h"
 
+#include "common/Any.h"
 #include "engine/ReportBuilder.h"
 #include "localisation/StringManager.h"
 #include "project/CycleOperations.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,25 +80,89 @@ STorqueProfile FirstPhaseReached()
     return profile;
 }
 
+std::vector<std::string> Cells(const std::string& line, char separator = ';')
+{
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t at; (at = line.find(separator, start)) != std::string::npos; start = at + 1)
+        cells.push_back(line.substr(start, at - start));
+    cells.push_back(line.substr(start));
+    return cells;
+}
+
 } // namespace
 
-TEST_F(MotionProfileFile, ExchangeFormHasUnitsSemicolonsAndTheGridsDecimals)
+TEST_F(MotionProfileFile, ExchangeFormHasUnitsSemicolonsAndTheProjectFilesDigits)
 {
     const std::vector<std::string> expected = {
         "Time [ms];Position [mm];LinearVelocity [m/s];LinearAcceleration [m/s^2];Phase [-];"
         "StartVelocity [m/s];MotionTime [ms];Distance [mm];Acceleration [m/s^2];JerkShare [%];"
         "PeakAcceleration [m/s^2];LoadSideForce [N];MotorStartSpeed [1/min];"
         "MotorEndSpeed [1/min];MotorTorque [Nm];TotalTorque [Nm];Messages [-]",
-        "0.000;0.000;0.000;0.000;;;;;;;;;;;;;",
+        "0.000;0.000;0;0;;;;;;;;;;;;;",
         // Half of the ramp with jerk: 2 / (1 - 50 / 200) m/s2 at the peak.
-        "250.000;62.500;0.500;2.000;1;0.000;250.000;62.500;2.000;50.000;2.667;-12.250;0.000;"
-        "1500.000;1.250;1.500;6 16",
+        "250.000;62.500;0.5;2;1;0;250;62.5;2;50;2.667;-12.25;0.000;1500.000;1.250;1.500;6 16",
         // Braking: the acceleration to the point is negative.
-        "500.000;125.000;0.000;-2.000;2;0.500;250.000;62.500;2.000;0.000;2.000;0.000;;;;;",
+        "500.000;125.000;0;-2;2;0.5;250;62.5;2;0;2.000;0;;;;;",
     };
     EXPECT_EQ(Lines(MotionProfileCsv(TwoPhases(), FirstPhaseReached())), expected);
     EXPECT_EQ(Lines(MotionProfileCsv({}, {})),
               std::vector<std::string>(expected.begin(), expected.begin() + 2));
+}
+
+// A phase's values as the project file holds them: read back, each is the
+// float that opening the project gives, however few of its digits three
+// decimals would keep, and without an exponent, which no cell takes.
+TEST_F(MotionProfileFile, PhaseCellsCarryTheProjectFilesDigits)
+{
+    const struct
+    {
+        float Value;
+        const char* Cell;
+    } cases[] = {
+        {0.4f / 0.65f, "0.615385"}, {1.0f / 3.0f, "0.333333"},  {250.0f, "250"},
+        {1.5e-05f, "0.000015"},     {-2.5e-07f, "-0.00000025"}, {1234567.0f, "1234570"},
+        {-12.25f, "-12.25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Cell);
+        const CPhaseList phases{Phase(0, 0, 100, 0, 0, 0, c.Value)};
+        const std::string text = MotionProfileCsv(phases, {});
+        const std::vector<std::string> line = Cells(Lines(text)[2]);
+        EXPECT_EQ(line[11], c.Cell);
+        const SMotionProfileRead read = ReadMotionProfileCsv(text);
+        ASSERT_TRUE(read.Refused.empty());
+        ASSERT_EQ(read.Phases.size(), 1u);
+        const float expected = Veltrano::Common::FloatAsWritten(c.Value);
+        EXPECT_EQ(std::memcmp(&read.Phases[0].Force, &expected, sizeof(float)), 0)
+            << read.Phases[0].Force;
+    }
+}
+
+// The points' time and position add up the phases in double: a long cycle
+// ends where its phases say, to the thousandth, and a return to the start
+// that floats miss by a hair is 0, not "-0.000".
+TEST_F(MotionProfileFile, PointsEndWhereThePhasesSay)
+{
+    CPhaseList longCycle(1000, Phase(0.1f, 0.1f, 2.3f, 0.23f, 0));
+    CPhaseList back{Phase(0.001f, 0.001f, 100, 0.1f, 0), Phase(0.002f, 0.002f, 100, 0.2f, 0),
+                    Phase(-0.003f, -0.003f, 100, 0.3f, 0)};
+    const struct
+    {
+        const char* Name;
+        CPhaseList Phases;
+        const char* Time;
+        const char* Position;
+    } cases[] = {
+        {"a thousand phases of 2.3 ms", longCycle, "2300.000", "230.000"},
+        {"0.1 and 0.2 mm out, 0.3 mm back", back, "300.000", "0.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<std::string> last = Cells(Lines(MotionProfileCsv(c.Phases, {})).back());
+        EXPECT_EQ(last[0], c.Time);
+        EXPECT_EQ(last[1], c.Position);
+    }
 }
 
 TEST_F(MotionProfileFile, SpreadsheetFormSpeaksTheLanguageWithItsDecimalMark)
@@ -106,16 +172,16 @@ TEST_F(MotionProfileFile, SpreadsheetFormSpeaksTheLanguageWithItsDecimalMark)
     ASSERT_EQ(german.rfind("\xEF\xBB\xBFZeit [ms];Position [mm];Geschwindigkeit [m/s];", 0), 0u);
     const std::vector<std::string> lines = Lines(german);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[2], "250,000;62,500;0,500;2,000;1;0,000;250,000;62,500;2,000;50,000;2,667;"
-                        "-12,250;0,000;1500,000;1,250;1,500;6 16\r");
+    EXPECT_EQ(
+        lines[2],
+        "250,000;62,500;0,5;2;1;0;250;62,5;2;50;2,667;-12,25;0,000;1500,000;1,250;1,500;6 16\r");
 
     IStringManager::Instance()->SetCurrentLanguage("English");
     const std::vector<std::string> english =
         Lines(MotionProfileSpreadsheetCsv(TwoPhases(), FirstPhaseReached(), '.'));
     ASSERT_EQ(english.size(), 4u);
     EXPECT_EQ(english[0].rfind("\xEF\xBB\xBFTime [ms],Position [mm],Speed [m/s],", 0), 0u);
-    EXPECT_EQ(english[3],
-              "500.000,125.000,0.000,-2.000,2,0.500,250.000,62.500,2.000,0.000,2.000,0.000,,,,,\r");
+    EXPECT_EQ(english[3], "500.000,125.000,0,-2,2,0.5,250,62.5,2,0,2.000,0,,,,,\r");
 }
 
 // Whatever the form, reading an export gives back the phases it was written
