@@ -974,6 +974,44 @@ TEST_F(Cli, ImportCsvTakesTheCycleOfAnExport)
     EXPECT_NE(conveyor.Out, result.Out);
 }
 
+// Every sample project that evaluates gives its cycle as CSV, and importing
+// that into the project gives, once converted, the bytes that converting the
+// project gives: the CSV carries the phases as the project file does. A
+// project that does not evaluate (broken on purpose) cannot be converted
+// either.
+TEST_F(Cli, ImportOfAnExportConvertsToTheSameProject)
+{
+    std::size_t compared = 0;
+    for (const fs::path& folder : {kExamples, kData.parent_path() / "projects", kData}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const fs::path& project = entry.path();
+            if (project.extension() != ".xml")
+                continue;
+            SCOPED_TRACE(project.string());
+            const fs::path converted = m_Dir / "converted.xml";
+            const CRun exported = Run({"evaluate", project.string(), "--csv"});
+            const CRun convert = Run({"convert", project.string(), converted.string()});
+            if (folder == kData && exported.ExitCode == 2) {
+                EXPECT_EQ(convert.ExitCode, 2);
+                continue;
+            }
+            ASSERT_EQ(exported.ExitCode, 0) << exported.Err;
+            ASSERT_EQ(convert.ExitCode, 0) << convert.Err;
+            const fs::path csv = m_Dir / "cycle.csv";
+            WriteBytes(csv, exported.Out);
+            const fs::path imported = m_Dir / "imported.xml";
+            const CRun import =
+                Run({"import-csv", project.string(), csv.string(), "-o", imported.string()});
+            ASSERT_EQ(import.ExitCode, 0) << import.Err;
+            const fs::path again = m_Dir / "again.xml";
+            ASSERT_EQ(Run({"convert", imported.string(), again.string()}).ExitCode, 0);
+            EXPECT_EQ(ReadBytes(again), ReadBytes(converted));
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 15u);
+}
+
 // A file with a line the grid would not take is not imported: the lines are
 // named, nothing is written, and the exit status tells why.
 TEST_F(Cli, ImportCsvNamesRefusedLinesAndWritesNothing)
