@@ -301,6 +301,14 @@ void CompletePhasesFrom(CPhaseList& phases, std::size_t row, int column,
         CompletePhase(phases, later, CycleColumnMaxSpeed, calculation);
 }
 
+float PositionChange(const CRouteParameter& phase)
+{
+    const bool empty = IsEmptyPhase(phase);
+    if (phase.MaxSpeed < 0.0f || (phase.PreviousSpeed < 0.0f && !empty))
+        return -phase.Distance;
+    return empty ? 0.0f : phase.Distance;
+}
+
 std::vector<float> PrepareCycleRows(CPhaseList& phases, const CAskSplit& askSplit)
 {
     std::vector<float> positions;
@@ -312,11 +320,7 @@ std::vector<float> PrepareCycleRows(CPhaseList& phases, const CAskSplit& askSpli
                 phases[r].MaxSpeed = 0.0f;
         }
         CRouteParameter& phase = phases[r];
-        const bool empty = IsEmptyPhase(phase);
-        if (phase.MaxSpeed < 0.0f || (phase.PreviousSpeed < 0.0f && !empty))
-            position -= phase.Distance;
-        else if (!empty)
-            position += phase.Distance;
+        position += PositionChange(phase);
         positions.push_back(position);
         if (r > 0) {
             float previous = 0.0f;

@@ -126,6 +126,11 @@ void CompletePhasesFrom(CPhaseList& phases, std::size_t row, int column,
 void CopyPhaseToCalculation(const CRouteParameter& phase, CCalculationParameter& calculation);
 void CopyCalculationToPhase(const CCalculationParameter& calculation, CRouteParameter& phase);
 
+// The distance a phase moves the axis (mm) as the grid's positions count it:
+// backwards for a phase that ends below 0, or takes time and starts below 0;
+// forwards for any other phase that takes time.
+float PositionChange(const CRouteParameter& phase);
+
 // Asked for a timed phase whose motion reverses: true splits it at
 // standstill, false stops it at 0.
 using CAskSplit = std::function<bool(std::size_t row)>;

@@ -1,12 +1,15 @@
 #include "project/MotionProfileCsv.h"
 
+#include "common/Any.h"
 #include "common/NumberText.h"
 #include "engine/DriveCalculator.h"
 #include "localisation/StringManager.h"
 #include "project/CycleOperations.h"
+#include "project/ProjectOperations.h"
 #include "resource/TextIds.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -61,8 +64,36 @@ std::string Codes(const CRouteParameter& phase)
     return codes;
 }
 
-// The cells of every line, the header first; each value as the grid shows it,
-// with a decimal point.
+// A value of the phase table, or a point's speed or acceleration: with the six
+// significant digits of the project file, so that it reads back as the float
+// that opening the project gives, and the phases of an export are those of
+// the project. Written out in full, as a cell takes no exponent.
+std::string PhaseCellText(float value)
+{
+    const std::string text = Common::FloatToText(value);
+    if (text.find('e') == std::string::npos)
+        return text;
+    double written = 0;
+    std::from_chars(text.data(), text.data() + text.size(), written);
+    // The largest float written out has 39 digits, the smallest 45 decimals.
+    char full[128];
+    const auto end = std::to_chars(full, full + sizeof full, written, std::chars_format::fixed);
+    return std::string(full, end.ptr);
+}
+
+// A point's time or position: a sum over the phases, added up in double so
+// that a long cycle ends where its phases say, to the thousandth. A sum that
+// comes back to 0 may land a hair below it; it is 0.
+std::string PointText(double value)
+{
+    char text[64];
+    const auto end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3).ptr;
+    const std::string written(text, end);
+    return written == "-0.000" ? "0.000" : written;
+}
+
+// The cells of every line, the header first, with a decimal point.
 std::vector<std::vector<std::string>> Cells(const std::vector<CRouteParameter>& phases,
                                             const STorqueProfile& profile,
                                             const std::vector<std::string>& headers)
@@ -70,36 +101,35 @@ std::vector<std::vector<std::string>> Cells(const std::vector<CRouteParameter>& 
     std::vector<std::vector<std::string>> lines;
     lines.push_back(headers);
     std::vector<std::string> start(kColumnCount);
-    start[ColumnTime] = CycleCellText(0.0f);
-    start[ColumnPosition] = CycleCellText(0.0f);
-    start[ColumnSpeed] = CycleCellText(phases.empty() ? 0.0f : phases.front().PreviousSpeed);
-    start[ColumnSignedAcceleration] = CycleCellText(0.0f);
+    start[ColumnTime] = PointText(0);
+    start[ColumnPosition] = PointText(0);
+    start[ColumnSpeed] = PhaseCellText(phases.empty() ? 0.0f : phases.front().PreviousSpeed);
+    start[ColumnSignedAcceleration] = PhaseCellText(0.0f);
     lines.push_back(std::move(start));
-    // The positions as the grid shows them; the phases of a project are
-    // prepared already, so that the copy does not change.
-    std::vector<CRouteParameter> prepared = phases;
-    const std::vector<float> positions =
-        PrepareCycleRows(prepared, [](std::size_t) { return false; });
     double time = 0;
+    double position = 0;
     for (std::size_t i = 0; i < phases.size(); ++i) {
         const CRouteParameter& phase = phases[i];
         time += phase.MotionTime;
+        position += PositionChange(phase);
         std::vector<std::string> line;
         line.reserve(kColumnCount);
-        line.push_back(CycleCellText(float(time)));
-        line.push_back(CycleCellText(positions[i]));
-        line.push_back(CycleCellText(phase.MaxSpeed));
+        line.push_back(PointText(time));
+        line.push_back(PointText(position));
+        line.push_back(PhaseCellText(phase.MaxSpeed));
         const float change = phase.MaxSpeed - phase.PreviousSpeed;
-        line.push_back(CycleCellText(change == 0.0f || phase.MotionTime == 0.0f ? 0.0f
-                                     : change > 0.0f                            ? phase.Acceleration
+        const bool ramp = change != 0.0f && phase.MotionTime != 0.0f && phase.Acceleration != 0.0f;
+        line.push_back(PhaseCellText(!ramp           ? 0.0f
+                                     : change > 0.0f ? phase.Acceleration
                                                      : -phase.Acceleration));
         line.push_back(std::to_string(i + 1));
-        for (float value :
-             {phase.PreviousSpeed, phase.MotionTime, phase.Distance, phase.Acceleration,
-              phase.JerkPercent,
-              CDriveCalculator::PeakAcceleration(phase.Acceleration, phase.JerkPercent),
-              phase.Force})
-            line.push_back(CycleCellText(value));
+        for (float value : {phase.PreviousSpeed, phase.MotionTime, phase.Distance,
+                            phase.Acceleration, phase.JerkPercent})
+            line.push_back(PhaseCellText(value));
+        // A result of the phase, shown as the grid shows it.
+        line.push_back(CycleCellText(
+            CDriveCalculator::PeakAcceleration(phase.Acceleration, phase.JerkPercent)));
+        line.push_back(PhaseCellText(phase.Force));
         if (i < profile.Phases.size()) {
             const STorquePhase& step = profile.Phases[i];
             for (float value : {step.StartRevs, step.EndRevs, step.MoveTorque, step.TotalTorque})
@@ -230,12 +260,14 @@ EProfileRefusal ReasonOf(ECellRefusal refusal)
 }
 
 // Reads the lines of one file; the cells of a line are checked by the grid's
-// rules, a decimal comma taken as the mark it is in a file parted by ";".
+// rules, their numbers read with the file's decimal mark.
 class CProfileReader
 {
 public:
-    CProfileReader(std::vector<std::string> headers, char separator, SMotionProfileRead& read)
-        : m_headers(std::move(headers)), m_separator(separator), m_read(read)
+    CProfileReader(std::vector<std::string> headers, char separator, char decimalMark,
+                   SMotionProfileRead& read)
+        : m_headers(std::move(headers)), m_separator(separator), m_decimalMark(decimalMark),
+          m_read(read)
     {}
 
     std::optional<std::vector<std::string>> LineCells(std::size_t number, std::string_view line,
@@ -247,9 +279,6 @@ public:
                 {number, {}, std::string(Trim(line)), EProfileRefusal::TooFewCells});
             return std::nullopt;
         }
-        if (m_separator != ',')
-            for (std::string& cell : cells)
-                std::replace(cell.begin(), cell.end(), ',', '.');
         return cells;
     }
 
@@ -258,7 +287,8 @@ public:
     bool Store(std::size_t number, const std::vector<std::string>& cells, std::size_t cell,
                int gridColumn, CRouteParameter& phase)
     {
-        const ECellRefusal refusal = StoreCheckedCellText(phase, gridColumn, cells[cell]);
+        const ECellRefusal refusal =
+            StoreCheckedCellText(phase, gridColumn, cells[cell], m_decimalMark);
         if (refusal == ECellRefusal::None)
             return true;
         m_read.Refused.push_back({number, m_headers[cell], cells[cell], ReasonOf(refusal)});
@@ -271,9 +301,16 @@ public:
         m_read.Refused.push_back({number, m_headers[cell], text, reason});
     }
 
+    // A cell that Store took.
+    double Number(const std::string& cell) const
+    {
+        return *Common::ParseNumberText(cell, m_decimalMark);
+    }
+
 private:
     std::vector<std::string> m_headers;
     char m_separator;
+    char m_decimalMark;
     SMotionProfileRead& m_read;
 };
 
@@ -289,30 +326,70 @@ struct SPhaseCells
     std::size_t Start, End, Time, Distance, Acceleration, Jerk, Force;
 };
 
+// The end speed of the nearest phase before that takes time, as the grid
+// starts a phase; 0 for the first.
+float SpeedBefore(const std::vector<CRouteParameter>& phases)
+{
+    for (auto phase = phases.rbegin(); phase != phases.rend(); ++phase)
+        if (phase->MotionTime != 0.0f)
+            return phase->MaxSpeed;
+    return 0.0f;
+}
+
+// Each phase as written. An empty cell is a value not given: the start speed
+// is then the end speed before, a jerk share or force 0, and the motion is
+// completed as the grid completes a phase after an entry, from the motion
+// time when there is one, else from the distance, else from the
+// acceleration. A phase given whole is left to the opening's repairs, which
+// keep a time and distance that fit its speeds and acceleration to the digits
+// of the project file; completing it from one of them here would move the
+// others by a bit.
 void ReadPhaseTable(CProfileReader& reader, const std::vector<SLine>& lines, const SPhaseCells& at,
                     std::size_t needed, SMotionProfileRead& read)
 {
+    CCalculationParameter scratch;
     for (const SLine& line : lines) {
         const auto cells = reader.LineCells(line.Number, line.Text, needed);
         if (!cells)
             continue;
+        const auto given = [&cells](std::size_t cell) { return !(*cells)[cell].empty(); };
         // The start point: a time and a speed, no phase.
-        if ((*cells)[at.Time].empty() && (*cells)[at.Distance].empty())
+        if (!given(at.Start) && !given(at.Time) && !given(at.Distance) && !given(at.Acceleration) &&
+            !given(at.Jerk) && !given(at.Force))
             continue;
         CRouteParameter phase;
         CRouteParameter start;
-        const bool taken =
-            reader.Store(line.Number, *cells, at.Start, CycleColumnMaxSpeed, start) &&
-            reader.Store(line.Number, *cells, at.End, CycleColumnMaxSpeed, phase) &&
-            reader.Store(line.Number, *cells, at.Time, CycleColumnMotionTime, phase) &&
-            reader.Store(line.Number, *cells, at.Distance, CycleColumnDistance, phase) &&
-            reader.Store(line.Number, *cells, at.Acceleration, CycleColumnAcceleration, phase) &&
-            reader.Store(line.Number, *cells, at.Jerk, CycleColumnJerk, phase) &&
-            reader.Store(line.Number, *cells, at.Force, CycleColumnForce, phase);
+        const struct
+        {
+            std::size_t Cell;
+            int Column;
+            CRouteParameter& Into;
+        } values[] = {
+            {at.Start, CycleColumnMaxSpeed, start},
+            {at.End, CycleColumnMaxSpeed, phase},
+            {at.Time, CycleColumnMotionTime, phase},
+            {at.Distance, CycleColumnDistance, phase},
+            {at.Acceleration, CycleColumnAcceleration, phase},
+            {at.Jerk, CycleColumnJerk, phase},
+            {at.Force, CycleColumnForce, phase},
+        };
+        const bool taken = std::all_of(std::begin(values), std::end(values), [&](const auto& v) {
+            return !given(v.Cell) || reader.Store(line.Number, *cells, v.Cell, v.Column, v.Into);
+        });
         if (!taken)
             continue;
-        phase.PreviousSpeed = start.MaxSpeed;
+        phase.PreviousSpeed = given(at.Start) ? start.MaxSpeed : SpeedBefore(read.Phases);
+        // The file holds no ramp time: it follows the acceleration, as the
+        // grid's completion sets it.
+        phase.AccelerationTime = phase.Acceleration != 0.0f ? phase.MotionTime : 0.0f;
         read.Phases.push_back(phase);
+        if (given(at.End) && given(at.Time) && given(at.Distance) && given(at.Acceleration))
+            continue;
+        const int from = given(at.Time)           ? CycleColumnMotionTime
+                         : given(at.Distance)     ? CycleColumnDistance
+                         : given(at.Acceleration) ? CycleColumnAcceleration
+                                                  : CycleColumnMaxSpeed;
+        CompletePhase(read.Phases, read.Phases.size() - 1, from, scratch);
     }
 }
 
@@ -325,8 +402,9 @@ CRouteParameter PhaseBetween(double t0, double v0, double t1, double v1)
     phase.MaxSpeed = float(v1);
     phase.MotionTime = float(time);
     phase.Acceleration = float(std::fabs(v1 - v0) / (time / 1000.0));
+    phase.AccelerationTime = phase.Acceleration != 0.0f ? phase.MotionTime : 0.0f;
     // m/s times ms is mm. A reversing phase runs to standstill and back; the
-    // grid splits it by the two speeds.
+    // opening's repairs split it by the two speeds.
     const double a = std::fabs(v0);
     const double b = std::fabs(v1);
     phase.Distance =
@@ -351,8 +429,8 @@ void ReadPoints(CProfileReader& reader, const std::vector<SLine>& lines, std::si
             continue;
         // The numbers as written, not as floats: a sum of float times would
         // leave a difference off by a bit.
-        const double time = *Common::ParseNumberText((*cells)[timeCell]) * toMs;
-        const double speed = *Common::ParseNumberText((*cells)[speedCell]) * toMetresPerSecond;
+        const double time = reader.Number((*cells)[timeCell]) * toMs;
+        const double speed = reader.Number((*cells)[speedCell]) * toMetresPerSecond;
         if (last && time < last->first) {
             reader.Refuse(line.Number, timeCell, (*cells)[timeCell],
                           EProfileRefusal::TimeBackwards);
@@ -393,6 +471,28 @@ bool IsOwnForm(const std::vector<std::string>& headers)
     return true;
 }
 
+// The exchange form by its headers, whatever program wrote or edited it.
+bool IsExchangeForm(const std::vector<std::string>& headers)
+{
+    if (headers.size() < kPhaseColumnCount)
+        return false;
+    for (std::size_t c = 0; c < kPhaseColumnCount; ++c)
+        if (headers[c] !=
+            std::string(kMotionProfileColumns[c].Name) + " [" + kMotionProfileColumns[c].Unit + "]")
+            return false;
+    return true;
+}
+
+// The exchange form writes a decimal point, and so does every file parted by
+// ","; the spreadsheet form parts its cells by ";" where the language writes a
+// decimal comma, as spreadsheets of such a language do. Read with its mark, a
+// number that the other mark would make a thousands group ("1,200" in a file
+// of decimal points) is refused, not guessed.
+char DecimalMarkOf(const std::vector<std::string>& headers, char separator)
+{
+    return separator == ',' || IsExchangeForm(headers) ? '.' : ',';
+}
+
 bool IsOlderForm(const std::vector<std::string>& headers)
 {
     if (headers.size() < std::size(kOlderColumns))
@@ -401,16 +501,6 @@ bool IsOlderForm(const std::vector<std::string>& headers)
         if (Lower(headers[c]) != kOlderColumns[c])
             return false;
     return true;
-}
-
-// Each start speed after the first is the end speed before it, a reversing
-// phase split at standstill; the ramp time follows the acceleration, as the
-// grid's completion sets it.
-void SettlePhases(std::vector<CRouteParameter>& phases)
-{
-    PrepareCycleRows(phases, [](std::size_t) { return true; });
-    for (CRouteParameter& phase : phases)
-        phase.AccelerationTime = phase.Acceleration != 0.0f ? phase.MotionTime : 0.0f;
 }
 
 std::string Fill(std::string text, const std::vector<std::string>& args)
@@ -471,7 +561,7 @@ SMotionProfileRead ReadMotionProfileCsv(const std::string& text)
                                                                          : ',';
     std::vector<std::string> headers = SplitCells(header, separator);
     const std::vector<SLine> body(lines.begin() + 1, lines.end());
-    CProfileReader reader(headers, separator, read);
+    CProfileReader reader(headers, separator, DecimalMarkOf(headers, separator), read);
 
     if (IsOwnForm(headers)) {
         ReadPhaseTable(reader, body,
@@ -502,7 +592,10 @@ SMotionProfileRead ReadMotionProfileCsv(const std::string& text)
         }
         ReadPoints(reader, body, *timeCell, toMs, *speedCell, toMetresPerSecond, read);
     }
-    SettlePhases(read.Phases);
+    // As opening a project file takes its phases, so that saving the project
+    // and opening it again gives the phases read.
+    CCalculationParameter scratch;
+    RepairPhases(read.Phases, scratch);
     return read;
 }
 

@@ -7,16 +7,18 @@
 // as sizing tools name a linear motion's time series: time, position,
 // velocity and the acceleration that led to the point, starting with the
 // point at 0 ms; the phase table follows in the columns after them, and the
-// results of the cycle calculation last. The
-// spreadsheet form holds the same cells with the headers in the language of
-// the texts and the decimal mark of that language: with a decimal comma the
-// cells are parted by ";", with a decimal point by ",".
+// results of the cycle calculation last. The phase table holds its values as
+// the project file does, so that a cycle exported and imported again is the
+// project's own, to the bit. The spreadsheet form holds the same cells with
+// the headers in the language of the texts and the decimal mark of that
+// language: with a decimal comma the cells are parted by ";", with a decimal
+// point by ",".
 //
 // Reading takes both forms, the older comma-separated phase table and any
 // file whose headers name a time and a linear speed column: each pair of
 // consecutive points becomes a phase from the one speed to the other. Every
-// value passes the cycle grid's own check, and a line refused is named with
-// its reason.
+// value passes the cycle grid's own check, read with the file's decimal mark,
+// and a line refused is named with its reason.
 
 #include "engine/TorqueProfile.h"
 #include "records/RouteParameter.h"
@@ -56,11 +58,15 @@ inline constexpr SMotionProfileColumn kMotionProfileColumns[] = {
     {"Messages", "-"},
 };
 
-// The exchange form. A line per phase after the one of the start point; the
-// values rounded as the cycle grid shows them (CycleCellText). The results
-// come from profile, whose phases belong to phases one by one; a phase the
-// cycle did not reach has empty result cells. Messages lists the codes of the
-// phase's messages other than 0, parted by blanks. Lines end in "\n".
+// The exchange form. A line per phase after the one of the start point. A
+// point's time and position with three decimals, summed over the phases in
+// double; its speed and acceleration and the phase table with the six
+// significant digits of the project file, written out without an exponent;
+// the peak acceleration and the results rounded as the cycle grid shows them
+// (CycleCellText). The results come from profile, whose phases belong to
+// phases one by one; a phase the cycle did not reach has empty result cells.
+// Messages lists the codes of the phase's messages other than 0, parted by
+// blanks. Lines end in "\n".
 std::string MotionProfileCsv(const std::vector<CRouteParameter>& phases,
                              const STorqueProfile& profile);
 
@@ -95,10 +101,16 @@ struct SMotionProfileRead
     std::vector<SProfileRefusal> Refused;
 };
 
-// The phases of a CSV file's text. A phase reversing its direction is split
-// at standstill as the grid splits it; each start speed after the first is
-// the end speed before it, as in the grid. An empty file, or one with only a
-// header, gives no phase and no refusal.
+// The phases of a CSV file's text. A line of the phase table is taken as
+// written; an empty cell is a value not given: a start speed not given is the
+// end speed before, as in the grid, a jerk share or force 0, and a motion
+// quantity is derived as the grid derives it after an entry (CompletePhase,
+// from the motion time, else the distance, else the acceleration). Then the
+// phases, from any form, go through the repairs of opening a project file
+// (RepairPhases): a phase reversing its direction is split at standstill and
+// every phase completed, so that the phases are those that saving the project
+// and opening it again gives. An empty file, or one with only a header, gives
+// no phase and no refusal.
 SMotionProfileRead ReadMotionProfileCsv(const std::string& text);
 
 // A refusal as a line of a message, in the current language of the texts.

@@ -442,7 +442,29 @@ void CompletePhasesAsSaved(std::vector<CRouteParameter>& phases, CCalculationPar
     }
 }
 
-void ClampInvalidInputs(CProjectModel& model, CRepairList* repairs)
+namespace {
+
+void ClampPhases(std::vector<CRouteParameter>& phases, CRepairList* repairs)
+{
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        CRouteParameter& phase = phases[i];
+        CClamp route(repairs, "Route " + std::to_string(i + 1));
+        route.Finite(phase.MaxSpeed, "MaxSpeed");
+        route.Finite(phase.PreviousSpeed, "PreviousSpeed");
+        route.Finite(phase.Force, "Force");
+        route.FiniteMagnitude(phase.MotionTime, "MotionTime");
+        route.FiniteMagnitude(phase.AccelerationTime, "AccelerationTime");
+        route.FiniteMagnitude(phase.Distance, "Distance");
+        route.FiniteMagnitude(phase.Acceleration, "Acceleration");
+        route.Finite(phase.JerkPercent, "JerkPercent");
+        if (phase.JerkPercent < 0.0f)
+            route.Replace(phase.JerkPercent, 0.0f, "JerkPercent");
+        else if (phase.JerkPercent > 100.0f)
+            route.Replace(phase.JerkPercent, 100.0f, "JerkPercent");
+    }
+}
+
+void ClampRecords(CProjectModel& model, CRepairList* repairs)
 {
     const float efficiency = model.Calculation.DefaultEfficiency;
     const float friction = model.Calculation.DefaultFrictionCoeff;
@@ -467,23 +489,14 @@ void ClampInvalidInputs(CProjectModel& model, CRepairList* repairs)
     rack.Angle(model.SteeringRack.Angle);
     conveyor.Angle(model.Conveyor.Angle);
     ballScrew.Angle(model.BallScrew.Angle);
+}
 
-    for (std::size_t i = 0; i < model.Phases.size(); ++i) {
-        CRouteParameter& phase = model.Phases[i];
-        CClamp route(repairs, "Route " + std::to_string(i + 1));
-        route.Finite(phase.MaxSpeed, "MaxSpeed");
-        route.Finite(phase.PreviousSpeed, "PreviousSpeed");
-        route.Finite(phase.Force, "Force");
-        route.FiniteMagnitude(phase.MotionTime, "MotionTime");
-        route.FiniteMagnitude(phase.AccelerationTime, "AccelerationTime");
-        route.FiniteMagnitude(phase.Distance, "Distance");
-        route.FiniteMagnitude(phase.Acceleration, "Acceleration");
-        route.Finite(phase.JerkPercent, "JerkPercent");
-        if (phase.JerkPercent < 0.0f)
-            route.Replace(phase.JerkPercent, 0.0f, "JerkPercent");
-        else if (phase.JerkPercent > 100.0f)
-            route.Replace(phase.JerkPercent, 100.0f, "JerkPercent");
-    }
+} // namespace
+
+void ClampInvalidInputs(CProjectModel& model, CRepairList* repairs)
+{
+    ClampRecords(model, repairs);
+    ClampPhases(model.Phases, repairs);
 }
 
 CPulleyInputFields ApplyPulleyInputMethod(CPulleyParameter& pulley)
@@ -665,11 +678,20 @@ bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* rep
         }
     }
     TakeRecordsAsSaved(model);
-    for (CRouteParameter& phase : model.Phases)
-        TakeAsSaved(phase);
-    RepairProject(model, repairs);
-    CompletePhasesAsSaved(model.Phases, model.Calculation);
+    ClampRecords(model, repairs);
+    RepairPhases(model.Phases, model.Calculation, repairs);
     return true;
+}
+
+void RepairPhases(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation,
+                  CRepairList* repairs)
+{
+    for (CRouteParameter& phase : phases)
+        TakeAsSaved(phase);
+    ClampPhases(phases, repairs);
+    SplitSignChanges(phases);
+    CompletePhases(phases, calculation);
+    CompletePhasesAsSaved(phases, calculation);
 }
 
 void RepairProject(CProjectModel& model, CRepairList* repairs)

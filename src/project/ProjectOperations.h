@@ -213,6 +213,15 @@ bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* rep
 // changes split, every phase completed.
 void RepairProject(CProjectModel& model, CRepairList* repairs = nullptr);
 
+// What opening does to the phases of a file, for phases from any file: each
+// value as a project file holds it, unusable values repaired (named in
+// repairs as "Route n"), sign changes split, every phase completed and
+// completed as saved. Saving the phases and opening the file again then gives
+// them back unchanged. calculation is the scratch record of the completion;
+// its motion is overwritten.
+void RepairPhases(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation,
+                  CRepairList* repairs = nullptr);
+
 // The motor of an opened project: with no motor named, all three voltages;
 // the motor list refilled, the named motor selected (the first listed when it
 // is not listed, a repair) and its data read; the Brake flag cleared when the

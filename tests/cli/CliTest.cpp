@@ -955,14 +955,20 @@ TEST_F(Cli, CsvListsEveryPhaseBackToBack)
             const std::vector<std::string> row = cells(line);
             ASSERT_EQ(row.size(), header.size()) << line;
             EXPECT_EQ(row[phase], std::to_string(++rows));
-            // Three decimals each, as the cycle grid shows them.
-            for (std::size_t c : {std::size_t(0), motionTime, torque}) {
+            // The points and results with three decimals, as the grid shows
+            // them; the phase table with the digits of the project file, and
+            // so no thousandths that are not there.
+            for (std::size_t c : {std::size_t(0), torque}) {
                 const std::size_t point = row[c].find('.');
                 ASSERT_NE(point, std::string::npos) << line;
                 EXPECT_EQ(row[c].size() - point, 4u) << row[c];
             }
+            EXPECT_EQ(row[motionTime].find_first_not_of("0123456789."), std::string::npos)
+                << row[motionTime];
+            EXPECT_NE(row[motionTime].back(), '.') << row[motionTime];
+            // Each point's time is the phases' sum, rounded once.
             end += std::strtod(row[motionTime].c_str(), nullptr);
-            EXPECT_NEAR(std::strtod(row[0].c_str(), nullptr), end, 0.0005 * rows) << line;
+            EXPECT_NEAR(std::strtod(row[0].c_str(), nullptr), end, 0.00051) << line;
         }
         EXPECT_EQ(rows, routes);
         EXPECT_TRUE(IsCleanUtf8(run.Out));
@@ -1006,6 +1012,44 @@ TEST_F(Cli, ImportCsvTakesTheCycleOfAnExport)
     const CRun conveyor = Run({"evaluate", target.string(), "--json"});
     const CRun result = Run({"evaluate", out.string(), "--json"});
     EXPECT_NE(conveyor.Out, result.Out);
+}
+
+// Every sample project that evaluates gives its cycle as CSV, and importing
+// that into the project gives, once converted, the bytes that converting the
+// project gives: the CSV carries the phases as the project file does. A
+// project that does not evaluate (broken on purpose) cannot be converted
+// either.
+TEST_F(Cli, ImportOfAnExportConvertsToTheSameProject)
+{
+    std::size_t compared = 0;
+    for (const fs::path& folder : {kExamples, kData.parent_path() / "projects", kData}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const fs::path& project = entry.path();
+            if (project.extension() != ".xml")
+                continue;
+            SCOPED_TRACE(project.string());
+            const fs::path converted = m_Dir / "converted.xml";
+            const CRun exported = Run({"evaluate", project.string(), "--csv"});
+            const CRun convert = Run({"convert", project.string(), converted.string()});
+            if (folder == kData && exported.ExitCode == 2) {
+                EXPECT_EQ(convert.ExitCode, 2);
+                continue;
+            }
+            ASSERT_EQ(exported.ExitCode, 0) << exported.Err;
+            ASSERT_EQ(convert.ExitCode, 0) << convert.Err;
+            const fs::path csv = m_Dir / "cycle.csv";
+            WriteBytes(csv, exported.Out);
+            const fs::path imported = m_Dir / "imported.xml";
+            const CRun import =
+                Run({"import-csv", project.string(), csv.string(), "-o", imported.string()});
+            ASSERT_EQ(import.ExitCode, 0) << import.Err;
+            const fs::path again = m_Dir / "again.xml";
+            ASSERT_EQ(Run({"convert", imported.string(), again.string()}).ExitCode, 0);
+            EXPECT_EQ(ReadBytes(again), ReadBytes(converted));
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 15u);
 }
 
 // A file with a line the grid would not take is not imported: the lines are

@@ -1,17 +1,27 @@
 #include "project/MotionProfileCsv.h"
 
+#include "common/Any.h"
 #include "engine/ReportBuilder.h"
 #include "localisation/StringManager.h"
 #include "project/CycleOperations.h"
+#include "project/ProjectDocument.h"
 #include "project/ProjectOperations.h"
+#include "resource/TextIds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 using namespace Veltrano::Torvana;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -78,25 +88,102 @@ STorqueProfile FirstPhaseReached()
     return profile;
 }
 
+std::vector<std::string> Cells(const std::string& line, char separator = ';')
+{
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t at; (at = line.find(separator, start)) != std::string::npos; start = at + 1)
+        cells.push_back(line.substr(start, at - start));
+    cells.push_back(line.substr(start));
+    return cells;
+}
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The header of the exchange form, with its line end.
+std::string ExchangeHeader()
+{
+    const std::string empty = MotionProfileCsv({}, {});
+    return empty.substr(0, empty.find('\n') + 1);
+}
+
 } // namespace
 
-TEST_F(MotionProfileFile, ExchangeFormHasUnitsSemicolonsAndTheGridsDecimals)
+TEST_F(MotionProfileFile, ExchangeFormHasUnitsSemicolonsAndTheProjectFilesDigits)
 {
     const std::vector<std::string> expected = {
         "Time [ms];Position [mm];LinearVelocity [m/s];LinearAcceleration [m/s^2];Phase [-];"
         "StartVelocity [m/s];MotionTime [ms];Distance [mm];Acceleration [m/s^2];JerkShare [%];"
         "PeakAcceleration [m/s^2];LoadSideForce [N];MotorStartSpeed [1/min];"
         "MotorEndSpeed [1/min];MotorTorque [Nm];TotalTorque [Nm];Messages [-]",
-        "0.000;0.000;0.000;0.000;;;;;;;;;;;;;",
+        "0.000;0.000;0;0;;;;;;;;;;;;;",
         // Half of the ramp with jerk: 2 / (1 - 50 / 200) m/s2 at the peak.
-        "250.000;62.500;0.500;2.000;1;0.000;250.000;62.500;2.000;50.000;2.667;-12.250;0.000;"
-        "1500.000;1.250;1.500;6 16",
+        "250.000;62.500;0.5;2;1;0;250;62.5;2;50;2.667;-12.25;0.000;1500.000;1.250;1.500;6 16",
         // Braking: the acceleration to the point is negative.
-        "500.000;125.000;0.000;-2.000;2;0.500;250.000;62.500;2.000;0.000;2.000;0.000;;;;;",
+        "500.000;125.000;0;-2;2;0.5;250;62.5;2;0;2.000;0;;;;;",
     };
     EXPECT_EQ(Lines(MotionProfileCsv(TwoPhases(), FirstPhaseReached())), expected);
     EXPECT_EQ(Lines(MotionProfileCsv({}, {})),
               std::vector<std::string>(expected.begin(), expected.begin() + 2));
+}
+
+// A phase's values as the project file holds them: read back, each is the
+// float that opening the project gives, however few of its digits three
+// decimals would keep, and without an exponent, which no cell takes.
+TEST_F(MotionProfileFile, PhaseCellsCarryTheProjectFilesDigits)
+{
+    const struct
+    {
+        float Value;
+        const char* Cell;
+    } cases[] = {
+        {0.4f / 0.65f, "0.615385"}, {1.0f / 3.0f, "0.333333"},  {250.0f, "250"},
+        {1.5e-05f, "0.000015"},     {-2.5e-07f, "-0.00000025"}, {1234567.0f, "1234570"},
+        {-12.25f, "-12.25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Cell);
+        const CPhaseList phases{Phase(0, 0, 100, 0, 0, 0, c.Value)};
+        const std::string text = MotionProfileCsv(phases, {});
+        const std::vector<std::string> line = Cells(Lines(text)[2]);
+        EXPECT_EQ(line[11], c.Cell);
+        const SMotionProfileRead read = ReadMotionProfileCsv(text);
+        ASSERT_TRUE(read.Refused.empty());
+        ASSERT_EQ(read.Phases.size(), 1u);
+        const float expected = Veltrano::Common::FloatAsWritten(c.Value);
+        EXPECT_EQ(std::memcmp(&read.Phases[0].Force, &expected, sizeof(float)), 0)
+            << read.Phases[0].Force;
+    }
+}
+
+// The points' time and position add up the phases in double: a long cycle
+// ends where its phases say, to the thousandth, and a return to the start
+// that floats miss by a hair is 0, not "-0.000".
+TEST_F(MotionProfileFile, PointsEndWhereThePhasesSay)
+{
+    CPhaseList longCycle(1000, Phase(0.1f, 0.1f, 2.3f, 0.23f, 0));
+    CPhaseList back{Phase(0.001f, 0.001f, 100, 0.1f, 0), Phase(0.002f, 0.002f, 100, 0.2f, 0),
+                    Phase(-0.003f, -0.003f, 100, 0.3f, 0)};
+    const struct
+    {
+        const char* Name;
+        CPhaseList Phases;
+        const char* Time;
+        const char* Position;
+    } cases[] = {
+        {"a thousand phases of 2.3 ms", longCycle, "2300.000", "230.000"},
+        {"0.1 and 0.2 mm out, 0.3 mm back", back, "300.000", "0.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<std::string> last = Cells(Lines(MotionProfileCsv(c.Phases, {})).back());
+        EXPECT_EQ(last[0], c.Time);
+        EXPECT_EQ(last[1], c.Position);
+    }
 }
 
 TEST_F(MotionProfileFile, SpreadsheetFormSpeaksTheLanguageWithItsDecimalMark)
@@ -106,16 +193,16 @@ TEST_F(MotionProfileFile, SpreadsheetFormSpeaksTheLanguageWithItsDecimalMark)
     ASSERT_EQ(german.rfind("\xEF\xBB\xBFZeit [ms];Position [mm];Geschwindigkeit [m/s];", 0), 0u);
     const std::vector<std::string> lines = Lines(german);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[2], "250,000;62,500;0,500;2,000;1;0,000;250,000;62,500;2,000;50,000;2,667;"
-                        "-12,250;0,000;1500,000;1,250;1,500;6 16\r");
+    EXPECT_EQ(
+        lines[2],
+        "250,000;62,500;0,5;2;1;0;250;62,5;2;50;2,667;-12,25;0,000;1500,000;1,250;1,500;6 16\r");
 
     IStringManager::Instance()->SetCurrentLanguage("English");
     const std::vector<std::string> english =
         Lines(MotionProfileSpreadsheetCsv(TwoPhases(), FirstPhaseReached(), '.'));
     ASSERT_EQ(english.size(), 4u);
     EXPECT_EQ(english[0].rfind("\xEF\xBB\xBFTime [ms],Position [mm],Speed [m/s],", 0), 0u);
-    EXPECT_EQ(english[3],
-              "500.000,125.000,0.000,-2.000,2,0.500,250.000,62.500,2.000,0.000,2.000,0.000,,,,,\r");
+    EXPECT_EQ(english[3], "500.000,125.000,0,-2,2,0.5,250,62.5,2,0,2.000,0,,,,,\r");
 }
 
 // Whatever the form, reading an export gives back the phases it was written
@@ -234,12 +321,13 @@ TEST_F(MotionProfileFile, RefusedLinesAreNamedWithTheirReason)
                   "2;0;1;0;2;1;-100;50;10;0;10;0\n"    // line 4: no negative time
                   "3;0;1;0;3;1;100;50;10;150;10;0\n"   // line 5: jerk above 100 %
                   "4;0;1,5;0;4;1;100;50;10;0;10;-3\n"  // a decimal comma and a pull
-                  "5;0;1;0;5;1;100;50;10;1,200;10;0\n" // line 7: "1,200" is 1.2 here
+                  "5;0;1;0;5;1;100;50;10;1,200;10;0\n" // line 7: 1.2 or 1200?
                   "6;0;1;0;6;0;100\n",                 // line 8
-         2,
+         1,
          {{3, "Acceleration [m/s^2]", "abc", EProfileRefusal::NotANumber},
           {4, "MotionTime [ms]", "-100", EProfileRefusal::Negative},
           {5, "JerkShare [%]", "150", EProfileRefusal::OutOfRange},
+          {7, "JerkShare [%]", "1,200", EProfileRefusal::NotANumber},
           {8, "", "6;0;1;0;6;0;100", EProfileRefusal::TooFewCells}}},
         {"points out of order",
          "Time [s];Speed [m/s]\n0;0\n1;1\n0.5;1\n1;2\n2;x\n3;1\n",
@@ -272,10 +360,182 @@ TEST_F(MotionProfileFile, RefusedLinesAreNamedWithTheirReason)
         }
     }
     const SMotionProfileRead read = ReadMotionProfileCsv(cases[0].Text);
-    ASSERT_EQ(read.Phases.size(), 2u);
+    ASSERT_EQ(read.Phases.size(), 1u);
     EXPECT_EQ(read.Phases[0].MaxSpeed, 1.5f);
     EXPECT_EQ(read.Phases[0].Force, -3.0f);
-    EXPECT_EQ(read.Phases[1].JerkPercent, 1.2f);
+}
+
+// A file's numbers are read with its decimal mark: a point in the exchange
+// form and wherever "," parts the cells, a comma in the spreadsheet form
+// parted by ";" and in another program's file parted so. A comma before three
+// digits in a file of decimal points may be a thousands group and is refused.
+TEST_F(MotionProfileFile, NumbersAreReadWithTheFilesDecimalMark)
+{
+    IStringManager::Instance()->SetCurrentLanguage("German");
+    const std::string german = Lines(MotionProfileSpreadsheetCsv({}, {}, ',')).front() + "\n";
+    IStringManager::Instance()->SetCurrentLanguage("English");
+    const std::string english = Lines(MotionProfileSpreadsheetCsv({}, {}, '.')).front() + "\n";
+    const struct
+    {
+        const char* Name;
+        std::string Text;
+        float Jerk; // of the one phase; below 0 for a line refused
+    } cases[] = {
+        {"exchange form", ExchangeHeader() + "1;0;1;0;1;0;100;50;10;1.200;10;0\n", 1.2f},
+        {"exchange form, a comma that is no thousands group",
+         ExchangeHeader() + "1;0;1;0;1;0;100;50;10;1,25;10;0\n", 1.25f},
+        {"exchange form, a comma that may be a thousands group",
+         ExchangeHeader() + "1;0;1;0;1;0;100;50;10;1,200;10;0\n", -1},
+        {"German spreadsheet", german + "1;0;1;0;1;0;100;50;10;1,200;10;0\r\n", 1.2f},
+        {"English spreadsheet", english + "1,0,1,0,1,0,100,50,10,1.200,10,0\r\n", 1.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const SMotionProfileRead read = ReadMotionProfileCsv(c.Text);
+        if (c.Jerk < 0) {
+            EXPECT_TRUE(read.Phases.empty());
+            ASSERT_EQ(read.Refused.size(), 1u);
+            EXPECT_EQ(read.Refused[0].Text, "1,200");
+            continue;
+        }
+        EXPECT_TRUE(read.Refused.empty());
+        ASSERT_EQ(read.Phases.size(), 1u);
+        EXPECT_EQ(read.Phases[0].JerkPercent, c.Jerk);
+    }
+}
+
+// A phase given whole keeps its own time and distance; an empty cell is a
+// value not given, which the move completion derives as the grid does after
+// an entry, and a start speed not given is the end speed before.
+TEST_F(MotionProfileFile, EmptyCellsAreDerivedAsTheGridDerivesThem)
+{
+    const std::string text = ExchangeHeader() +
+                             ";;0;;;;;;;;;\n"
+                             ";;1;;1;;250;;;;;\n"  // time only: 4 m/s2 over 125 mm
+                             ";;1;;2;;;125;;;;\n"  // distance only, at the speed before
+                             ";;0;;3;;;;5;;;-20\n" // braking at 5 m/s2, with a pull
+                             ";;0;;4;;250;;;;;\n"; // a dwell
+    const SMotionProfileRead read = ReadMotionProfileCsv(text);
+    EXPECT_TRUE(read.Refused.empty());
+    const CPhaseList expected{Phase(0, 1, 250, 125, 4), Phase(1, 1, 125, 125, 0),
+                              Phase(1, 0, 200, 100, 5, 0, -20), Phase(0, 0, 250, 0, 0)};
+    EXPECT_FALSE(PhaseListsDiffer(read.Phases, expected)) << Describe(read.Phases) << "\n"
+                                                          << Describe(expected);
+}
+
+// A file of the three decimals written before: a ramp comes back as its
+// three decimals allow, never refused.
+TEST_F(MotionProfileFile, ThreeDecimalFilesStillRead)
+{
+    const SMotionProfileRead read = ReadMotionProfileCsv(ReadBytes(
+        fs::path(TORVANA_TEST_DATA_DIR) / "profiles" / "out_and_back_three_decimals.csv"));
+    EXPECT_TRUE(read.Refused.empty());
+    ASSERT_EQ(read.Phases.size(), 8u);
+    double time = 0;
+    double stroke = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        time += read.Phases[i].MotionTime;
+        stroke += read.Phases[i].Distance;
+    }
+    EXPECT_NEAR(read.Phases[0].MotionTime, 250, 0.5);
+    EXPECT_NEAR(read.Phases[0].MaxSpeed, 0.615, 0.0005);
+    EXPECT_NEAR(time, 1150, 1);
+    EXPECT_NEAR(stroke, 400, 1);
+}
+
+// A project's cycle exported and imported into it again is the project's
+// own: the project saved after the import is, byte for byte, the project
+// saved after opening it. Every sample project that opens; the others are
+// broken on purpose and cannot be saved either.
+TEST_F(MotionProfileFile, EveryProjectComesBackFromItsExport)
+{
+    CMotorManager catalogue;
+    ASSERT_TRUE(catalogue.Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
+    std::string pattern = (fs::temp_directory_path() / "torvana-csv-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const auto saved = [&](CProjectDocument& document) {
+        const fs::path path = dir / "saved.xml";
+        EXPECT_TRUE(document.Save(path.string()));
+        return ReadBytes(path);
+    };
+
+    std::size_t compared = 0;
+    for (const fs::path folder :
+         {fs::path(TORVANA_EXAMPLES_DIR), fs::path(TORVANA_TEST_DATA_DIR) / "projects",
+          fs::path(TORVANA_TEST_DATA_DIR) / "cli"}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() != ".xml")
+                continue;
+            SCOPED_TRACE(entry.path().string());
+            CProjectDocument original(catalogue);
+            original.SetDefaults(90.0f, 0.3f);
+            if (!original.Open(entry.path().string())) {
+                EXPECT_EQ(folder.filename(), "cli");
+                continue;
+            }
+            const std::string converted = saved(original);
+            const SMotionProfileRead read = ReadMotionProfileCsv(
+                MotionProfileCsv(original.Model().Phases, original.TorqueProfile()));
+            EXPECT_TRUE(read.Refused.empty());
+
+            CProjectDocument imported(catalogue);
+            imported.SetDefaults(90.0f, 0.3f);
+            ASSERT_TRUE(imported.Open(entry.path().string()));
+            imported.ReplaceCycle(IDS_MENU_IMPORT_CSV, read.Phases);
+            const std::string importedText = saved(imported);
+            const fs::path path = dir / "imported.xml";
+            std::ofstream(path, std::ios::binary) << importedText;
+            CProjectDocument reopened(catalogue);
+            reopened.SetDefaults(90.0f, 0.3f);
+            ASSERT_TRUE(reopened.Open(path.string()));
+            EXPECT_EQ(saved(reopened), converted);
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 15u);
+    fs::remove_all(dir);
+}
+
+// The phases an import gives are those that opening the saved project gives,
+// so that what the window shows after an import is what it shows after
+// saving and opening the project, whatever the file: three decimals that do
+// not fit together, a time series with a reversal.
+TEST_F(MotionProfileFile, AnImportIsWhatOpeningItsSaveGives)
+{
+    CMotorManager catalogue;
+    ASSERT_TRUE(catalogue.Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
+    std::string pattern = (fs::temp_directory_path() / "torvana-csv-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const struct
+    {
+        const char* Name;
+        std::string Text;
+    } cases[] = {
+        {"three decimals", ReadBytes(fs::path(TORVANA_TEST_DATA_DIR) / "profiles" /
+                                     "out_and_back_three_decimals.csv")},
+        {"a time series", "Time [s];Speed [m/min]\n0;0\n0.3;37\n1.1;37\n1.4;-23\n1.9;0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const SMotionProfileRead read = ReadMotionProfileCsv(c.Text);
+        EXPECT_TRUE(read.Refused.empty());
+        CProjectDocument document(catalogue);
+        document.SetDefaults(90.0f, 0.3f);
+        ASSERT_TRUE(document.Open(TORVANA_EXAMPLES_DIR "/conveyor.xml"));
+        ASSERT_TRUE(document.ReplaceCycle(IDS_MENU_IMPORT_CSV, read.Phases));
+        const fs::path path = dir / "imported.xml";
+        ASSERT_TRUE(document.Save(path.string()));
+        CProjectDocument reopened(catalogue);
+        reopened.SetDefaults(90.0f, 0.3f);
+        ASSERT_TRUE(reopened.Open(path.string()));
+        EXPECT_FALSE(PhaseListsDiffer(reopened.Model().Phases, read.Phases))
+            << Describe(read.Phases) << "\n"
+            << Describe(reopened.Model().Phases);
+        EXPECT_EQ(reopened.Result().Fields(), document.Result().Fields());
+    }
+    fs::remove_all(dir);
 }
 
 TEST_F(MotionProfileFile, RefusalsReadInTheLanguage)
