@@ -143,39 +143,27 @@ void CDlgEffTorqueOverCycle::BuildLayout()
     m_grid->SetRequestTarget(this);
 
     auto* bottom = new QHBoxLayout;
-    // The grid's insert and delete in sight, not only behind keys and a menu.
-    m_insertPhase = new QPushButton(this);
-    SetControlId(m_insertPhase, IDC_CYCLE_INSERT_PHASE);
-    m_insertPhase->setAutoDefault(false);
-    m_deletePhase = new QPushButton(this);
-    SetControlId(m_deletePhase, IDC_CYCLE_DELETE_PHASE);
-    m_deletePhase->setAutoDefault(false);
-    bottom->addWidget(m_insertPhase);
-    bottom->addWidget(m_deletePhase);
-    for (auto [button, command] :
-         {std::pair{m_insertPhase, ID_GRID_INSERT_ROW}, {m_deletePhase, ID_GRID_DELETE_ROW}})
-        connect(button, &QPushButton::clicked, this, [this, command = command] {
-            m_grid->RunMenuCommand(command);
-            // Typing goes on in the grid, at the row the command left selected.
+    // The grid's insert and delete, and the dialog's undo and redo, in sight,
+    // not only behind keys and a menu. Typing goes on in the grid afterwards,
+    // at the row the button left selected.
+    const auto addButton = [this, bottom](int id, auto action) {
+        auto* button = new QPushButton(this);
+        SetControlId(button, id);
+        button->setAutoDefault(false);
+        bottom->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, action] {
+            action();
             m_grid->setFocus(Qt::OtherFocusReason);
         });
-    m_undo = new QPushButton(this);
-    SetControlId(m_undo, IDC_CYCLE_UNDO);
-    m_undo->setAutoDefault(false);
-    m_redo = new QPushButton(this);
-    SetControlId(m_redo, IDC_CYCLE_REDO);
-    m_redo->setAutoDefault(false);
-    bottom->addWidget(m_undo);
-    bottom->addWidget(m_redo);
+        return button;
+    };
+    m_insertPhase =
+        addButton(IDC_CYCLE_INSERT_PHASE, [this] { m_grid->RunMenuCommand(ID_GRID_INSERT_ROW); });
+    m_deletePhase =
+        addButton(IDC_CYCLE_DELETE_PHASE, [this] { m_grid->RunMenuCommand(ID_GRID_DELETE_ROW); });
+    m_undo = addButton(IDC_CYCLE_UNDO, [this] { Undo(); });
+    m_redo = addButton(IDC_CYCLE_REDO, [this] { Redo(); });
     bottom->addSpacing(12);
-    connect(m_undo, &QPushButton::clicked, this, [this] {
-        Undo();
-        m_grid->setFocus(Qt::OtherFocusReason);
-    });
-    connect(m_redo, &QPushButton::clicked, this, [this] {
-        Redo();
-        m_grid->setFocus(Qt::OtherFocusReason);
-    });
     // An open cell editor takes these keys for its own text first. Ctrl+Y
     // redoes on every desktop; a key bound twice would trigger neither.
     QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);

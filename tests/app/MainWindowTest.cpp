@@ -98,6 +98,17 @@ class MainWindowTest : public QObject, private Test::CFirstStartWindowFixture
     Q_OBJECT
 
 private:
+    // The drive list's entry of that name, picked as a user picks it.
+    void ChooseDrive(const QString& name)
+    {
+        auto* list = Find<QComboBox>(IDC_DRIVE_LIST);
+        const int index = list->findText(name);
+        QVERIFY(index > 0);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        QCoreApplication::processEvents();
+    }
+
     template <class T = QWidget> T* Find(int id) const
     {
         auto* control = qobject_cast<T*>(FindControl(m_window.get(), id));
@@ -1491,12 +1502,7 @@ private Q_SLOTS:
     {
         m_window->MenuAction(ID_LANGUAGE_FIRST)->trigger();
         LoadProject(TORVANA_EXAMPLES_DIR "/rack_pulley.xml");
-        auto* list = Find<QComboBox>(IDC_DRIVE_LIST);
-        const int index = list->findText(QStringLiteral("Tavisto TA-2"));
-        QVERIFY(index > 0);
-        list->setCurrentIndex(index);
-        emit list->activated(index);
-        QCoreApplication::processEvents();
+        ChooseDrive(QStringLiteral("Tavisto TA-2"));
         const SDriveFigures& figures = m_window->DriveFigures();
         QVERIFY(figures.Known && figures.HasDrive);
         // Braking energy is left for the resistor: every figure counts.
@@ -1545,12 +1551,7 @@ private Q_SLOTS:
     void figuresStayWhileADialogIsOpen()
     {
         LoadProject(TORVANA_EXAMPLES_DIR "/rack_pulley.xml");
-        auto* list = Find<QComboBox>(IDC_DRIVE_LIST);
-        const int index = list->findText(QStringLiteral("Tavisto TA-2"));
-        QVERIFY(index > 0);
-        list->setCurrentIndex(index);
-        emit list->activated(index);
-        QCoreApplication::processEvents();
+        ChooseDrive(QStringLiteral("Tavisto TA-2"));
         const QString figures = Find<QLabel>(IDC_DRIVE_FIGURES)->text();
         const QString verdict = Find<QLabel>(IDC_DRIVE_RESISTOR_STATE)->text();
         QVERIFY(!figures.isEmpty() && !verdict.isEmpty());
