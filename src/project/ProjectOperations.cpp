@@ -341,6 +341,65 @@ bool TakeRecordsAsSaved(CProjectModel& model)
     return changed;
 }
 
+// The values of every record but the phases that the calculation cannot use.
+void ClampRecords(CProjectModel& model, CRepairList* repairs)
+{
+    const float efficiency = model.Calculation.DefaultEfficiency;
+    const float friction = model.Calculation.DefaultFrictionCoeff;
+    CClamp pulley(repairs, "Pulley");
+    CClamp gearbox(repairs, "Gearbox");
+    CClamp ballScrew(repairs, "BallScrew");
+    CClamp conveyor(repairs, "Conveyor");
+    CClamp rack(repairs, "SteeringRack");
+    CClamp calculation(repairs, "Calculation");
+    calculation.FiniteRecord(model.Calculation);
+    gearbox.FiniteRecord(model.UserGearbox);
+    pulley.FiniteRecord(model.UserPulley);
+    conveyor.FiniteRecord(model.Conveyor);
+    rack.FiniteRecord(model.SteeringRack);
+    ballScrew.FiniteRecord(model.BallScrew);
+    pulley.Efficiency(model.UserPulley.Efficiency, efficiency);
+    gearbox.Efficiency(model.UserGearbox.Efficiency, efficiency);
+    ballScrew.Efficiency(model.BallScrew.Efficiency, efficiency);
+    ballScrew.Friction(model.BallScrew.FrictionCoeff, friction);
+    conveyor.Friction(model.Conveyor.FrictionCoeff, friction);
+    rack.Friction(model.SteeringRack.FrictionCoeff, friction);
+    rack.Angle(model.SteeringRack.Angle);
+    conveyor.Angle(model.Conveyor.Angle);
+    ballScrew.Angle(model.BallScrew.Angle);
+}
+
+// The values of the phases that the calculation cannot use; each phase is
+// named by its place in the list, as the file counts its elements.
+void ClampPhases(std::vector<CRouteParameter>& phases, CRepairList* repairs)
+{
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        CRouteParameter& phase = phases[i];
+        CClamp route(repairs, "Route " + std::to_string(i + 1));
+        route.Finite(phase.MaxSpeed, "MaxSpeed");
+        route.Finite(phase.PreviousSpeed, "PreviousSpeed");
+        route.Finite(phase.Force, "Force");
+        route.FiniteMagnitude(phase.MotionTime, "MotionTime");
+        route.FiniteMagnitude(phase.AccelerationTime, "AccelerationTime");
+        route.FiniteMagnitude(phase.Distance, "Distance");
+        route.FiniteMagnitude(phase.Acceleration, "Acceleration");
+        route.Finite(phase.JerkPercent, "JerkPercent");
+        if (phase.JerkPercent < 0.0f)
+            route.Replace(phase.JerkPercent, 0.0f, "JerkPercent");
+        else if (phase.JerkPercent > 100.0f)
+            route.Replace(phase.JerkPercent, 100.0f, "JerkPercent");
+    }
+}
+
+// What opening does to the phases it read, but for taking them as saved.
+void RepairPhases(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation,
+                  CRepairList* repairs)
+{
+    ClampPhases(phases, repairs);
+    SplitSignChanges(phases);
+    CompletePhases(phases, calculation);
+}
+
 } // namespace
 
 CGearboxParameter& CProjectModel::ActiveGearbox()
@@ -444,46 +503,8 @@ void CompletePhasesAsSaved(std::vector<CRouteParameter>& phases, CCalculationPar
 
 void ClampInvalidInputs(CProjectModel& model, CRepairList* repairs)
 {
-    const float efficiency = model.Calculation.DefaultEfficiency;
-    const float friction = model.Calculation.DefaultFrictionCoeff;
-    CClamp pulley(repairs, "Pulley");
-    CClamp gearbox(repairs, "Gearbox");
-    CClamp ballScrew(repairs, "BallScrew");
-    CClamp conveyor(repairs, "Conveyor");
-    CClamp rack(repairs, "SteeringRack");
-    CClamp calculation(repairs, "Calculation");
-    calculation.FiniteRecord(model.Calculation);
-    gearbox.FiniteRecord(model.UserGearbox);
-    pulley.FiniteRecord(model.UserPulley);
-    conveyor.FiniteRecord(model.Conveyor);
-    rack.FiniteRecord(model.SteeringRack);
-    ballScrew.FiniteRecord(model.BallScrew);
-    pulley.Efficiency(model.UserPulley.Efficiency, efficiency);
-    gearbox.Efficiency(model.UserGearbox.Efficiency, efficiency);
-    ballScrew.Efficiency(model.BallScrew.Efficiency, efficiency);
-    ballScrew.Friction(model.BallScrew.FrictionCoeff, friction);
-    conveyor.Friction(model.Conveyor.FrictionCoeff, friction);
-    rack.Friction(model.SteeringRack.FrictionCoeff, friction);
-    rack.Angle(model.SteeringRack.Angle);
-    conveyor.Angle(model.Conveyor.Angle);
-    ballScrew.Angle(model.BallScrew.Angle);
-
-    for (std::size_t i = 0; i < model.Phases.size(); ++i) {
-        CRouteParameter& phase = model.Phases[i];
-        CClamp route(repairs, "Route " + std::to_string(i + 1));
-        route.Finite(phase.MaxSpeed, "MaxSpeed");
-        route.Finite(phase.PreviousSpeed, "PreviousSpeed");
-        route.Finite(phase.Force, "Force");
-        route.FiniteMagnitude(phase.MotionTime, "MotionTime");
-        route.FiniteMagnitude(phase.AccelerationTime, "AccelerationTime");
-        route.FiniteMagnitude(phase.Distance, "Distance");
-        route.FiniteMagnitude(phase.Acceleration, "Acceleration");
-        route.Finite(phase.JerkPercent, "JerkPercent");
-        if (phase.JerkPercent < 0.0f)
-            route.Replace(phase.JerkPercent, 0.0f, "JerkPercent");
-        else if (phase.JerkPercent > 100.0f)
-            route.Replace(phase.JerkPercent, 100.0f, "JerkPercent");
-    }
+    ClampRecords(model, repairs);
+    ClampPhases(model.Phases, repairs);
 }
 
 CPulleyInputFields ApplyPulleyInputMethod(CPulleyParameter& pulley)
@@ -594,10 +615,14 @@ void KeepPhaseShowable(CProjectModel& model)
         model.PhaseIndex = model.Phases.size() - 1;
 }
 
-void ReplaceCycle(CProjectModel& model, std::vector<CRouteParameter> phases)
+void ReplaceCycle(CProjectModel& model, std::vector<CRouteParameter> phases, std::size_t phaseIndex)
 {
     model.Phases = std::move(phases);
-    model.PhaseIndex = 0;
+    // The completion's scratch space: the calculation record keeps the
+    // motion of the phase shown.
+    CCalculationParameter scratch = model.Calculation;
+    TakePhasesAsOpened(model.Phases, scratch);
+    model.PhaseIndex = phaseIndex;
     KeepPhaseShowable(model);
 }
 
@@ -665,18 +690,24 @@ bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* rep
         }
     }
     TakeRecordsAsSaved(model);
-    for (CRouteParameter& phase : model.Phases)
-        TakeAsSaved(phase);
-    RepairProject(model, repairs);
-    CompletePhasesAsSaved(model.Phases, model.Calculation);
+    ClampRecords(model, repairs);
+    TakePhasesAsOpened(model.Phases, model.Calculation, repairs);
     return true;
 }
 
 void RepairProject(CProjectModel& model, CRepairList* repairs)
 {
-    ClampInvalidInputs(model, repairs);
-    SplitSignChanges(model.Phases);
-    CompletePhases(model.Phases, model.Calculation);
+    ClampRecords(model, repairs);
+    RepairPhases(model.Phases, model.Calculation, repairs);
+}
+
+void TakePhasesAsOpened(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation,
+                        CRepairList* repairs)
+{
+    for (CRouteParameter& phase : phases)
+        TakeAsSaved(phase);
+    RepairPhases(phases, calculation, repairs);
+    CompletePhasesAsSaved(phases, calculation);
 }
 
 MotorListContent SelectProjectMotor(CProjectModel& model, const IMotorManager& catalogue,

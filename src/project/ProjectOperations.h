@@ -182,8 +182,11 @@ template <class T> const SSupplyVoltage* FindSupplyVoltage(T SSupplyVoltage::*me
 // A cycle always has a phase to show: an empty list becomes one empty phase,
 // and the phase shown stays within the list.
 void KeepPhaseShowable(CProjectModel& model);
-// The cycle replaced by phases, shown from its first phase.
-void ReplaceCycle(CProjectModel& model, std::vector<CRouteParameter> phases);
+// The cycle replaced by the phases an editor made (the trapezoid dialog, the
+// cycle grid, a motion profile), taken as opened (TakePhasesAsOpened), shown
+// from phaseIndex (the last phase for an index past the end).
+void ReplaceCycle(CProjectModel& model, std::vector<CRouteParameter> phases,
+                  std::size_t phaseIndex = 0);
 
 // The motion of phase index into the calculation record. The previous speed
 // is the end speed of the last earlier phase that takes time, as a dwell of
@@ -212,6 +215,17 @@ bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* rep
 // What opening does to the records read: invalid inputs clamped, sign
 // changes split, every phase completed.
 void RepairProject(CProjectModel& model, CRepairList* repairs = nullptr);
+
+// The phases as opening a project file that holds them gives them back: each
+// value as the file keeps it, then repaired and completed as opening does,
+// then completed as saved. Opening does this to the phases it read; an editor
+// that replaces the cycle does it to the phases it made, so that the project
+// shows what opening it once saved shows, and what Save writes opens as
+// written. Phases taken so already stay as they are. calculation is the
+// completion's scratch space: its motion changes. repairs, when given,
+// receives every value replaced.
+void TakePhasesAsOpened(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation,
+                        CRepairList* repairs = nullptr);
 
 // The motor of an opened project: with no motor named, all three voltages;
 // the motor list refilled, the named motor selected (the first listed when it
