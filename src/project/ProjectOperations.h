@@ -76,6 +76,24 @@ struct CProjectModel
 // as an error.
 void SplitSignChanges(std::vector<CRouteParameter>& phases);
 
+// A phase whose acceleration time is shorter than its motion time ramps
+// between its two speeds and runs the rest of the time at one of them. The
+// engine takes a phase as one constant acceleration over its whole motion
+// time, and the completion would cut it down to the ramp: it becomes two
+// phases, the ramp and the part at constant speed, with the phase's motion
+// time, distance and both speeds. The distance tells whether the constant
+// part runs at the end speed after the ramp or at the start speed before it.
+// Where no order agrees with the acceleration time, the ramp time that keeps
+// time, distance and speeds replaces it (which may be the whole time: then
+// only the acceleration time and acceleration change). Where no ramp time
+// does (the distance is beyond what the two speeds cover in the time), the
+// phase keeps its ramp and runs on at the end speed, and its distance gives
+// way. A phase that reverses is left to SplitSignChanges. Each split, and
+// each value that gave way, is added to repairs, the phases counted from 1 as
+// the list stood.
+void SplitRampsWithConstantSpeed(std::vector<CRouteParameter>& phases,
+                                 CRepairList* repairs = nullptr);
+
 // Runs the move completion on every phase as if its motion time had just been
 // entered, through the calculation record, until it changes nothing, and
 // copies the completed motion back. Files of older versions may hold phases
@@ -202,8 +220,9 @@ void EvaluateCycle(CProjectModel& model, CDriveCalculator& calculator,
 
 // Reads a project into the model as the Open command does: calculation record
 // to its defaults, phase list emptied, then the file (a number beyond the
-// range of a float becomes 0); then the invalid inputs clamped, sign changes
-// split, every phase completed and completed as saved. The other records
+// range of a float becomes 0); then the invalid inputs clamped, ramps with a
+// constant part and sign changes split, every phase completed and completed
+// as saved. The other records
 // keep what the file does not set. False when the file cannot be read or holds
 // no phase; the model is then partly overwritten. repairs, when given,
 // receives every attribute that did not read as a value and every clamp.
@@ -212,8 +231,8 @@ void EvaluateCycle(CProjectModel& model, CDriveCalculator& calculator,
 bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* repairs = nullptr,
                  bool* versionChanged = nullptr);
 
-// What opening does to the records read: invalid inputs clamped, sign
-// changes split, every phase completed.
+// What opening does to the records read: invalid inputs clamped, ramps with
+// a constant part and sign changes split, every phase completed.
 void RepairProject(CProjectModel& model, CRepairList* repairs = nullptr);
 
 // The phases as opening a project file that holds them gives them back: each
