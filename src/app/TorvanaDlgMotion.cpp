@@ -75,8 +75,7 @@ void CTorvanaDlg::OnTrapez()
         m_trapezInputs[InputMaxSpeed] = taken.MaxSpeed;
         m_trapezInputs[InputRestTime] = taken.RestTime;
         m_model.Calculation = dialog.GetCalculation();
-        m_model.Phases = dialog.GetPhases();
-        m_model.PhaseIndex = dialog.GetPhaseIndex();
+        ReplaceCycle(m_model, dialog.GetPhases(), dialog.GetPhaseIndex());
         m_phaseCount = int(m_model.Phases.size());
         if (PhaseListsDiffer(m_model.Phases, before))
             m_forcedChange = true;
@@ -101,7 +100,9 @@ void CTorvanaDlg::OnMultiMoveCycle()
     CDlgEffTorqueOverCycle dialog(context, this);
     const bool accepted = dialog.exec() == QDialog::Accepted;
 
-    if (!accepted)
+    if (accepted)
+        ReplaceCycle(m_model, m_model.Phases, m_model.PhaseIndex);
+    else
         m_model.Phases = backup;
     ShowReplacedPhases();
 }

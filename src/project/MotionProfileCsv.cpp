@@ -595,7 +595,7 @@ SMotionProfileRead ReadMotionProfileCsv(const std::string& text)
     // As opening a project file takes its phases, so that saving the project
     // and opening it again gives the phases read.
     CCalculationParameter scratch;
-    RepairPhases(read.Phases, scratch);
+    TakePhasesAsOpened(read.Phases, scratch);
     return read;
 }
 

@@ -107,7 +107,7 @@ struct SMotionProfileRead
 // quantity is derived as the grid derives it after an entry (CompletePhase,
 // from the motion time, else the distance, else the acceleration). Then the
 // phases, from any form, go through the repairs of opening a project file
-// (RepairPhases): a phase reversing its direction is split at standstill and
+// (TakePhasesAsOpened): a phase reversing its direction is split at standstill and
 // every phase completed, so that the phases are those that saving the project
 // and opening it again gives. An empty file, or one with only a header, gives
 // no phase and no refusal.

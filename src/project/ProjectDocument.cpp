@@ -175,7 +175,9 @@ bool CProjectDocument::SetMotion(const CMotionBinding& motion, float value)
     CCalculationParameter calculation = m_Model.Calculation;
     CompletePhasesFrom(phases, row, motion.Column, calculation);
     PrepareCycleRows(phases, [](std::size_t) { return false; });
-    return Edit(motion.FieldId, [&phases](CProjectModel& model) { model.Phases = phases; });
+    return Edit(motion.FieldId, [&phases](CProjectModel& model) {
+        Torvana::ReplaceCycle(model, phases, model.PhaseIndex);
+    });
 }
 
 bool CProjectDocument::ChooseMotor(const std::string& name)

@@ -3,6 +3,7 @@
 #include "engine/ReportBuilder.h"
 #include "engine/ResultFields.h"
 #include "persistence/PersistXML.h"
+#include "project/CycleOperations.h"
 
 #include <algorithm>
 #include <array>
@@ -209,6 +210,18 @@ bool SameBits(const CMotion& a, const CMotion& b)
     return std::memcmp(&a, &b, sizeof(CMotion)) == 0;
 }
 
+// Equal but for the six digits of a file and the arithmetic on them.
+bool Agrees(float a, float b)
+{
+    return std::fabs(a - b) <= 1e-4f * std::fmax(std::fabs(a), std::fabs(b));
+}
+
+// A value as the file writes it, for a repair's text.
+std::string AsWrittenText(float value)
+{
+    return Common::FloatToText(value);
+}
+
 // What opening accepts of a phase without a repair: every value finite, and
 // no negative time, distance or acceleration.
 bool IsUsableMotion(const CMotion& motion)
@@ -341,6 +354,66 @@ bool TakeRecordsAsSaved(CProjectModel& model)
     return changed;
 }
 
+// The values of every record but the phases that the calculation cannot use.
+void ClampRecords(CProjectModel& model, CRepairList* repairs)
+{
+    const float efficiency = model.Calculation.DefaultEfficiency;
+    const float friction = model.Calculation.DefaultFrictionCoeff;
+    CClamp pulley(repairs, "Pulley");
+    CClamp gearbox(repairs, "Gearbox");
+    CClamp ballScrew(repairs, "BallScrew");
+    CClamp conveyor(repairs, "Conveyor");
+    CClamp rack(repairs, "SteeringRack");
+    CClamp calculation(repairs, "Calculation");
+    calculation.FiniteRecord(model.Calculation);
+    gearbox.FiniteRecord(model.UserGearbox);
+    pulley.FiniteRecord(model.UserPulley);
+    conveyor.FiniteRecord(model.Conveyor);
+    rack.FiniteRecord(model.SteeringRack);
+    ballScrew.FiniteRecord(model.BallScrew);
+    pulley.Efficiency(model.UserPulley.Efficiency, efficiency);
+    gearbox.Efficiency(model.UserGearbox.Efficiency, efficiency);
+    ballScrew.Efficiency(model.BallScrew.Efficiency, efficiency);
+    ballScrew.Friction(model.BallScrew.FrictionCoeff, friction);
+    conveyor.Friction(model.Conveyor.FrictionCoeff, friction);
+    rack.Friction(model.SteeringRack.FrictionCoeff, friction);
+    rack.Angle(model.SteeringRack.Angle);
+    conveyor.Angle(model.Conveyor.Angle);
+    ballScrew.Angle(model.BallScrew.Angle);
+}
+
+// The values of the phases that the calculation cannot use; each phase is
+// named by its place in the list, as the file counts its elements.
+void ClampPhases(std::vector<CRouteParameter>& phases, CRepairList* repairs)
+{
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        CRouteParameter& phase = phases[i];
+        CClamp route(repairs, "Route " + std::to_string(i + 1));
+        route.Finite(phase.MaxSpeed, "MaxSpeed");
+        route.Finite(phase.PreviousSpeed, "PreviousSpeed");
+        route.Finite(phase.Force, "Force");
+        route.FiniteMagnitude(phase.MotionTime, "MotionTime");
+        route.FiniteMagnitude(phase.AccelerationTime, "AccelerationTime");
+        route.FiniteMagnitude(phase.Distance, "Distance");
+        route.FiniteMagnitude(phase.Acceleration, "Acceleration");
+        route.Finite(phase.JerkPercent, "JerkPercent");
+        if (phase.JerkPercent < 0.0f)
+            route.Replace(phase.JerkPercent, 0.0f, "JerkPercent");
+        else if (phase.JerkPercent > 100.0f)
+            route.Replace(phase.JerkPercent, 100.0f, "JerkPercent");
+    }
+}
+
+// What opening does to the phases it read, but for taking them as saved.
+void RepairPhases(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation,
+                  CRepairList* repairs)
+{
+    ClampPhases(phases, repairs);
+    SplitRampsWithConstantSpeed(phases, repairs);
+    SplitSignChanges(phases);
+    CompletePhases(phases, calculation);
+}
+
 } // namespace
 
 CGearboxParameter& CProjectModel::ActiveGearbox()
@@ -417,6 +490,114 @@ void SplitSignChanges(std::vector<CRouteParameter>& phases)
     phases = std::move(split);
 }
 
+void SplitRampsWithConstantSpeed(std::vector<CRouteParameter>& phases, CRepairList* repairs)
+{
+    std::vector<CRouteParameter> split;
+    split.reserve(phases.size());
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        CRouteParameter& phase = phases[i];
+        const float t = phase.MotionTime;
+        const float ta = phase.AccelerationTime;
+        const float s = phase.Distance;
+        const float v = phase.MaxSpeed;
+        const float p = phase.PreviousSpeed;
+        if (!(t > 0.0f && ta > 0.0f && ta < t) || Agrees(ta, t) || v == p || Reverses(v, p)) {
+            split.push_back(std::move(phase));
+            continue;
+        }
+
+        const float end = std::fabs(v);
+        const float start = std::fabs(p);
+        // The mean speed of the ramp; m/s times ms is mm.
+        const float rampSpeed = (end + start) * 0.5f;
+        const auto distance = [&](float rampTime, bool runFirst) {
+            return rampSpeed * rampTime + (runFirst ? start : end) * (t - rampTime);
+        };
+        float rampTime = ta;
+        bool runFirst = false;
+        // Without a distance, the file's own ramp time and then the end
+        // speed; with one, the order whose distance it is.
+        if (s != 0.0f && !Agrees(s, distance(ta, false))) {
+            if (Agrees(s, distance(ta, true))) {
+                runFirst = true;
+            } else {
+                // No order agrees with the ramp time: the one ramp time that
+                // keeps time, distance and both speeds. A distance beyond one
+                // ramp over the whole time runs at the faster speed, a shorter
+                // one at the slower.
+                const float faster = std::fmax(end, start);
+                const float slower = std::fmin(end, start);
+                const bool atFaster = s > rampSpeed * t;
+                const float derived = atFaster ? (faster * t - s) / (faster - rampSpeed)
+                                               : (s - slower * t) / (rampSpeed - slower);
+                // Where none does (more distance than the faster speed covers
+                // in the time, or less than the slower), the file's ramp time
+                // and the end speed keep the time; the distance gives way.
+                if (std::isfinite(derived) && derived > 0.0f) {
+                    rampTime = derived;
+                    runFirst = atFaster == (start > end);
+                }
+            }
+        }
+
+        const std::string element = "Route " + std::to_string(i + 1);
+        const float acceleration = phase.Acceleration;
+        const auto tellRampReplaced = [&](float usedTime, float usedAcceleration) {
+            if (repairs == nullptr)
+                return;
+            if (!Agrees(usedTime, ta))
+                repairs->push_back(
+                    {element, "AccelerationTime", AsWrittenText(ta), AsWrittenText(usedTime)});
+            if (acceleration != 0.0f && !Agrees(usedAcceleration, acceleration))
+                repairs->push_back({element, "Acceleration", AsWrittenText(acceleration),
+                                    AsWrittenText(usedAcceleration)});
+        };
+
+        // The distance of one ramp over the whole time: only the ramp time
+        // and the acceleration give way.
+        if (rampTime >= t || Agrees(rampTime, t)) {
+            phase.AccelerationTime = t;
+            phase.Acceleration = std::fabs(v - p) / t * 1000.0f;
+            tellRampReplaced(t, phase.Acceleration);
+            split.push_back(std::move(phase));
+            continue;
+        }
+
+        CRouteParameter ramp = phase;
+        ramp.MotionTime = rampTime;
+        ramp.AccelerationTime = rampTime;
+        ramp.Distance = rampSpeed * rampTime;
+        ramp.Acceleration = std::fabs(v - p) / rampTime * 1000.0f;
+        CRouteParameter run = phase;
+        run.MotionTime = t - rampTime;
+        run.AccelerationTime = 0.0f;
+        run.Acceleration = 0.0f;
+        run.MaxSpeed = run.PreviousSpeed = runFirst ? p : v;
+        run.Distance = std::fabs(run.MaxSpeed) * run.MotionTime;
+        // The jerk shapes a ramp; the constant part has none.
+        run.JerkPercent = 0.0f;
+        if (!std::isfinite(ramp.Acceleration) || !std::isfinite(ramp.Distance) ||
+            !std::isfinite(run.Distance)) {
+            split.push_back(std::move(phase));
+            continue;
+        }
+        CRouteParameter& first = runFirst ? run : ramp;
+        CRouteParameter& second = runFirst ? ramp : run;
+        if (repairs != nullptr) {
+            repairs->push_back(
+                {element, "MotionTime", AsWrittenText(t),
+                 AsWrittenText(first.MotionTime) + " + " + AsWrittenText(second.MotionTime)});
+            repairs->push_back(
+                {element, "Distance", AsWrittenText(s),
+                 AsWrittenText(first.Distance) + " + " + AsWrittenText(second.Distance)});
+        }
+        tellRampReplaced(rampTime, ramp.Acceleration);
+        split.push_back(std::move(first));
+        split.push_back(std::move(second));
+    }
+    phases = std::move(split);
+}
+
 void CompletePhases(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation)
 {
     // The values come from the phases, not from fields of a window.
@@ -441,57 +622,6 @@ void CompletePhasesAsSaved(std::vector<CRouteParameter>& phases, CCalculationPar
         SetMotion(phase, motion);
     }
 }
-
-namespace {
-
-void ClampPhases(std::vector<CRouteParameter>& phases, CRepairList* repairs)
-{
-    for (std::size_t i = 0; i < phases.size(); ++i) {
-        CRouteParameter& phase = phases[i];
-        CClamp route(repairs, "Route " + std::to_string(i + 1));
-        route.Finite(phase.MaxSpeed, "MaxSpeed");
-        route.Finite(phase.PreviousSpeed, "PreviousSpeed");
-        route.Finite(phase.Force, "Force");
-        route.FiniteMagnitude(phase.MotionTime, "MotionTime");
-        route.FiniteMagnitude(phase.AccelerationTime, "AccelerationTime");
-        route.FiniteMagnitude(phase.Distance, "Distance");
-        route.FiniteMagnitude(phase.Acceleration, "Acceleration");
-        route.Finite(phase.JerkPercent, "JerkPercent");
-        if (phase.JerkPercent < 0.0f)
-            route.Replace(phase.JerkPercent, 0.0f, "JerkPercent");
-        else if (phase.JerkPercent > 100.0f)
-            route.Replace(phase.JerkPercent, 100.0f, "JerkPercent");
-    }
-}
-
-void ClampRecords(CProjectModel& model, CRepairList* repairs)
-{
-    const float efficiency = model.Calculation.DefaultEfficiency;
-    const float friction = model.Calculation.DefaultFrictionCoeff;
-    CClamp pulley(repairs, "Pulley");
-    CClamp gearbox(repairs, "Gearbox");
-    CClamp ballScrew(repairs, "BallScrew");
-    CClamp conveyor(repairs, "Conveyor");
-    CClamp rack(repairs, "SteeringRack");
-    CClamp calculation(repairs, "Calculation");
-    calculation.FiniteRecord(model.Calculation);
-    gearbox.FiniteRecord(model.UserGearbox);
-    pulley.FiniteRecord(model.UserPulley);
-    conveyor.FiniteRecord(model.Conveyor);
-    rack.FiniteRecord(model.SteeringRack);
-    ballScrew.FiniteRecord(model.BallScrew);
-    pulley.Efficiency(model.UserPulley.Efficiency, efficiency);
-    gearbox.Efficiency(model.UserGearbox.Efficiency, efficiency);
-    ballScrew.Efficiency(model.BallScrew.Efficiency, efficiency);
-    ballScrew.Friction(model.BallScrew.FrictionCoeff, friction);
-    conveyor.Friction(model.Conveyor.FrictionCoeff, friction);
-    rack.Friction(model.SteeringRack.FrictionCoeff, friction);
-    rack.Angle(model.SteeringRack.Angle);
-    conveyor.Angle(model.Conveyor.Angle);
-    ballScrew.Angle(model.BallScrew.Angle);
-}
-
-} // namespace
 
 void ClampInvalidInputs(CProjectModel& model, CRepairList* repairs)
 {
@@ -607,10 +737,14 @@ void KeepPhaseShowable(CProjectModel& model)
         model.PhaseIndex = model.Phases.size() - 1;
 }
 
-void ReplaceCycle(CProjectModel& model, std::vector<CRouteParameter> phases)
+void ReplaceCycle(CProjectModel& model, std::vector<CRouteParameter> phases, std::size_t phaseIndex)
 {
     model.Phases = std::move(phases);
-    model.PhaseIndex = 0;
+    // The completion's scratch space: the calculation record keeps the
+    // motion of the phase shown.
+    CCalculationParameter scratch = model.Calculation;
+    TakePhasesAsOpened(model.Phases, scratch);
+    model.PhaseIndex = phaseIndex;
     KeepPhaseShowable(model);
 }
 
@@ -679,26 +813,23 @@ bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* rep
     }
     TakeRecordsAsSaved(model);
     ClampRecords(model, repairs);
-    RepairPhases(model.Phases, model.Calculation, repairs);
+    TakePhasesAsOpened(model.Phases, model.Calculation, repairs);
     return true;
-}
-
-void RepairPhases(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation,
-                  CRepairList* repairs)
-{
-    for (CRouteParameter& phase : phases)
-        TakeAsSaved(phase);
-    ClampPhases(phases, repairs);
-    SplitSignChanges(phases);
-    CompletePhases(phases, calculation);
-    CompletePhasesAsSaved(phases, calculation);
 }
 
 void RepairProject(CProjectModel& model, CRepairList* repairs)
 {
-    ClampInvalidInputs(model, repairs);
-    SplitSignChanges(model.Phases);
-    CompletePhases(model.Phases, model.Calculation);
+    ClampRecords(model, repairs);
+    RepairPhases(model.Phases, model.Calculation, repairs);
+}
+
+void TakePhasesAsOpened(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation,
+                        CRepairList* repairs)
+{
+    for (CRouteParameter& phase : phases)
+        TakeAsSaved(phase);
+    RepairPhases(phases, calculation, repairs);
+    CompletePhasesAsSaved(phases, calculation);
 }
 
 MotorListContent SelectProjectMotor(CProjectModel& model, const IMotorManager& catalogue,

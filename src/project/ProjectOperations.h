@@ -76,6 +76,24 @@ struct CProjectModel
 // as an error.
 void SplitSignChanges(std::vector<CRouteParameter>& phases);
 
+// A phase whose acceleration time is shorter than its motion time ramps
+// between its two speeds and runs the rest of the time at one of them. The
+// engine takes a phase as one constant acceleration over its whole motion
+// time, and the completion would cut it down to the ramp: it becomes two
+// phases, the ramp and the part at constant speed, with the phase's motion
+// time, distance and both speeds. The distance tells whether the constant
+// part runs at the end speed after the ramp or at the start speed before it.
+// Where no order agrees with the acceleration time, the ramp time that keeps
+// time, distance and speeds replaces it (which may be the whole time: then
+// only the acceleration time and acceleration change). Where no ramp time
+// does (the distance is beyond what the two speeds cover in the time), the
+// phase keeps its ramp and runs on at the end speed, and its distance gives
+// way. A phase that reverses is left to SplitSignChanges. Each split, and
+// each value that gave way, is added to repairs, the phases counted from 1 as
+// the list stood.
+void SplitRampsWithConstantSpeed(std::vector<CRouteParameter>& phases,
+                                 CRepairList* repairs = nullptr);
+
 // Runs the move completion on every phase as if its motion time had just been
 // entered, through the calculation record, until it changes nothing, and
 // copies the completed motion back. Files of older versions may hold phases
@@ -182,8 +200,11 @@ template <class T> const SSupplyVoltage* FindSupplyVoltage(T SSupplyVoltage::*me
 // A cycle always has a phase to show: an empty list becomes one empty phase,
 // and the phase shown stays within the list.
 void KeepPhaseShowable(CProjectModel& model);
-// The cycle replaced by phases, shown from its first phase.
-void ReplaceCycle(CProjectModel& model, std::vector<CRouteParameter> phases);
+// The cycle replaced by the phases an editor made (the trapezoid dialog, the
+// cycle grid, a motion profile), taken as opened (TakePhasesAsOpened), shown
+// from phaseIndex (the last phase for an index past the end).
+void ReplaceCycle(CProjectModel& model, std::vector<CRouteParameter> phases,
+                  std::size_t phaseIndex = 0);
 
 // The motion of phase index into the calculation record. The previous speed
 // is the end speed of the last earlier phase that takes time, as a dwell of
@@ -199,8 +220,9 @@ void EvaluateCycle(CProjectModel& model, CDriveCalculator& calculator,
 
 // Reads a project into the model as the Open command does: calculation record
 // to its defaults, phase list emptied, then the file (a number beyond the
-// range of a float becomes 0); then the invalid inputs clamped, sign changes
-// split, every phase completed and completed as saved. The other records
+// range of a float becomes 0); then the invalid inputs clamped, ramps with a
+// constant part and sign changes split, every phase completed and completed
+// as saved. The other records
 // keep what the file does not set. False when the file cannot be read or holds
 // no phase; the model is then partly overwritten. repairs, when given,
 // receives every attribute that did not read as a value and every clamp.
@@ -209,18 +231,20 @@ void EvaluateCycle(CProjectModel& model, CDriveCalculator& calculator,
 bool ReadProject(const std::string& path, CProjectModel& model, CRepairList* repairs = nullptr,
                  bool* versionChanged = nullptr);
 
-// What opening does to the records read: invalid inputs clamped, sign
-// changes split, every phase completed.
+// What opening does to the records read: invalid inputs clamped, ramps with
+// a constant part and sign changes split, every phase completed.
 void RepairProject(CProjectModel& model, CRepairList* repairs = nullptr);
 
-// What opening does to the phases of a file, for phases from any file: each
-// value as a project file holds it, unusable values repaired (named in
-// repairs as "Route n"), sign changes split, every phase completed and
-// completed as saved. Saving the phases and opening the file again then gives
-// them back unchanged. calculation is the scratch record of the completion;
-// its motion is overwritten.
-void RepairPhases(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation,
-                  CRepairList* repairs = nullptr);
+// The phases as opening a project file that holds them gives them back: each
+// value as the file keeps it, then repaired and completed as opening does,
+// then completed as saved. Opening does this to the phases it read; an editor
+// that replaces the cycle does it to the phases it made, so that the project
+// shows what opening it once saved shows, and what Save writes opens as
+// written. Phases taken so already stay as they are. calculation is the
+// completion's scratch space: its motion changes. repairs, when given,
+// receives every value replaced.
+void TakePhasesAsOpened(std::vector<CRouteParameter>& phases, CCalculationParameter& calculation,
+                        CRepairList* repairs = nullptr);
 
 // The motor of an opened project: with no motor named, all three voltages;
 // the motor list refilled, the named motor selected (the first listed when it

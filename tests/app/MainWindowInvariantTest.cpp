@@ -19,10 +19,15 @@
 #include "controls/ControlId.h"
 #include "controls/EditNegativeNumbers.h"
 #include "controls/ExTabCtrl.h"
+#include "controls/ListCtrlEditType.h"
+#include "controls/ListEditCtrl.h"
 #include "controls/MyChartCtrl.h"
+#include "dialogs/DlgEffTorqueOverCycle.h"
+#include "dialogs/DlgTrapez.h"
 #include "dialogs/MechanismPage.h"
 #include "engine/ReportBuilder.h"
 #include "localisation/StringManager.h"
+#include "project/CycleOperations.h"
 #include "project/DriveChoice.h"
 #include "project/ProjectOperations.h"
 #include "resource/CommandIds.h"
@@ -35,13 +40,16 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -75,6 +83,11 @@ constexpr int kCheckBoxes[] = {IDC_GEAR_CHECK,      IDC_PULLEY_CHECK, IDC_BRAKE,
                                IDC_INPUT_TEETH1,    IDC_INPUT_TEETH2, IDC_INPUT_DIAMETER1,
                                IDC_INPUT_DIAMETER2, IDC_INPUT_RATIO};
 
+// What the motion dialogs are given: some values leave repeating decimals
+// (1000 mm over 11 ms), some make the trapezoid dialog refuse the move.
+const char* const kMotionValues[] = {"0",  "0.5", "0,7", "1",   "2.5", "3",    "7",     "11",
+                                     "20", "33",  "90",  "110", "250", "1000", "0.0005"};
+
 const char* const kValues[] = {"0",  "1",   "2,5", "10", "0.0005", "40",   "100",  "150",
                                "-3", "0.3", "1.5", "20", "80",     "5000", "0.05", "30"};
 
@@ -105,6 +118,26 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Where a file and the text Save would write part: the lines that differ
+// (the file's line ends are CR LF), the first few.
+QString Differences(QByteArray file, const std::string& text)
+{
+    file.replace("\r\n", "\n");
+    const QList<QByteArray> have = file.split('\n');
+    const QList<QByteArray> would = QByteArray::fromStdString(text).split('\n');
+    QStringList lines;
+    for (qsizetype i = 0; i < std::max(have.size(), would.size()) && lines.size() < 4; ++i) {
+        const QByteArray a = i < have.size() ? have[i] : QByteArray();
+        const QByteArray b = i < would.size() ? would[i] : QByteArray();
+        if (a != b)
+            lines << QStringLiteral("line %1: '%2', opened '%3'")
+                         .arg(i + 1)
+                         .arg(QString::fromLatin1(a.simplified()),
+                              QString::fromLatin1(b.simplified()));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 // Closes whatever message box an action opens (the end-of-list messages of
 // the phase steps).
 void CloseModalsLater()
@@ -113,6 +146,73 @@ void CloseModalsLater()
         if (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     });
+}
+
+// Answers a message box with button, or closes it should it not have one.
+void Answer(QMessageBox* box, QMessageBox::StandardButton button)
+{
+    if (QAbstractButton* answer = box->button(button))
+        answer->click();
+    else
+        box->reject();
+}
+
+// Runs work in the modal dialog that clicking button opens, in the dialog's
+// own event loop; work ends the dialog (it is cancelled should it not). A
+// question before the dialog (whether to replace the cycle) is answered
+// Yes, the dialog's own questions (whether to split a reversal) No. False
+// when the dialog did not open.
+template <class Dialog>
+bool RunModal(QAbstractButton* button, const std::function<void(Dialog*)>& work)
+{
+    bool ran = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&ran, &work] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            Answer(box, QMessageBox::Yes);
+            return;
+        }
+        auto* dialog = qobject_cast<Dialog*>(modal);
+        if (!dialog || ran)
+            return;
+        ran = true;
+        // A timer does not fire again while its own handler runs.
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                Answer(box, QMessageBox::No);
+        });
+        answering.start(0);
+        work(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll.start(0);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    return ran;
+}
+
+// Types into a field of the trapezoid dialog and finishes with Enter.
+void TypeIntoTrapez(CDlgTrapez* dialog, int id, const QString& text)
+{
+    CEditNegativeNumbers* field = dialog->Field(id);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Types into a cell of the cycle grid and commits it with Enter.
+void TypeIntoCell(CListCtrlEditType* grid, int row, int column, const QString& text)
+{
+    grid->SelectRow(row);
+    grid->SetCurrentColumn(column);
+    if (!grid->EditCell(row, column))
+        return;
+    grid->GetEditor()->selectAll();
+    QTest::keyClicks(grid->GetEditor(), text);
+    QTest::keyClick(grid->GetEditor(), Qt::Key_Return);
 }
 
 // The offscreen platform warns at every window shown that it cannot pass size
@@ -193,10 +293,12 @@ private:
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     }
 
-    // One random action; returns what it did, for the failure message.
-    QString Act()
+    // One random action; returns what it did, for the failure message. With
+    // the motion dialogs, also a move through the trapezoid dialog, edits in
+    // the cycle grid, and a save followed by opening what was saved.
+    QString Act(bool motionDialogs)
     {
-        switch (Pick(11)) {
+        switch (motionDialogs ? Pick(14) : Pick(11)) {
         case 0:
         case 1: {
             const int id = kWindowInputs[Pick(int(std::size(kWindowInputs)))];
@@ -268,6 +370,13 @@ private:
                 m_directory.filePath(QStringLiteral("saved-%1.xml").arg(++m_copies));
             m_window->MenuAction(ID_FILE_SAVE)->trigger();
             return QStringLiteral("save");
+        case 11:
+            return EnterTrapezMove();
+        case 12:
+            return EditCycleGrid();
+        case 13:
+            SaveAndReopen();
+            return QStringLiteral("save, open again");
         default: {
             const bool forward = Pick(2) == 0;
             CloseModalsLater();
@@ -275,6 +384,76 @@ private:
             return forward ? QStringLiteral("next phase") : QStringLiteral("previous phase");
         }
         }
+    }
+
+    // A move entered in the trapezoid dialog, by speed and acceleration or by
+    // times; OK where the dialog takes it, else Cancel.
+    QString EnterTrapezMove()
+    {
+        const bool byTimes = Pick(2) == 0;
+        const int bySpeed[] = {IDC_TRAPEZ_MAX_SPEED, IDC_TRAPEZ_ACCELERATION, IDC_TRAPEZ_DISTANCE,
+                               IDC_TRAPEZ_REST_TIME};
+        const int timed[] = {IDC_TRAPEZ_ACCEL_TIME, IDC_TRAPEZ_MOTION_TIME, IDC_TRAPEZ_DISTANCE,
+                             IDC_TRAPEZ_REST_TIME};
+        QStringList typed;
+        bool accepted = false;
+        const bool opened =
+            RunModal<CDlgTrapez>(Find<QAbstractButton>(IDC_TRAPEZ), [&](CDlgTrapez* dialog) {
+                qobject_cast<QRadioButton*>(FindControl(dialog, byTimes ? IDC_TRAPEZ_ENTER_DISTANCE
+                                                                        : IDC_TRAPEZ_ENTER_TIME))
+                    ->click();
+                for (int id : byTimes ? timed : bySpeed) {
+                    const char* value = kMotionValues[Pick(int(std::size(kMotionValues)))];
+                    TypeIntoTrapez(dialog, id, QString::fromLatin1(value));
+                    typed << QStringLiteral("%1 := %2").arg(id).arg(QLatin1String(value));
+                }
+                auto* ok = qobject_cast<QPushButton*>(FindControl(dialog, IDOK));
+                accepted = ok->isEnabled();
+                if (accepted)
+                    ok->click();
+                else
+                    dialog->reject();
+            });
+        if (!opened)
+            return {};
+        return QStringLiteral("trapezoid %1, %2")
+            .arg(typed.join(QStringLiteral(", ")),
+                 accepted ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+    }
+
+    // A few cells of the cycle grid typed into, or a phase inserted; mostly
+    // OK, sometimes Cancel.
+    QString EditCycleGrid()
+    {
+        QStringList done;
+        const bool accept = Pick(4) != 0;
+        const bool opened = RunModal<CDlgEffTorqueOverCycle>(
+            Find<QAbstractButton>(IDC_MULTI_MOVE_CYCLE), [&](CDlgEffTorqueOverCycle* dialog) {
+                CListCtrlEditType* grid = dialog->GetGrid();
+                for (int edits = 1 + Pick(3); edits > 0; --edits) {
+                    const int row = Pick(std::max(grid->GetItemCount(), 1));
+                    if (Pick(5) == 0) {
+                        grid->setFocus(Qt::OtherFocusReason);
+                        grid->SelectRow(row);
+                        QTest::keyClick(grid, Qt::Key_Insert);
+                        done << QStringLiteral("insert after %1").arg(row);
+                        continue;
+                    }
+                    const int column = CycleColumnMaxSpeed + Pick(4);
+                    const char* value = kMotionValues[Pick(int(std::size(kMotionValues)))];
+                    TypeIntoCell(grid, row, column, QString::fromLatin1(value));
+                    done << QStringLiteral("(%1, %2) := %3")
+                                .arg(row)
+                                .arg(column)
+                                .arg(QLatin1String(value));
+                }
+                qobject_cast<QPushButton*>(FindControl(dialog, accept ? IDOK : IDCANCEL))->click();
+            });
+        if (!opened)
+            return {};
+        return QStringLiteral("cycle grid %1, %2")
+            .arg(done.join(QStringLiteral(", ")),
+                 accept ? QStringLiteral("OK") : QStringLiteral("Cancel"));
     }
 
     // The density dialog of a wheel or of the screw: left with Cancel, with
@@ -418,10 +597,9 @@ private:
                                 .arg(m_log.join(QStringLiteral("\n  ")))));
     }
 
-    void RunSequence(unsigned seed)
+    // A window as a first start opens it, with a new project.
+    void OpenNewWindow()
     {
-        m_random.seed(seed);
-        m_log.clear();
         QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Veltrano"),
                   CTorvanaApp::ProgramName())
             .clear();
@@ -439,6 +617,42 @@ private:
             QVERIFY(SaveProject(QFile::encodeName(file).toStdString(), copy.FileRecords()));
             m_newProjectFile = ReadAll(file);
         }
+    }
+
+    bool Marked() const { return m_window->windowTitle().endsWith(QLatin1Char('*')); }
+
+    // Save, then Open of the file just saved: the project opens unchanged,
+    // and Save again writes the very same bytes.
+    void SaveAndReopen()
+    {
+        m_prompts.SaveName = m_directory.filePath(QStringLiteral("saved-%1.xml").arg(++m_copies));
+        m_window->MenuAction(ID_FILE_SAVE)->trigger();
+        QCoreApplication::processEvents();
+        const QString path = m_window->ProjectPath();
+        const QByteArray saved = ReadAll(path);
+        const QString context = m_log.join(QStringLiteral("\n  "));
+        QVERIFY2(!saved.isEmpty() && !Marked(),
+                 qPrintable(QStringLiteral("after\n  %1\nSave left a '*'").arg(context)));
+        m_prompts.OpenName = path;
+        CloseModalsLater();
+        m_window->MenuAction(ID_FILE_OPEN)->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY2(!Marked(), qPrintable(QStringLiteral("after\n  %1\nthe project just saved "
+                                                      "opens changed:\n%2")
+                                           .arg(context, Differences(saved, WindowProjectText()))));
+        m_window->MenuAction(ID_FILE_SAVE)->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY2(ReadAll(path) == saved,
+                 qPrintable(QStringLiteral("after\n  %1\nthe project saved, opened and saved "
+                                           "again is not the same file")
+                                .arg(context)));
+    }
+
+    void RunSequence(unsigned seed, bool motionDialogs = false)
+    {
+        m_random.seed(seed);
+        m_log.clear();
+        OpenNewWindow();
         if (const char* start = kStartProjects[Pick(int(std::size(kStartProjects)))]) {
             m_window->OpenStartupProject(CopyOf(start));
             QVERIFY(m_window->IsProjectNamed());
@@ -453,14 +667,15 @@ private:
         std::string startBytes = WindowProjectText();
         for (int step = 0; step < kActionsPerSequence && !QTest::currentTestFailed(); ++step) {
             const QString path = m_window->ProjectPath();
-            const QString action = Act();
+            const QString action = Act(motionDialogs);
             if (action.isEmpty())
                 continue;
             m_log << action;
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             CheckInvariant();
-            if (action.startsWith(QLatin1String("open")) && m_window->ProjectPath() != path) {
+            if ((action.startsWith(QLatin1String("open")) && m_window->ProjectPath() != path) ||
+                action.startsWith(QLatin1String("save, open"))) {
                 QVERIFY2(!m_window->CanUndo(), "an opened project has edits to undo");
                 startBytes = WindowProjectText();
             }
@@ -468,6 +683,19 @@ private:
         if (!QTest::currentTestFailed())
             UndoAndRedoEverything(startBytes);
         m_window.reset();
+    }
+
+    // TORVANA_INVARIANT_SEQUENCES sequences (5 by default) from the seed
+    // TORVANA_INVARIANT_SEED (first by default).
+    void RunRandomSequences(unsigned first, bool motionDialogs)
+    {
+        const int count = qEnvironmentVariableIsSet("TORVANA_INVARIANT_SEQUENCES")
+                              ? qEnvironmentVariableIntValue("TORVANA_INVARIANT_SEQUENCES")
+                              : 5;
+        if (qEnvironmentVariableIsSet("TORVANA_INVARIANT_SEED"))
+            first = unsigned(qEnvironmentVariableIntValue("TORVANA_INVARIANT_SEED"));
+        for (int i = 0; i < count && !QTest::currentTestFailed(); ++i)
+            RunSequence(first + unsigned(i), motionDialogs);
     }
 
 private Q_SLOTS:
@@ -478,6 +706,36 @@ private Q_SLOTS:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_directory.path());
         QVERIFY(IMotorManager::Instance()->Load(TORVANA_CONFIG_DIR "/ZEL-Motorendateien"));
         QVERIFY(IStringManager::Instance()->Load(TORVANA_CONFIG_DIR "/Sprachen"));
+    }
+
+    // A triangle move from the trapezoid dialog (1000 mm at 20 m/s2 reach
+    // sqrt(1000 / 1000 * 20) = 4.47214 m/s) whose deceleration the grid makes
+    // 110 m/s2: 4.47214^2 / (2 * 110) * 1000 = 90.909 mm, a distance the file
+    // keeps to six digits. What Save writes is what Open reads back.
+    void motionFromTheDialogsOpensAsSaved()
+    {
+        m_log = {QStringLiteral("new project")};
+        OpenNewWindow();
+        RunModal<CDlgTrapez>(Find<QAbstractButton>(IDC_TRAPEZ), [](CDlgTrapez* dialog) {
+            qobject_cast<QRadioButton*>(FindControl(dialog, IDC_TRAPEZ_ENTER_TIME))->click();
+            TypeIntoTrapez(dialog, IDC_TRAPEZ_MAX_SPEED, QStringLiteral("1000"));
+            TypeIntoTrapez(dialog, IDC_TRAPEZ_DISTANCE, QStringLiteral("1000"));
+            TypeIntoTrapez(dialog, IDC_TRAPEZ_ACCELERATION, QStringLiteral("20"));
+            qobject_cast<QPushButton*>(FindControl(dialog, IDOK))->click();
+        });
+        QCOMPARE(m_window->Model().Phases.size(), std::size_t(2));
+        RunModal<CDlgEffTorqueOverCycle>(
+            Find<QAbstractButton>(IDC_MULTI_MOVE_CYCLE), [](CDlgEffTorqueOverCycle* dialog) {
+                TypeIntoCell(dialog->GetGrid(), 1, CycleColumnAcceleration, QStringLiteral("110"));
+                qobject_cast<QPushButton*>(FindControl(dialog, IDOK))->click();
+            });
+        QCOMPARE(m_window->Model().Phases.at(1).Acceleration, 110.0f);
+        QVERIFY(std::fabs(m_window->Model().Phases.at(1).Distance - 90.909f) < 0.001f);
+        m_log << QStringLiteral("trapezoid, grid");
+        CheckInvariant();
+        SaveAndReopen();
+        CheckInvariant();
+        m_window.reset();
     }
 
     void regressionSeeds_data()
@@ -493,18 +751,11 @@ private Q_SLOTS:
         RunSequence(seed);
     }
 
-    void randomSequences()
-    {
-        const int count = qEnvironmentVariableIsSet("TORVANA_INVARIANT_SEQUENCES")
-                              ? qEnvironmentVariableIntValue("TORVANA_INVARIANT_SEQUENCES")
-                              : 5;
-        const unsigned first =
-            qEnvironmentVariableIsSet("TORVANA_INVARIANT_SEED")
-                ? unsigned(qEnvironmentVariableIntValue("TORVANA_INVARIANT_SEED"))
-                : 1000u;
-        for (int i = 0; i < count && !QTest::currentTestFailed(); ++i)
-            RunSequence(first + unsigned(i));
-    }
+    void randomSequences() { RunRandomSequences(1000u, false); }
+
+    // The same with the trapezoid dialog, the cycle grid and saves opened
+    // again among the actions.
+    void randomSequencesWithMotionDialogs() { RunRandomSequences(2000u, true); }
 };
 
 QTEST_MAIN(MainWindowInvariantTest)

@@ -181,8 +181,18 @@ TEST_F(Cli, RepairsAreReportedOnePerLine)
           "Conveyor MassBand: read \"abc\", used \"0\"",
           "Gearbox Efficiency: read \"0\", used \"90\"",
           "Conveyor FrictionCoeff: read \"1.5\", used \"0.3\"",
+          // The second phase takes the first one's values but its time: 250 ms
+          // at rest, then the ramp of 62.5 mm to 0.5 m/s.
+          "Route 2 MotionTime: read \"500\", used \"250 + 250\"",
+          "Route 2 Distance: read \"62.5\", used \"0 + 62.5\"",
           "Calculation MotorName: read \"No such motor 1234\", used \"Drennick DL 60-100W-20\""}},
-        {"brake_without_variant.xml", {"Calculation CheckBrake: read \"1\", used \"0\""}},
+        // 500 mm in 1000 ms up to 1 m/s is one ramp over the whole time.
+        {"brake_without_variant.xml",
+         {"Route 1 AccelerationTime: read \"500\", used \"1000\"",
+          "Route 1 Acceleration: read \"2\", used \"1\"",
+          "Route 2 AccelerationTime: read \"500\", used \"1000\"",
+          "Route 2 Acceleration: read \"2\", used \"1\"",
+          "Calculation CheckBrake: read \"1\", used \"0\""}},
         {"negative_acceleration.xml",
          {"Route 1 Acceleration: read \"-2\", used \"2\"",
           "Route 2 Acceleration: read \"-2\", used \"2\""}},

@@ -4,6 +4,7 @@
 #include "project/ProjectDocument.h"
 
 #include "engine/ResultFields.h"
+#include "engine/TrapezSolver.h"
 #include "localisation/StringManager.h"
 #include "project/CycleOperations.h"
 #include "project/InputFields.h"
@@ -56,6 +57,8 @@ protected:
         EXPECT_TRUE(repairs.empty());
         EXPECT_EQ(reopened.Result().Fields(), document.Result().Fields());
         EXPECT_EQ(reopened.Result().Report(), document.Result().Report());
+        // Saved again, the same bytes.
+        EXPECT_EQ(reopened.FileText(), document.FileText());
     }
 
     fs::path m_Dir;
@@ -145,6 +148,69 @@ TEST_F(ProjectDocument, AMotionFieldSetsThePhaseShownAndCompletesIt)
     EXPECT_EQ(document.Result().GetFieldText(FieldEffectiveTorque), torqueBefore);
     ASSERT_TRUE(document.Redo());
     EXPECT_EQ(document.FileText(), edited);
+}
+
+// The phases a trapezoid move makes of values (method, then acceleration
+// time, motion time or acceleration, maximum speed, and the distance).
+CPhaseList TrapezPhases(ETrapezMethod method, float first, float second, float distance)
+{
+    TrapezValues values;
+    values.Distance = distance;
+    if (method == ETrapezMethod::Times) {
+        values.AccelTime = first;
+        values.MotionTime = second;
+    } else {
+        values.Acceleration = first;
+        values.MaxSpeed = second;
+    }
+    CTrapezSolver solver(values, method);
+    solver.Complete();
+    CPhaseList phases(1);
+    std::size_t index = 0;
+    solver.BuildPhases(phases, index);
+    return phases;
+}
+
+// What the motion editors make, with values whose decimals repeat: the cycle
+// holds what opening the saved project reads, so that it saves as opened.
+TEST_F(ProjectDocument, TheMotionEditorsMakeWhatOpeningTheSavedFileGives)
+{
+    struct SCase
+    {
+        const char* What;
+        std::function<bool(CProjectDocument&)> Apply;
+    };
+    const SCase cases[] = {
+        // 4.47214 m/s braked at 110 m/s2: 4.47214^2 / 220 * 1000 = 90.909 mm.
+        {"a triangle move, its braking steeper in the grid",
+         [](CProjectDocument& d) {
+             CPhaseList phases = TrapezPhases(ETrapezMethod::SpeedAndAcceleration, 20, 1000, 1000);
+             phases[1].Acceleration = 110;
+             CCalculationParameter calculation;
+             CompletePhasesFrom(phases, 1, CycleColumnAcceleration, calculation);
+             return d.ReplaceCycle(IDC_MULTI_MOVE_CYCLE, phases);
+         }},
+        // 1000 mm in 11 ms, 3 ms of them to reach 1000 / 8 = 125 m/s.
+        {"a stroke of 1000 mm over 11 ms",
+         [](CProjectDocument& d) {
+             return d.ReplaceCycle(IDC_TRAPEZ, TrapezPhases(ETrapezMethod::Times, 3, 11, 1000));
+         }},
+        {"a motion time of 11 ms typed for the first ramp",
+         [](CProjectDocument& d) { return d.SetInput(IDC_MOTION_TIME, 11.0f); }},
+        {"a distance of 1000 / 3 mm typed for the constant speed",
+         [](CProjectDocument& d) {
+             d.ShowPhase(1);
+             return d.SetInput(IDC_DISTANCE, 1000.0f / 3.0f);
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        CProjectDocument document(Catalogue());
+        document.SetDefaults(90.0f, 0.3f);
+        ASSERT_TRUE(document.Open(TORVANA_EXAMPLES_DIR "/conveyor.xml"));
+        ASSERT_TRUE(c.Apply(document));
+        ExpectSameAsReopened(document);
+    }
 }
 
 // Every result the command line names is one the evaluation writes, under

@@ -4,6 +4,7 @@
 
 #include "engine/ReportBuilder.h"
 #include "engine/ResultFields.h"
+#include "project/CycleOperations.h"
 #include "project/InputFields.h"
 #include "project/ProjectHistory.h"
 #include "project/PulleyInputMethod.h"
@@ -111,6 +112,160 @@ TEST(SplitSignChanges, LeavesPhasesWithoutAReversalAlone)
         ASSERT_EQ(phases.size(), 1u) << c.previous << " -> " << c.speed;
         ExpectMotion(phases[0], 100, 200, c.speed, c.previous);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Splitting phases that ramp and then run at a constant speed
+
+namespace {
+
+// One phase as expected: motion time, distance, end and start speed,
+// acceleration time and acceleration.
+struct SMotion
+{
+    float Time, Distance, Speed, Previous, AccelTime, Acceleration;
+};
+
+std::vector<std::string> RepairLines(const CRepairList& repairs)
+{
+    std::vector<std::string> lines;
+    for (const CRepair& repair : repairs)
+        lines.push_back(FormatRepair(repair));
+    return lines;
+}
+
+} // namespace
+
+// Each phase keeps its motion time, distance and both speeds; the distance
+// tells where the constant part lies. The figures beside each case are the
+// hand calculation: a ramp covers its mean speed times its time, the constant
+// part its speed times the rest (m/s times ms is mm).
+TEST(SplitRampsWithConstantSpeed, KeepsTimeDistanceAndSpeedsAndNamesWhatItDid)
+{
+    struct SCase
+    {
+        const char* What;
+        CRouteParameter Read;
+        std::vector<SMotion> Expected;
+        std::vector<std::string> Repairs;
+    };
+    const SCase cases[] = {
+        // 0.25 * 100 = 25, then 0.5 * 300 = 150: 175 mm in 400 ms.
+        {"a ramp, then the end speed",
+         Phase(175, 400, 0.5f, 0, 5, 100),
+         {{100, 25, 0.5f, 0, 100, 5}, {300, 150, 0.5f, 0.5f, 0, 0}},
+         {"Route 1 MotionTime: read \"400\", used \"100 + 300\"",
+          "Route 1 Distance: read \"175\", used \"25 + 150\""}},
+        // The same backwards: speeds below 0, distances as magnitudes.
+        {"backwards",
+         Phase(175, 400, -0.5f, 0, 5, 100),
+         {{100, 25, -0.5f, 0, 100, 5}, {300, 150, -0.5f, -0.5f, 0, 0}},
+         {"Route 1 MotionTime: read \"400\", used \"100 + 300\"",
+          "Route 1 Distance: read \"175\", used \"25 + 150\""}},
+        // 0.5 * 300 = 150 at speed, then braked: 0.25 * 100 = 25.
+        {"the start speed, then braking",
+         Phase(175, 400, 0, 0.5f, 5, 100),
+         {{300, 150, 0.5f, 0.5f, 0, 0}, {100, 25, 0, 0.5f, 100, 5}},
+         {"Route 1 MotionTime: read \"400\", used \"300 + 100\"",
+          "Route 1 Distance: read \"175\", used \"150 + 25\""}},
+        // Braked in 100 ms over 25 mm, then 300 ms at rest.
+        {"braking, then at rest",
+         Phase(25, 400, 0, 0.5f, 5, 100),
+         {{100, 25, 0, 0.5f, 100, 5}, {300, 0, 0, 0, 0, 0}},
+         {"Route 1 MotionTime: read \"400\", used \"100 + 300\"",
+          "Route 1 Distance: read \"25\", used \"25 + 0\""}},
+        // 250 ms at rest, then 0.25 * 250 = 62.5 mm up to 0.5 m/s at 2 m/s2.
+        {"at rest, then a ramp",
+         Phase(62.5f, 500, 0.5f, 0, 2, 250),
+         {{250, 0, 0, 0, 0, 0}, {250, 62.5f, 0.5f, 0, 250, 2}},
+         {"Route 1 MotionTime: read \"500\", used \"250 + 250\"",
+          "Route 1 Distance: read \"62.5\", used \"0 + 62.5\""}},
+        // No distance given (an older file): the ramp, then the end speed.
+        {"without a distance",
+         Phase(0, 400, 0.5f, 0, 0, 100),
+         {{100, 25, 0.5f, 0, 100, 5}, {300, 150, 0.5f, 0.5f, 0, 0}},
+         {"Route 1 MotionTime: read \"400\", used \"100 + 300\"",
+          "Route 1 Distance: read \"0\", used \"25 + 150\""}},
+        // 875 mm in 1000 ms from 0 to 1 m/s: 0.5 * tr + 1 * (1000 - tr) = 875
+        // gives a ramp of tr = 250 ms (125 mm at 4 m/s2), not the 500 ms read.
+        {"a ramp time the distance does not allow",
+         Phase(875, 1000, 1, 0, 2, 500),
+         {{250, 125, 1, 0, 250, 4}, {750, 750, 1, 1, 0, 0}},
+         {"Route 1 MotionTime: read \"1000\", used \"250 + 750\"",
+          "Route 1 Distance: read \"875\", used \"125 + 750\"",
+          "Route 1 AccelerationTime: read \"500\", used \"250\"",
+          "Route 1 Acceleration: read \"2\", used \"4\""}},
+        // 500 mm in 1000 ms from 0 to 1 m/s is one ramp over the whole time,
+        // at 1 m/s2.
+        {"one ramp over the whole time",
+         Phase(500, 1000, 1, 0, 2, 500),
+         {{1000, 500, 1, 0, 1000, 1}},
+         {"Route 1 AccelerationTime: read \"500\", used \"1000\"",
+          "Route 1 Acceleration: read \"2\", used \"1\""}},
+        // More than 0.5 m/s covers in 400 ms (200 mm): the time is kept, the
+        // ramp read and then the end speed, and the distance gives way.
+        {"a distance beyond the speeds",
+         Phase(300, 400, 0.5f, 0, 5, 100),
+         {{100, 25, 0.5f, 0, 100, 5}, {300, 150, 0.5f, 0.5f, 0, 0}},
+         {"Route 1 MotionTime: read \"400\", used \"100 + 300\"",
+          "Route 1 Distance: read \"300\", used \"25 + 150\""}},
+        // Left as they are.
+        {"one ramp", Phase(25, 100, 0.5f, 0, 5, 100), {{100, 25, 0.5f, 0, 100, 5}}, {}},
+        {"an acceleration time the file rounded",
+         Phase(25, 100, 0.5f, 0, 5, 99.9999f),
+         {{100, 25, 0.5f, 0, 99.9999f, 5}},
+         {}},
+        {"no acceleration time", Phase(100, 200, 1, 0), {{200, 100, 1, 0, 0, 0}}, {}},
+        {"a constant speed",
+         Phase(100, 200, 0.5f, 0.5f, 0, 50),
+         {{200, 100, 0.5f, 0.5f, 50, 0}},
+         {}},
+        {"a reversal", Phase(0, 400, 1, -1, 5, 100), {{400, 0, 1, -1, 100, 5}}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        CRouteParameter read = c.Read;
+        read.Force = 12;
+        read.JerkPercent = 20;
+        // The phase after keeps its start speed, the end speed of the split.
+        const CRouteParameter after = Phase(10, 100, 0, read.MaxSpeed, 0, 0, 7);
+        std::vector<CRouteParameter> phases{read, after};
+        CRepairList repairs;
+        SplitRampsWithConstantSpeed(phases, &repairs);
+        ASSERT_EQ(phases.size(), c.Expected.size() + 1);
+        for (std::size_t i = 0; i < c.Expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            const SMotion& e = c.Expected[i];
+            const CRouteParameter& phase = phases[i];
+            ExpectMotion(phase, e.Distance, e.Time, e.Speed, e.Previous);
+            EXPECT_FLOAT_EQ(phase.AccelerationTime, e.AccelTime);
+            EXPECT_FLOAT_EQ(phase.Acceleration, e.Acceleration);
+            EXPECT_FLOAT_EQ(phase.Force, 12);
+            // The jerk shapes the ramp, not the constant part.
+            EXPECT_FLOAT_EQ(phase.JerkPercent,
+                            e.Speed == e.Previous && c.Expected.size() > 1 ? 0 : 20);
+        }
+        ExpectMotion(phases.back(), 10, 100, 0, read.MaxSpeed);
+        EXPECT_EQ(RepairLines(repairs), c.Repairs);
+    }
+}
+
+// Each phase is named by its place in the file, however many were split
+// before it.
+TEST(SplitRampsWithConstantSpeed, NamesEachPhaseByItsPlaceInTheFile)
+{
+    std::vector<CRouteParameter> phases{Phase(175, 400, 0.5f, 0, 5, 100), Phase(0, 500, 0, 0),
+                                        Phase(175, 400, 0, 0.5f, 5, 100)};
+    CRepairList repairs;
+    SplitRampsWithConstantSpeed(phases, &repairs);
+    EXPECT_EQ(phases.size(), 5u);
+    const std::vector<std::string> expected = {
+        "Route 1 MotionTime: read \"400\", used \"100 + 300\"",
+        "Route 1 Distance: read \"175\", used \"25 + 150\"",
+        "Route 3 MotionTime: read \"400\", used \"300 + 100\"",
+        "Route 3 Distance: read \"175\", used \"150 + 25\"",
+    };
+    EXPECT_EQ(RepairLines(repairs), expected);
 }
 
 // ---------------------------------------------------------------------------
@@ -487,6 +642,71 @@ TEST(ReadProject, RepairsSplitsAndCompletesWhatTheFileHolds)
     // The following phase now starts at the end speed of the split phase.
     ExpectMotion(model.Phases[2], 50, 200, 0, -0.5f);
     EXPECT_FLOAT_EQ(model.Phases[2].Acceleration, 2.5f);
+}
+
+// A ramp to 0.5 m/s in 100 ms that runs on at that speed for 300 ms, braked
+// in 100 ms and at rest for 500 ms: a cycle of 1000 ms and 200 mm. On a
+// level, frictionless belt with 10 kg on a 100 mm drum and a rotor of
+// 1.45 kgcm2, J = 10 * 0.05^2 + 0.000145 = 0.025145 kgm2; each ramp changes
+// the drum's speed by 0.5 / 0.05 = 10 rad/s in 0.1 s and takes
+// 0.025145 * 100 = 2.5145 Nm, nothing else takes torque. Over the whole
+// second the effective torque is 2.5145 * sqrt(0.2 / 1.0) = 1.12452 Nm (the
+// first phase cut down to its ramp gave 2.5145 * sqrt(0.2 / 0.7) = 1.34406).
+TEST(ReadProject, ARampThatRunsOnKeepsTheCycleItsTimeAndItsDistance)
+{
+    std::string pattern = (fs::temp_directory_path() / "torvana-ops-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path path = fs::path(pattern) / "runs-on.xml";
+    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
+                           "<Parameter>\n"
+                           "<Calculation Version=\"15\" Machine=\"0\" Gearbox=\"0\" "
+                           "Pulley=\"0\"/>\n"
+                           "<Conveyor MassBand=\"10\" WheelDiameter=\"100\" WheelMass=\"0\" "
+                           "FrictionCoeff=\"0\" ExtraFrictionForce=\"0\" Angle=\"0\"/>\n"
+                           "<Route Distance=\"175\" MotionTime=\"400\" MaxSpeed=\"0.5\" "
+                           "PreviousSpeed=\"0\" AccelerationTime=\"100\" Acceleration=\"5\"/>\n"
+                           "<Route Distance=\"25\" MotionTime=\"100\" MaxSpeed=\"0\" "
+                           "PreviousSpeed=\"0.5\" AccelerationTime=\"100\" Acceleration=\"5\"/>\n"
+                           "<Route Distance=\"0\" MotionTime=\"500\" MaxSpeed=\"0\" "
+                           "PreviousSpeed=\"0\" AccelerationTime=\"0\" Acceleration=\"0\"/>\n"
+                           "</Parameter>\n";
+    CProjectModel model;
+    model.Calculation.DefaultEfficiency = 90;
+    model.Calculation.DefaultFrictionCoeff = 0.3f;
+    CRepairList repairs;
+    const bool read = ReadProject(path.string(), model, &repairs);
+    fs::remove_all(pattern);
+    ASSERT_TRUE(read);
+
+    const std::vector<std::string> told = {"Route 1 MotionTime: read \"400\", used \"100 + 300\"",
+                                           "Route 1 Distance: read \"175\", used \"25 + 150\""};
+    EXPECT_EQ(RepairLines(repairs), told);
+    ASSERT_EQ(model.Phases.size(), 4u);
+    ExpectMotion(model.Phases[0], 25, 100, 0.5f, 0);
+    ExpectMotion(model.Phases[1], 150, 300, 0.5f, 0.5f);
+    ExpectMotion(model.Phases[2], 25, 100, 0, 0.5f);
+    ExpectMotion(model.Phases[3], 0, 500, 0, 0);
+    float time = 0;
+    float distance = 0;
+    for (const CRouteParameter& phase : model.Phases) {
+        time += phase.MotionTime;
+        distance += phase.Distance;
+    }
+    EXPECT_FLOAT_EQ(time, 1000);
+    EXPECT_FLOAT_EQ(distance, 200);
+
+    model.Motor.RotorInertia = 1.45f;
+    model.Motor.RatedRevs = 3000;
+    CDriveCalculator calculator;
+    EvaluateCycle(model, calculator);
+    EXPECT_NEAR(model.Calculation.EffectiveTorque, 1.12452f, 0.00002f);
+
+    // Opened again, nothing more to split or to tell.
+    const std::vector<CRouteParameter> once = model.Phases;
+    repairs.clear();
+    RepairProject(model, &repairs);
+    EXPECT_TRUE(repairs.empty());
+    EXPECT_FALSE(PhaseListsDiffer(model.Phases, once));
 }
 
 TEST(ReadProject, RefusesAFileWithoutPhases)
