@@ -338,7 +338,19 @@ std::vector<float> PrepareCycleRows(CPhaseList& phases, const CAskSplit& askSpli
 std::size_t InsertPhase(CPhaseList& phases, std::size_t row)
 {
     const std::size_t at = std::min(row + 1, phases.size());
-    phases.insert(phases.begin() + static_cast<std::ptrdiff_t>(at), CRouteParameter());
+    // The new phase holds the speed the axis has there, so that it changes
+    // nothing until it is filled in: ending at rest after a move it would be
+    // a change of speed in no time.
+    float speed = 0.0f;
+    for (std::size_t before = at; before-- > 0;)
+        if (!IsEmptyPhase(phases[before])) {
+            speed = phases[before].MaxSpeed;
+            break;
+        }
+    CRouteParameter phase;
+    phase.MaxSpeed = speed;
+    phase.PreviousSpeed = speed;
+    phases.insert(phases.begin() + static_cast<std::ptrdiff_t>(at), phase);
     return at;
 }
 

@@ -143,8 +143,10 @@ using CAskSplit = std::function<bool(std::size_t row)>;
 // backwards.
 std::vector<float> PrepareCycleRows(CPhaseList& phases, const CAskSplit& askSplit);
 
-// An empty phase after row (at row + 1, or at the end for a row past it).
-// Returns its position.
+// An empty phase after row (at row + 1, or at the end for a row past it):
+// no time, no distance, and the speed of the nearest earlier phase that takes
+// time as its start and end speed (0 when there is none). Returns its
+// position.
 std::size_t InsertPhase(CPhaseList& phases, std::size_t row);
 
 struct SDeleteOutcome

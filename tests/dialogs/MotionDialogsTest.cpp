@@ -661,9 +661,9 @@ private Q_SLOTS:
         QApplication::clipboard()->setText(QStringLiteral("200\t100\r\n400\t300\r\n"));
         KeyIntoFocus(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.Phases.size(), std::size_t(2));
-        // The new phase brakes from 1 m/s to rest: 400 ms would be 200 mm,
-        // so the 300 mm pasted after it make it 600 ms, and the message says
-        // so. The first phase's 200 ms and 100 mm stand together.
+        // The new phase holds the 1 m/s the first ends at: 400 ms would be
+        // 400 mm, so the 300 mm pasted after it make it 300 ms, and the
+        // message says so. The first phase's 200 ms and 100 mm stand together.
         const auto header = [&f](int column) {
             return f.Grid()->model()->headerData(column, Qt::Horizontal).toString();
         };
@@ -672,8 +672,8 @@ private Q_SLOTS:
                              CWindowTextService::WindowText(IDS_PASTE_DERIVED_CELL)
                                  .arg(2)
                                  .arg(header(CycleColumnMotionTime), QStringLiteral("400"),
-                                      QStringLiteral("600.000"), header(CycleColumnDistance))});
-        QCOMPARE(f.Phases[1].MotionTime, 600.0f);
+                                      QStringLiteral("300.000"), header(CycleColumnDistance))});
+        QCOMPARE(f.Phases[1].MotionTime, 300.0f);
         QCOMPARE(f.Grid()->GetItemCount(), 2);
         QCOMPARE(f.Cell(1, CycleColumnDistance), QStringLiteral("300.000"));
         QCOMPARE(f.Grid()->GetSelectedItem(), 0);

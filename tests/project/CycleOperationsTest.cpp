@@ -247,8 +247,17 @@ TEST(CycleOperations, InsertAfterRow)
     CPhaseList phases{Phase(1, 1, 1), Phase(2, 2, 2)};
     EXPECT_EQ(InsertPhase(phases, 0), 1u);
     EXPECT_EQ(phases[1].MotionTime, 0);
+    EXPECT_EQ(phases[1].Distance, 0);
+    // It holds the speed the first phase ends at: no change of speed in no time.
+    EXPECT_EQ(phases[1].PreviousSpeed, 1);
+    EXPECT_EQ(phases[1].MaxSpeed, 1);
     EXPECT_EQ(InsertPhase(phases, 10), 3u);
     EXPECT_EQ(phases.size(), 4u);
+    EXPECT_EQ(phases[3].MaxSpeed, 2);
+    // Before the first phase that takes time, the axis stands.
+    CPhaseList still{Phase(0, 0, 0), Phase(2, 2, 2)};
+    InsertPhase(still, 0);
+    EXPECT_EQ(still[1].MaxSpeed, 0);
 }
 
 TEST(CycleOperations, DeletingTheOnlyPhaseEmptiesIt)
