@@ -11,13 +11,13 @@ namespace Veltrano::Torvana {
 
 class CListCtrlEditType;
 
-// Edit types of a grid column.
+// Edit types of a grid column: which numbers a cell takes on commit.
 enum EGridEditType : int
 {
-    GridEditAny = 0,      // only the common character rules
-    GridEditPositive = 1, // no minus sign at all
-    GridEditSigned = 2,   // one minus sign, as the first character
-    GridEditPercent = 3,  // as GridEditPositive, and a number from 0 to 100
+    GridEditAny = 0,      // any number, with or without a sign
+    GridEditPositive = 1, // 0 or more
+    GridEditSigned = 2,   // any number, a direction by its sign
+    GridEditPercent = 3,  // a share from 0 to 100
 };
 
 class CListEditCtrl : public QLineEdit

@@ -216,12 +216,6 @@ bool Agrees(float a, float b)
     return std::fabs(a - b) <= 1e-4f * std::fmax(std::fabs(a), std::fabs(b));
 }
 
-// A value as the file writes it, for a repair's text.
-std::string AsWrittenText(float value)
-{
-    return Common::FloatToText(value);
-}
-
 // What opening accepts of a phase without a repair: every value finite, and
 // no negative time, distance or acceleration.
 bool IsUsableMotion(const CMotion& motion)
@@ -546,11 +540,11 @@ void SplitRampsWithConstantSpeed(std::vector<CRouteParameter>& phases, CRepairLi
             if (repairs == nullptr)
                 return;
             if (!Agrees(usedTime, ta))
-                repairs->push_back(
-                    {element, "AccelerationTime", AsWrittenText(ta), AsWrittenText(usedTime)});
+                repairs->push_back({element, "AccelerationTime", Common::FloatToText(ta),
+                                    Common::FloatToText(usedTime)});
             if (acceleration != 0.0f && !Agrees(usedAcceleration, acceleration))
-                repairs->push_back({element, "Acceleration", AsWrittenText(acceleration),
-                                    AsWrittenText(usedAcceleration)});
+                repairs->push_back({element, "Acceleration", Common::FloatToText(acceleration),
+                                    Common::FloatToText(usedAcceleration)});
         };
 
         // The distance of one ramp over the whole time: only the ramp time
@@ -584,12 +578,12 @@ void SplitRampsWithConstantSpeed(std::vector<CRouteParameter>& phases, CRepairLi
         CRouteParameter& first = runFirst ? run : ramp;
         CRouteParameter& second = runFirst ? ramp : run;
         if (repairs != nullptr) {
-            repairs->push_back(
-                {element, "MotionTime", AsWrittenText(t),
-                 AsWrittenText(first.MotionTime) + " + " + AsWrittenText(second.MotionTime)});
-            repairs->push_back(
-                {element, "Distance", AsWrittenText(s),
-                 AsWrittenText(first.Distance) + " + " + AsWrittenText(second.Distance)});
+            repairs->push_back({element, "MotionTime", Common::FloatToText(t),
+                                Common::FloatToText(first.MotionTime) + " + " +
+                                    Common::FloatToText(second.MotionTime)});
+            repairs->push_back({element, "Distance", Common::FloatToText(s),
+                                Common::FloatToText(first.Distance) + " + " +
+                                    Common::FloatToText(second.Distance)});
         }
         tellRampReplaced(rampTime, ramp.Acceleration);
         split.push_back(std::move(first));
